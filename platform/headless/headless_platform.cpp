@@ -1,0 +1,60 @@
+#include "platform/headless/headless_platform.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+#include "platform/png_file.h"
+#include "platform/scan_codes.h"
+
+namespace morv {
+
+HeadlessPlatform::HeadlessPlatform(const Display& display, Script script)
+    : display_(display), script_(std::move(script)) {}
+
+bool HeadlessPlatform::ReleaseIfDue() {
+  if (!held_ || now_ < releaseAt_) return false;
+  held_ = false;
+  lastScanCode_ |= 128;
+  return true;
+}
+
+int HeadlessPlatform::LastScanCode() {
+  now_ += kPollMicros;
+  ReleaseIfDue();
+  return lastScanCode_;
+}
+
+std::string HeadlessPlatform::PollKey() {
+  now_ += kPollMicros;
+  // A key is pressed only at a poll after the one that saw the last release.
+  if (held_ || ReleaseIfDue()) return "";
+  if (waitUntil_ >= 0) {
+    if (now_ < waitUntil_) return "";
+    waitUntil_ = -1;
+  }
+  while (next_ < script_.steps.size()) {
+    const ScriptStep& step = script_.steps[next_++];
+    switch (step.kind) {
+      case ScriptStep::kShot:
+        if (!WritePng(step.path, display_)) std::cerr << "morvantile: cannot write " << step.path << "\n";
+        break;
+      case ScriptStep::kWait:
+        waitUntil_ = now_ + static_cast<std::int64_t>(std::llround(step.seconds * 1e6));
+        return "";
+      case ScriptStep::kKey:
+        held_ = true;
+        releaseAt_ = now_ + kHoldMicros;
+        lastScanCode_ = MakeCodeForKey(step.key) & 127;
+        return step.key;
+    }
+  }
+  throw ProgramExit{3};
+}
+
+void HeadlessPlatform::ConsoleLine(const std::string& line) {
+  std::cout << line << "\n" << std::flush;
+}
+
+}  // namespace morv

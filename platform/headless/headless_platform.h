@@ -1,0 +1,54 @@
+// The headless backend: no window at all. Keys come from a script, time is
+// virtual (a wait advances the clock at once, and so does every poll by a
+// small fixed step), so a whole session plays in milliseconds and the same
+// script always gives the same run.
+//
+// Each scripted key is pressed at the first poll after the previous key was
+// released, held for 0.05 s of virtual time and then released, like a steady
+// typist. When the script has run out and the program polls for a key again,
+// the run ends with exit status 3.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless/script.h"
+#include "platform/platform.h"
+#include "screen/display.h"
+
+namespace morv {
+
+class HeadlessPlatform : public Platform {
+ public:
+  // Virtual seconds that each poll of the keyboard takes.
+  static constexpr std::int64_t kPollMicros = 1000;
+  static constexpr std::int64_t kHoldMicros = 50000;
+  // The virtual clock starts at noon.
+  static constexpr double kStartTimeOfDay = 12 * 3600.0;
+
+  HeadlessPlatform(const Display& display, Script script);
+
+  std::string PollKey() override;
+  Modifiers GetModifiers() override { return script_.modifiers; }
+  int LastScanCode() override;
+  void Wait(std::uint32_t microseconds) override { now_ += microseconds; }
+  double TimeOfDay() override { return kStartTimeOfDay + static_cast<double>(now_) / 1e6; }
+  void ConsoleLine(const std::string& line) override;
+
+  std::int64_t NowMicros() const { return now_; }
+
+ private:
+  // Releases the held key once its time is up; true when it did so now.
+  bool ReleaseIfDue();
+
+  const Display& display_;
+  Script script_;
+  size_t next_ = 0;
+  std::int64_t now_ = 0;
+  bool held_ = false;
+  std::int64_t releaseAt_ = 0;
+  std::int64_t waitUntil_ = -1;
+  int lastScanCode_ = 0;
+};
+
+}  // namespace morv

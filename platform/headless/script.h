@@ -1,0 +1,31 @@
+// Key scripts for headless runs: whitespace-separated tokens, "#" to the end
+// of the line is a comment. A key name (Enter Esc Tab ShiftTab Backspace Space
+// Up Down Left Right Home End PgUp PgDn Del F1..F10), a single character, a
+// "quoted text" that types each of its characters, "wait S", "shot FILE.png",
+// and "modifiers ctrl alt" on the first line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace morv {
+
+struct ScriptStep {
+  enum Kind { kKey, kWait, kShot } kind = kKey;
+  std::string key;     // key code, for kKey
+  double seconds = 0;  // for kWait
+  std::string path;    // for kShot
+};
+
+struct Script {
+  Modifiers modifiers;
+  std::vector<ScriptStep> steps;
+};
+
+// Parses script text. On a malformed token returns false and sets error to a
+// message naming the line.
+bool ParseScript(const std::string& text, Script& script, std::string& error);
+
+}  // namespace morv

@@ -1,0 +1,57 @@
+// The Platform interface: everything the game needs from the machine besides
+// the frame buffer itself. A backend (a real window, a scripted headless run,
+// later a browser canvas) implements these few calls; the game logic never
+// talks to SDL, the wall clock or the terminal directly.
+//
+// Showing the picture: a backend is handed the Display when it is made and
+// shows it whenever the game polls or waits and the picture has changed since
+// it was last shown (at most once per display refresh). The game never asks
+// for a present itself, so a drawing is visible exactly when the game next
+// stops to look at the keyboard or to wait.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace morv {
+
+struct Modifiers {
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// Thrown from inside a backend call to end the program with the given exit
+// status: the window was closed, a script ran out, or the game hit one of its
+// two programming errors. main() catches it.
+struct ProgramExit {
+  int status;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Never waits. "" when no key is waiting; a one-character string for an
+  // ordinary key; character 0 followed by the scan code for an extended key.
+  virtual std::string PollKey() = 0;
+
+  // Ctrl and Alt as held right now (either side).
+  virtual Modifiers GetModifiers() = 0;
+
+  // The keyboard's latest raw code: make code 1..127 on a press, make code
+  // + 128 on the release. 0 before any key.
+  virtual int LastScanCode() = 0;
+
+  // Blocks for the given number of microseconds. Backends keep a steady pace:
+  // a run of waits ends at fixed deadlines, so the time spent drawing between
+  // them does not stretch the pace of play.
+  virtual void Wait(std::uint32_t microseconds) = 0;
+
+  // Seconds since midnight.
+  virtual double TimeOfDay() = 0;
+
+  // One line on the text console.
+  virtual void ConsoleLine(const std::string& line) = 0;
+};
+
+}  // namespace morv

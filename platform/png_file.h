@@ -1,0 +1,16 @@
+// Writes the display as a 640 x 480 RGB PNG through its palette.
+#pragma once
+
+#include <string>
+
+#include "screen/display.h"
+
+namespace morv {
+
+// False when the file could not be written completely.
+bool WritePng(const std::string& path, const Display& display);
+
+// The palette's 0..63 component on the 0..255 scale.
+inline int ScaleComponent(int value) { return (value * 255 + 31) / 63; }
+
+}  // namespace morv

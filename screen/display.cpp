@@ -1,0 +1,204 @@
+#include "screen/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "screen/font8x16.h"
+
+namespace morv {
+
+int RoundHalfEven(double value) {
+  double floor = std::floor(value);
+  double diff = value - floor;
+  if (diff > 0.5) return static_cast<int>(floor) + 1;
+  if (diff < 0.5) return static_cast<int>(floor);
+  long long f = static_cast<long long>(floor);
+  return static_cast<int>(f % 2 == 0 ? f : f + 1);
+}
+
+Display::Display() : pixels_(kScreenWidth * kScreenHeight, 0) { ResetPalette(); }
+
+void Display::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  textColumn_ = textRow_ = 0;
+  Touch();
+}
+
+void Display::SetPalette(int entry, int r, int g, int b) {
+  palette_[entry & 15] = Rgb{static_cast<std::uint8_t>(r & 63), static_cast<std::uint8_t>(g & 63),
+                             static_cast<std::uint8_t>(b & 63)};
+  Touch();
+}
+
+void Display::ResetPalette() {
+  // The standard 16 colours on the 0..63 scale.
+  static constexpr Rgb kStandard[16] = {
+      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+      {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+      {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  std::copy(std::begin(kStandard), std::end(kStandard), palette_.begin());
+  Touch();
+}
+
+void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
+  // Bresenham, walking from the first point to the second; the style's bits
+  // are used in turn from the most significant one.
+  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int bit = 15;
+  for (;;) {
+    if (style & (1u << bit)) Plot(x1, y1, colour);
+    bit = (bit + 15) % 16;
+    if (x1 == x2 && y1 == y2) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x1 += sx; }
+    if (e2 <= dx) { err += dx; y1 += sy; }
+  }
+  Touch();
+}
+
+void Display::Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
+  Line(x1, y1, x2, y1, colour, style);
+  Line(x2, y1, x2, y2, colour, style);
+  Line(x2, y2, x1, y2, colour, style);
+  Line(x1, y2, x1, y1, colour, style);
+}
+
+void Display::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) pixels_[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  Touch();
+}
+
+void Display::Circle(double cx, double cy, double radius, int colour, double aspect) {
+  Arc(cx, cy, radius, colour, 0.0, 2 * std::numbers::pi, aspect);
+}
+
+void Display::Arc(double cx, double cy, double radius, int colour, double start, double end,
+                  double aspect) {
+  const double kTwoPi = 2 * std::numbers::pi;
+  bool startLine = start < 0, endLine = end < 0;
+  start = std::fabs(start);
+  end = std::fabs(end);
+  if (end < start) end += kTwoPi;
+  double rx = aspect < 1 ? radius : radius / aspect;
+  double ry = aspect < 1 ? radius * aspect : radius;
+
+  auto point = [&](double angle) {
+    // Up on the screen is the positive angle direction.
+    return std::pair{RoundHalfEven(cx + rx * std::cos(angle)), RoundHalfEven(cy - ry * std::sin(angle))};
+  };
+  // Enough points that neighbours are at most about a pixel apart; joining
+  // them with lines keeps the outline 8-connected and closed.
+  int steps = std::max(8, static_cast<int>(std::ceil((end - start) * std::max(rx, ry) * 2)));
+  auto [px, py] = point(start);
+  Plot(px, py, colour);
+  for (int i = 1; i <= steps; ++i) {
+    auto [nx, ny] = point(start + (end - start) * i / steps);
+    if (nx != px || ny != py) Line(px, py, nx, ny, colour);
+    px = nx;
+    py = ny;
+  }
+  int ox = RoundHalfEven(cx), oy = RoundHalfEven(cy);
+  if (startLine) {
+    auto [sx, sy] = point(start);
+    Line(ox, oy, sx, sy, colour);
+  }
+  if (endLine) Line(ox, oy, px, py, colour);
+  Touch();
+}
+
+void Display::FloodFill(int x, int y, int paint, int border) {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+  border &= 15;
+  if (Pixel(x, y) == border) return;
+  std::vector<std::uint8_t> seen(pixels_.size(), 0);
+  std::vector<int> stack{y * kScreenWidth + x};
+  seen[stack.back()] = 1;
+  while (!stack.empty()) {
+    int at = stack.back();
+    stack.pop_back();
+    pixels_[at] = static_cast<std::uint8_t>(paint & 15);
+    int ax = at % kScreenWidth, ay = at / kScreenWidth;
+    const int next[4][2] = {{ax - 1, ay}, {ax + 1, ay}, {ax, ay - 1}, {ax, ay + 1}};
+    for (const auto& n : next) {
+      if (n[0] < 0 || n[0] >= kScreenWidth || n[1] < 0 || n[1] >= kScreenHeight) continue;
+      int i = n[1] * kScreenWidth + n[0];
+      if (seen[i] || pixels_[i] == border) continue;
+      seen[i] = 1;
+      stack.push_back(i);
+    }
+  }
+  Touch();
+}
+
+int Display::Pixel(int x, int y) const {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
+  return pixels_[y * kScreenWidth + x];
+}
+
+void Display::SetPixel(int x, int y, int colour) {
+  Plot(x, y, colour);
+  Touch();
+}
+
+Image Display::Capture(int x1, int y1, int x2, int y2) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  Image image;
+  image.width = x2 - x1 + 1;
+  image.height = y2 - y1 + 1;
+  image.pixels.reserve(image.width * image.height);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) image.pixels.push_back(static_cast<std::uint8_t>(Pixel(x, y)));
+  return image;
+}
+
+void Display::Place(const Image& image, int x, int y, RasterOp op) {
+  for (int j = 0; j < image.height; ++j) {
+    int sy = y + j;
+    if (sy < 0 || sy >= kScreenHeight) continue;
+    for (int i = 0; i < image.width; ++i) {
+      int sx = x + i;
+      if (sx < 0 || sx >= kScreenWidth) continue;
+      std::uint8_t& target = pixels_[sy * kScreenWidth + sx];
+      std::uint8_t source = image.At(i, j);
+      switch (op) {
+        case RasterOp::kOr: target = target | source; break;
+        case RasterOp::kAnd: target = target & source; break;
+        case RasterOp::kInvert: target = 15 - source; break;
+        case RasterOp::kCopy: target = source; break;
+        case RasterOp::kXor: target = target ^ source; break;
+      }
+    }
+  }
+  Touch();
+}
+
+void Display::WriteText(const std::string& text) {
+  for (unsigned char c : text) {
+    int x0 = textColumn_ * 8, y0 = textRow_ * 16;
+    FillBox(x0, y0, x0 + 7, y0 + 15, 0);
+    if (c >= kFontFirstCode && c < kFontFirstCode + kFontGlyphCount) {
+      const std::uint8_t* rows = kFont8x16[c - kFontFirstCode];
+      for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 8; ++i)
+          if (rows[j] & (0x80 >> i)) Plot(x0 + i, y0 + j, 15);
+    }
+    if (++textColumn_ == 80) {
+      textColumn_ = 0;
+      ++textRow_;
+    }
+  }
+  Touch();
+}
+
+}  // namespace morv

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Morvantile twice (a normal build and one with the address and
+# undefined-behaviour sanitizers) and runs every test with CTest. The window
+# tests need an X display: when none is set, a private Xvfb is started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+started_xvfb=""
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    started_xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+cleanup() { [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANTILE_SANITIZE=ON -DMORVANTILE_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+(cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE window)

@@ -1,0 +1,10 @@
+// The main menu: the program's top loop, left only when the user exits.
+#pragma once
+
+#include "shell/game.h"
+
+namespace morv {
+
+void MainMenu(Game& game);
+
+}  // namespace morv

@@ -1,0 +1,24 @@
+// The whole program behind main(): the command line, the choice of backend,
+// start-up, the main menu, and the exit status.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "screen/display.h"
+
+namespace morv {
+
+// Makes the window backend; null when no window can be opened.
+using WindowFactory = std::function<std::unique_ptr<Platform>(Display&, int scale)>;
+
+// Runs the program with the arguments after the program name and returns
+// its exit status: 0 when the user left through the menu, 1 for the two
+// programming errors, 2 for a bad command line or script, 3 when a script ran
+// out while the program still waited for a key.
+int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow);
+
+}  // namespace morv

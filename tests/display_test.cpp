@@ -1,0 +1,139 @@
+#include "screen/display.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace morv {
+namespace {
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+  const std::pair<double, int> cases[] = {{388.5, 388}, {389.5, 390}, {0.5, 0}, {1.5, 2},
+                                          {-0.5, 0},   {-1.5, -2},   {2.4, 2}, {2.6, 3}};
+  for (auto [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}
+
+TEST(Display, PaletteStartsStandard) {
+  Display d;
+  EXPECT_EQ(d.Palette()[1], (Rgb{0, 0, 42}));
+  EXPECT_EQ(d.Palette()[14], (Rgb{63, 63, 21}));
+  d.SetPalette(4, 48, 37, 0);
+  EXPECT_EQ(d.Palette()[4], (Rgb{48, 37, 0}));
+}
+
+TEST(Display, RasterOperations) {
+  struct Case {
+    RasterOp op;
+    int screen, image, expected;
+  };
+  const Case cases[] = {
+      {RasterOp::kOr, 1, 14, 15},  {RasterOp::kOr, 8, 7, 15},    {RasterOp::kAnd, 7, 15, 7},
+      {RasterOp::kAnd, 6, 3, 2},   {RasterOp::kInvert, 9, 3, 12}, {RasterOp::kInvert, 0, 0, 15},
+      {RasterOp::kCopy, 9, 3, 3},  {RasterOp::kXor, 1, 15, 14},  {RasterOp::kXor, 7, 15, 8},
+  };
+  for (const Case& c : cases) {
+    Display d;
+    d.FillBox(0, 0, 3, 3, c.image);
+    Image image = d.Capture(0, 0, 3, 3);
+    d.FillBox(10, 10, 13, 13, c.screen);
+    d.Place(image, 10, 10, c.op);
+    EXPECT_EQ(d.Pixel(10, 10), c.expected) << static_cast<int>(c.op);
+    EXPECT_EQ(d.Pixel(13, 13), c.expected);
+    EXPECT_EQ(d.Pixel(14, 14), 0);
+  }
+}
+
+TEST(Display, CaptureIncludesBothCornersAndPlaceClips) {
+  Display d;
+  d.SetPixel(5, 5, 3);
+  d.SetPixel(7, 8, 4);
+  Image image = d.Capture(5, 5, 7, 8);
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 4);
+  EXPECT_EQ(image.At(0, 0), 3);
+  EXPECT_EQ(image.At(2, 3), 4);
+  d.Place(image, 638, 478, RasterOp::kCopy);  // partly off the screen: no crash
+  EXPECT_EQ(d.Pixel(638, 478), 3);
+}
+
+TEST(Display, BoxesIncludeTheirCorners) {
+  Display d;
+  d.Box(10, 10, 20, 15, 5);
+  for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 15}, {20, 15}, {15, 10}, {20, 12}}) {
+    EXPECT_EQ(d.Pixel(x, y), 5);
+  }
+  EXPECT_EQ(d.Pixel(15, 12), 0);
+  d.FillBox(30, 30, 32, 31, 6);
+  EXPECT_EQ(d.Pixel(30, 30), 6);
+  EXPECT_EQ(d.Pixel(32, 31), 6);
+  EXPECT_EQ(d.Pixel(33, 31), 0);
+  EXPECT_EQ(d.Pixel(32, 32), 0);
+}
+
+TEST(Display, DottedStyleSetsEverySecondPixel) {
+  Display d;
+  d.Line(0, 0, 31, 0, 7, kDotted);
+  int set = 0;
+  for (int x = 0; x < 32; ++x) {
+    bool on = d.Pixel(x, 0) == 7;
+    set += on;
+    if (x > 0) {
+      EXPECT_NE(on, d.Pixel(x - 1, 0) == 7) << x;
+    }
+  }
+  EXPECT_EQ(set, 16);
+}
+
+TEST(Display, FloodFillIsFourConnectedAndStopsAtTheBorderColour) {
+  Display d;
+  d.Box(100, 100, 110, 110, 4);
+  d.SetPixel(105, 105, 9);  // another colour inside is painted over
+  d.FloodFill(105, 106, 2, 4);
+  EXPECT_EQ(d.Pixel(105, 105), 2);
+  EXPECT_EQ(d.Pixel(101, 101), 2);
+  EXPECT_EQ(d.Pixel(100, 100), 4);
+  EXPECT_EQ(d.Pixel(99, 105), 0);
+
+  // A diagonal line of the border colour blocks a 4-connected fill.
+  Display diagonal;
+  for (int i = 0; i < 480; ++i) diagonal.SetPixel(i, i, 4);
+  diagonal.FloodFill(300, 10, 1, 4);
+  EXPECT_EQ(diagonal.Pixel(10, 300), 0);
+  EXPECT_EQ(diagonal.Pixel(639, 0), 1);
+}
+
+TEST(Display, FilledCirclesNeverLeak) {
+  for (double aspect : {1.0, 0.5, 0.83, 1.4, 2.0}) {
+    for (int r = 1; r <= 20; ++r) {
+      Display d;
+      d.Circle(320.3, 240.0, r, 15, aspect);
+      d.FloodFill(320, 240, 15, 15);
+      EXPECT_EQ(d.Pixel(0, 0), 0) << "r " << r << " aspect " << aspect;
+      EXPECT_EQ(d.Pixel(320, 240), 15);
+      EXPECT_EQ(d.Pixel(320, 240 - r - 2), 0);
+    }
+  }
+}
+
+TEST(Display, ArcsRunCounterClockwiseAndNegativeAnglesAddRadii) {
+  Display d;
+  // A quarter from 0 (right) to pi/2 (up): the upper right only.
+  d.Arc(100, 100, 10, 3, 0, std::numbers::pi / 2);
+  EXPECT_EQ(d.Pixel(110, 100), 3);
+  EXPECT_EQ(d.Pixel(100, 90), 3);
+  EXPECT_EQ(d.Pixel(90, 100), 0);
+  EXPECT_EQ(d.Pixel(100, 110), 0);
+  EXPECT_EQ(d.Pixel(105, 100), 0);
+
+  // Negative angles: a closed pie slice that a fill cannot leave.
+  Display pie;
+  pie.Arc(200, 200, 20, 5, -0.1, -(std::numbers::pi / 2));
+  EXPECT_EQ(pie.Pixel(210, 199), 5);  // on the radius line to angle 0.1
+  EXPECT_EQ(pie.Pixel(200, 190), 5);  // on the radius line to angle pi/2
+  pie.FloodFill(207, 195, 5, 5);
+  EXPECT_EQ(pie.Pixel(190, 210), 0);
+  EXPECT_EQ(pie.Pixel(207, 195), 5);
+}
+
+}  // namespace
+}  // namespace morv

@@ -1,0 +1,43 @@
+// Helpers shared by the tests: a headless game built from script text, and
+// a run of the real executable.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/game.h"
+
+namespace morv::test {
+
+inline Script MustParse(const std::string& text) {
+  Script script;
+  std::string error;
+  EXPECT_TRUE(ParseScript(text, script, error)) << error;
+  return script;
+}
+
+// A display, a headless platform playing the given keys, a screen and a game
+// on them, all owned together.
+struct Harness {
+  explicit Harness(const std::string& keys = "")
+      : platform(display, MustParse(keys)), screen(display, platform), game(screen) {}
+  Display display;
+  HeadlessPlatform platform;
+  Screen screen;
+  Game game;
+};
+
+// Runs the game executable with the given arguments; returns its exit status
+// and puts what it printed on stdout into *output.
+int RunGame(const std::string& args, std::string* output = nullptr);
+
+// A fresh empty folder under the test's temporary directory.
+std::string MakeTempDir(const std::string& name);
+
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+}  // namespace morv::test

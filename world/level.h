@@ -1,0 +1,94 @@
+// The one level in memory: a 42 x 30 grid of tile characters (the border is
+// always brick wall) with its settings, and the snapshot that lets a run or a
+// failed load be undone. Also the program flags, which the world file and
+// the high-score code share with the shell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace morv {
+
+inline constexpr int kGridWidth = 42;
+inline constexpr int kGridHeight = 30;
+inline constexpr int kInteriorLeft = 2, kInteriorRight = 41;
+inline constexpr int kInteriorTop = 2, kInteriorBottom = 29;
+
+// Tile characters.
+namespace tile {
+inline constexpr char kEmpty = ' ';
+inline constexpr char kBrickWall = 'W';
+inline constexpr char kSteelWall = 'V';
+inline constexpr char kMetal = 'M';
+inline constexpr char kBlock = 'B';
+inline constexpr char kSoil = 'S';
+inline constexpr char kBridgeDown = 'R';  // deck on top
+inline constexpr char kBridgeUp = 'I';    // deck at the bottom
+inline constexpr char kThornsUp = 'T';
+inline constexpr char kThornsDown = 'U';
+inline constexpr char kExitTop = 'E';
+inline constexpr char kExitBottom = 'F';
+inline constexpr char kValveLeft = '<';
+inline constexpr char kValveRight = '>';
+inline constexpr char kAntigravity = 0;  // command cells: code = kind - 1
+inline constexpr char kBarricade = 1;
+inline constexpr char kBridgeCommand = 2;
+}  // namespace tile
+
+// A cell is a command cell exactly when its code is below 3.
+inline bool IsCommand(char c) { return static_cast<unsigned char>(c) < 3; }
+
+// The tiles the ball may start on: leftward valve, rightward valve, empty.
+inline constexpr const char* kStartTiles = "<> ";
+
+// Program flags (one integer used as a set of bits).
+enum ProgramFlag : std::int16_t {
+  kFileError = 1,
+  kEditorMode = 2,
+  kUnsavedChanges = 4,
+};
+
+struct Cell {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+struct Level {
+  Level() { SetDefaults(); }
+
+  // Brick wall on the border, empty inside, every setting at its default.
+  void SetDefaults();
+  // The settings' defaults alone (the editor's new level uses them too).
+  void SetDefaultSettings();
+
+  // Cells are addressed x = 1..42, y = 1..30; callers keep to that range.
+  char At(int x, int y) const { return grid[y - 1][x - 1]; }
+  void Set(int x, int y, char c) { grid[y - 1][x - 1] = c; }
+
+  // " " or a command code. A column outside 1..42 counts as free without the
+  // grid being read.
+  bool CellIsFree(int x, int y) const;
+
+  bool BallStartSet() const { return ballStart.x > 0; }
+
+  bool operator==(const Level&) const = default;
+
+  std::array<std::array<char, kGridWidth>, kGridHeight> grid{};  // [y-1][x-1]
+  Cell ballStart{0, 0};
+  Cell initialSquare{21, 15};
+  std::int16_t horizontalDirection = 1;
+  std::int16_t verticalDirection = 1;
+  std::int16_t fallLimit = 10;
+  std::array<std::int16_t, 4> commandStock{0, 100, 100, 100};  // [1..3]
+  std::array<std::int16_t, 4> commandCost{0, 10, 10, 10};      // [1..3]
+  std::int16_t timeCost = 1;
+  std::string title;
+};
+
+// keep = true copies the live level into the snapshot, false copies it back.
+// The snapshot holds the grid and every setting; nothing is drawn.
+void SnapshotLevel(Level& level, Level& snapshot, bool keep);
+
+}  // namespace morv
