@@ -35,4 +35,8 @@ struct Screen {
   void Delay(float seconds);
 };
 
+// The palette the game draws with: the standard 16 colours with entry 4
+// turned to dark gold (the metal and the bricks).
+void SetGamePalette(Display& display);
+
 }  // namespace morv

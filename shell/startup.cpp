@@ -42,8 +42,7 @@ void SetUpProgram(Game& game, bool editorSwitch, std::optional<std::uint32_t> se
   display.Place(screen.ballImage, 6, 6, RasterOp::kXor);
   display.Clear();
 
-  display.ResetPalette();
-  display.SetPalette(4, 48, 37, 0);
+  SetGamePalette(display);
 
   game.level.SetDefaults();
   game.fileName.clear();
