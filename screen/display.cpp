@@ -120,23 +120,36 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
   border &= 15;
   if (Pixel(x, y) == border) return;
-  std::vector<std::uint8_t> seen(pixels_.size(), 0);
-  std::vector<int> stack{y * kScreenWidth + x};
-  seen[stack.back()] = 1;
-  while (!stack.empty()) {
-    int at = stack.back();
-    stack.pop_back();
+  // The seen marks and the stack are kept between fills: a tile's fill
+  // touches a few dozen pixels, and clearing a full-screen buffer for each
+  // would cost far more than the fill. Only the box around what was seen is
+  // cleared afterwards.
+  if (fillSeen_.empty()) fillSeen_.assign(pixels_.size(), 0);
+  int left = x, right = x, top = y, bottom = y;
+  fillStack_.assign(1, y * kScreenWidth + x);
+  fillSeen_[fillStack_.back()] = 1;
+  while (!fillStack_.empty()) {
+    int at = fillStack_.back();
+    fillStack_.pop_back();
     pixels_[at] = static_cast<std::uint8_t>(paint & 15);
     int ax = at % kScreenWidth, ay = at / kScreenWidth;
+    left = std::min(left, ax);
+    right = std::max(right, ax);
+    top = std::min(top, ay);
+    bottom = std::max(bottom, ay);
     const int next[4][2] = {{ax - 1, ay}, {ax + 1, ay}, {ax, ay - 1}, {ax, ay + 1}};
     for (const auto& n : next) {
       if (n[0] < 0 || n[0] >= kScreenWidth || n[1] < 0 || n[1] >= kScreenHeight) continue;
       int i = n[1] * kScreenWidth + n[0];
-      if (seen[i] || pixels_[i] == border) continue;
-      seen[i] = 1;
-      stack.push_back(i);
+      if (fillSeen_[i] || pixels_[i] == border) continue;
+      fillSeen_[i] = 1;
+      fillStack_.push_back(i);
     }
   }
+  // Every marked pixel was pushed and so painted: the painted box holds
+  // all the marks.
+  for (int row = top; row <= bottom; ++row)
+    std::fill(fillSeen_.begin() + row * kScreenWidth + left, fillSeen_.begin() + row * kScreenWidth + right + 1, 0);
   Touch();
 }
 

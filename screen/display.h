@@ -104,6 +104,9 @@ class Display {
   int textColumn_ = 0;
   int textRow_ = 0;
   std::uint64_t generation_ = 0;
+  // FloodFill's working space, all zero between fills.
+  std::vector<std::uint8_t> fillSeen_;
+  std::vector<int> fillStack_;
 };
 
 }  // namespace morv

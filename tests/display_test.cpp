@@ -102,6 +102,39 @@ TEST(Display, FloodFillIsFourConnectedAndStopsAtTheBorderColour) {
   EXPECT_EQ(diagonal.Pixel(639, 0), 1);
 }
 
+TEST(Display, FloodFillsInTurnEachSeeTheWholeRegion) {
+  // The fill keeps its working space between calls; a later fill over
+  // pixels that an earlier one visited, and fills over the whole screen and
+  // along its edges, must be no different from fills on a fresh display.
+  auto pattern = [](Display& d) {
+    d.Box(10, 10, 60, 60, 4);
+    d.Line(10, 35, 60, 35, 4);
+    d.SetPixel(30, 20, 9);
+  };
+  // Each step of the expected picture is done on a new display that holds
+  // only the pixels so far.
+  auto freshFill = [](const Display& from, int x, int y, int paint, int border) {
+    Display d;
+    d.Place(from.Capture(0, 0, 639, 479), 0, 0, RasterOp::kCopy);
+    d.FloodFill(x, y, paint, border);
+    return d;
+  };
+  const int fills[4][4] = {{30, 20, 2, 4},     // the upper half
+                           {0, 0, 6, 4},       // everything outside the box
+                           {30, 20, 4, 6},     // the upper half again, now bounded by 6
+                           {639, 479, 1, 9}};  // the whole screen: no 9 left on it
+  Display reused, expected;
+  pattern(reused);
+  pattern(expected);
+  for (const auto& f : fills) {
+    reused.FloodFill(f[0], f[1], f[2], f[3]);
+    expected = freshFill(expected, f[0], f[1], f[2], f[3]);
+    EXPECT_EQ(reused.Capture(0, 0, 639, 479), expected.Capture(0, 0, 639, 479)) << f[0] << ", " << f[1];
+  }
+  EXPECT_EQ(reused.Pixel(30, 50), 1);
+  EXPECT_EQ(reused.Pixel(639, 0), 1);
+}
+
 TEST(Display, FilledCirclesNeverLeak) {
   for (double aspect : {1.0, 0.5, 0.83, 1.4, 2.0}) {
     for (int r = 1; r <= 20; ++r) {
