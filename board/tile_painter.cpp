@@ -126,7 +126,7 @@ void Board::PaintBlock(int x, int y) {
   pen.Panel(0, 0, 15, 15, 3);
   pen.Panel(3, 3, 12, 12, 0);
   Finish(x, y, tile::kBlock);
-  // Duplicates are left for the ball engine to sort out.
+  // Appended without looking for an entry already there.
   if (level.CellIsFree(x, y + 1)) fallingBlocks += FallingBlockEntry(x, y);
 }
 
