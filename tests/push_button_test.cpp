@@ -14,7 +14,7 @@ namespace {
 
 using test::Harness;
 
-std::string Items(std::initializer_list<const char*> labels) {
+std::string Items(const std::vector<const char*>& labels) {
   std::string items;
   for (const char* label : labels) items += std::string(label) + kItemEnd;
   return items;
@@ -97,10 +97,8 @@ TEST(PushButton, KeysMoveTheFocusAndChoose) {
       {{"A", "B", "C", "D", "E"}, 1, "e", 5},
   };
   for (const Case& c : cases) {
-    std::string items;
-    for (const char* label : c.labels) items += std::string(label) + kItemEnd;
     Harness h(c.keys);
-    EXPECT_EQ(Press(h, items, 320, 200, kRowCentred, c.selection).choice, c.choice) << c.keys;
+    EXPECT_EQ(Press(h, Items(c.labels), 320, 200, kRowCentred, c.selection).choice, c.choice) << c.keys;
   }
 }
 

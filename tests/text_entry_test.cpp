@@ -69,7 +69,7 @@ TEST(TextEntry, NumberFilter) {
 TEST(TextEntry, TitleFilter) {
   ExpectAll(kTitleFilter, kTitleLength,
             {
-                {R"("The Maze, part 2!" Enter)", "The Maze, part 2!"},
+                {R"("The Maze, level 2!" Enter)", "The Maze, level 2!"},
                 {R"("  a  b  " Enter)", "  a  b  "},  // spaces as typed, none trimmed
                 {R"("~{|}`^_@\" Enter)", "~{|}`^_@\\"},
             });
