@@ -29,7 +29,7 @@ int HeadlessPlatform::LastScanCode() {
 std::string HeadlessPlatform::PollKey() {
   now_ += kPollMicros;
   // A key is pressed only at a poll after the one that saw the last release.
-  if (held_ || ReleaseIfDue()) return "";
+  if (ReleaseIfDue() || held_) return "";
   if (waitUntil_ >= 0) {
     if (now_ < waitUntil_) return "";
     waitUntil_ = -1;
