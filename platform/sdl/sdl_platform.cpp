@@ -95,9 +95,8 @@ int PcMakeCode(SDL_Scancode code) {
   }
 }
 
-// The extended key code of a navigation key: the cursor block, and the
-// keypad when Num Lock is off. 0 for any other key.
-int NavigationScanCode(SDL_Scancode code, bool numLock) {
+// The extended key code of a key of the cursor block; 0 for any other key.
+int CursorScanCode(SDL_Scancode code) {
   switch (code) {
     case SDL_SCANCODE_HOME: return key::kHome;
     case SDL_SCANCODE_UP: return key::kUp;
@@ -108,10 +107,13 @@ int NavigationScanCode(SDL_Scancode code, bool numLock) {
     case SDL_SCANCODE_DOWN: return key::kDown;
     case SDL_SCANCODE_PAGEDOWN: return key::kPgDn;
     case SDL_SCANCODE_DELETE: return key::kDelete;
-    default: break;
+    default: return 0;
   }
-  // With Num Lock on the keypad types digits and "." through text input.
-  if (numLock) return 0;
+}
+
+// The extended key code that a keypad key gives with Num Lock off; 0 for
+// any other key.
+int KeypadScanCode(SDL_Scancode code) {
   switch (code) {
     case SDL_SCANCODE_KP_7: return key::kHome;
     case SDL_SCANCODE_KP_8: return key::kUp;
@@ -155,12 +157,13 @@ class SdlPlatform : public Platform {
 
   Modifiers GetModifiers() override {
     PumpEvents();
-    // Right after the window opens SDL may not yet have the keyboard focus,
-    // and with it the state of keys held since before the start: give it a
-    // moment, once.
-    for (int i = 0; i < 20 && !askedModifiers_ && SDL_GetKeyboardFocus() != window_; ++i) {
-      SDL_WaitEventTimeout(nullptr, 10);
-      PumpEvents();
+    // SDL learns of keys held since before the start when the window gets
+    // the keyboard focus: the first time, give the focus a moment to arrive.
+    if (!askedModifiers_) {
+      for (int i = 0; i < 20 && SDL_GetKeyboardFocus() != window_; ++i) {
+        SDL_WaitEventTimeout(nullptr, 10);
+        PumpEvents();
+      }
     }
     askedModifiers_ = true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -212,7 +215,15 @@ class SdlPlatform : public Platform {
   // Takes every waiting event; ends the program once the window was closed.
   void PumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    while (SDL_PollEvent(&event)) {
+      // A keypad key that typed a digit has its text input event right
+      // after its key event; that event delivers it instead.
+      if (!keypadKey_.empty() && event.type != SDL_TEXTINPUT) keys_.push_back(keypadKey_);
+      keypadKey_.clear();
+      HandleEvent(event);
+    }
+    if (!keypadKey_.empty()) keys_.push_back(keypadKey_);
+    keypadKey_.clear();
     if (closed_) throw ProgramExit{0};
   }
 
@@ -262,7 +273,11 @@ class SdlPlatform : public Platform {
     if (code == SDL_SCANCODE_TAB) return keys_.push_back((mod & KMOD_SHIFT) ? key::Extended(key::kShiftTab) : "\t");
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
       return keys_.push_back(key::Extended(key::kF1 + (code - SDL_SCANCODE_F1)));
-    if (int scan = NavigationScanCode(code, (mod & KMOD_NUM) != 0)) keys_.push_back(key::Extended(scan));
+    if (int scan = CursorScanCode(code)) return keys_.push_back(key::Extended(scan));
+    // With Num Lock on the keypad types digits through text input. SDL's
+    // Num Lock flag can be stale, so a keypad key whose text input event
+    // follows at once is also left to that event.
+    if (int scan = KeypadScanCode(code); scan && !(mod & KMOD_NUM)) keypadKey_ = key::Extended(scan);
   }
 
   void ToggleFullScreen() {
@@ -323,6 +338,7 @@ class SdlPlatform : public Platform {
   SDL_Texture* texture_;
 
   std::deque<std::string> keys_;
+  std::string keypadKey_;  // the keypad key of the event just handled
   int lastScanCode_ = 0;
   bool closed_ = false;
   bool askedModifiers_ = false;
