@@ -30,9 +30,6 @@ constexpr auto kRebaseAfter = milliseconds(50);
 constexpr auto kRunWindow = milliseconds(100);
 // How long an idle poll that finds nothing waits for an event.
 constexpr int kIdlePollMs = 5;
-// The last stretch before a deadline is spun (yielding) rather than slept,
-// since a sleep may overshoot by the scheduler's slack.
-constexpr auto kSpinMargin = microseconds(200);
 
 // The PC keyboard's set-1 make code of a key; 0 for a key the PC lacks.
 int PcMakeCode(SDL_Scancode code) {
@@ -325,12 +322,10 @@ class SdlPlatform : public Platform {
     SDL_RenderPresent(renderer_);
   }
 
-  // Sleeps for the bulk of the time, then yields through the last moment so
-  // the deadline is met closely.
-  static void SleepUntil(Clock::time_point deadline) {
-    if (Clock::now() + kSpinMargin < deadline) std::this_thread::sleep_until(deadline - kSpinMargin);
-    while (Clock::now() < deadline) std::this_thread::yield();
-  }
+  // A sleep may overshoot its deadline by the scheduler's slack (well under
+  // a millisecond), but the next deadline is fixed, so the pace absorbs it
+  // without spinning through the last moment.
+  static void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
   Display& display_;
   SDL_Window* window_;
