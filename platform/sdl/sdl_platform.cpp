@@ -1,12 +1,390 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <deque>
 #include <iostream>
+#include <thread>
+
+#include "platform/png_file.h"
+#include "platform/scan_codes.h"
 
 namespace morv {
 
-std::unique_ptr<Platform> OpenSdlWindow(Display&, int) {
-  std::cerr << "morvantile: the window backend is not built yet\n";
-  return nullptr;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+// The shortest time between two presents: one refresh of a 60 Hz display.
+constexpr auto kPresentInterval = microseconds(16000);
+// A deadline this far in the past means the program has been waiting for the
+// user rather than running late: the next wait starts a fresh pace.
+constexpr auto kRebaseAfter = milliseconds(50);
+// Polls within this time after a wait belong to a run and never sleep.
+constexpr auto kRunWindow = milliseconds(100);
+// How long an idle poll that finds nothing waits for an event.
+constexpr int kIdlePollMs = 5;
+
+// The PC keyboard's set-1 make code of a key; 0 for a key the PC lacks.
+int PcMakeCode(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return 59 + (code - SDL_SCANCODE_F1);
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return 2 + (code - SDL_SCANCODE_1);
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    // Letters by their place on the three rows of the keyboard.
+    static constexpr std::array<int, 26> kLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    return kLetters[code - SDL_SCANCODE_A];
+  }
+  switch (code) {
+    case SDL_SCANCODE_ESCAPE: return 1;
+    case SDL_SCANCODE_MINUS: return 12;
+    case SDL_SCANCODE_EQUALS: return 13;
+    case SDL_SCANCODE_BACKSPACE: return 14;
+    case SDL_SCANCODE_TAB: return 15;
+    case SDL_SCANCODE_LEFTBRACKET: return 26;
+    case SDL_SCANCODE_RIGHTBRACKET: return 27;
+    case SDL_SCANCODE_RETURN: return 28;
+    case SDL_SCANCODE_KP_ENTER: return 28;
+    case SDL_SCANCODE_LCTRL: return 29;
+    case SDL_SCANCODE_RCTRL: return 29;
+    case SDL_SCANCODE_SEMICOLON: return 39;
+    case SDL_SCANCODE_APOSTROPHE: return 40;
+    case SDL_SCANCODE_GRAVE: return 41;
+    case SDL_SCANCODE_LSHIFT: return 42;
+    case SDL_SCANCODE_BACKSLASH: return 43;
+    case SDL_SCANCODE_NONUSHASH: return 43;
+    case SDL_SCANCODE_COMMA: return 51;
+    case SDL_SCANCODE_PERIOD: return 52;
+    case SDL_SCANCODE_SLASH: return 53;
+    case SDL_SCANCODE_KP_DIVIDE: return 53;
+    case SDL_SCANCODE_RSHIFT: return 54;
+    case SDL_SCANCODE_KP_MULTIPLY: return 55;
+    case SDL_SCANCODE_PRINTSCREEN: return 55;
+    case SDL_SCANCODE_LALT: return 56;
+    case SDL_SCANCODE_RALT: return 56;
+    case SDL_SCANCODE_SPACE: return 57;
+    case SDL_SCANCODE_CAPSLOCK: return 58;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 69;
+    case SDL_SCANCODE_SCROLLLOCK: return 70;
+    case SDL_SCANCODE_KP_7: case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_KP_8: case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_KP_9: case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_KP_MINUS: return 74;
+    case SDL_SCANCODE_KP_4: case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_KP_5: return 76;
+    case SDL_SCANCODE_KP_6: case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_KP_PLUS: return 78;
+    case SDL_SCANCODE_KP_1: case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_KP_2: case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_KP_3: case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_KP_0: case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_KP_PERIOD: case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
+    case SDL_SCANCODE_F11: return 87;
+    case SDL_SCANCODE_F12: return 88;
+    default: return 0;
+  }
+}
+
+// The extended key code of a key of the cursor block; 0 for any other key.
+int CursorScanCode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_HOME: return key::kHome;
+    case SDL_SCANCODE_UP: return key::kUp;
+    case SDL_SCANCODE_PAGEUP: return key::kPgUp;
+    case SDL_SCANCODE_LEFT: return key::kLeft;
+    case SDL_SCANCODE_RIGHT: return key::kRight;
+    case SDL_SCANCODE_END: return key::kEnd;
+    case SDL_SCANCODE_DOWN: return key::kDown;
+    case SDL_SCANCODE_PAGEDOWN: return key::kPgDn;
+    case SDL_SCANCODE_DELETE: return key::kDelete;
+    default: return 0;
+  }
+}
+
+// The extended key code that a keypad key gives with Num Lock off; 0 for
+// any other key.
+int KeypadScanCode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_KP_7: return key::kHome;
+    case SDL_SCANCODE_KP_8: return key::kUp;
+    case SDL_SCANCODE_KP_9: return key::kPgUp;
+    case SDL_SCANCODE_KP_4: return key::kLeft;
+    case SDL_SCANCODE_KP_6: return key::kRight;
+    case SDL_SCANCODE_KP_1: return key::kEnd;
+    case SDL_SCANCODE_KP_2: return key::kDown;
+    case SDL_SCANCODE_KP_3: return key::kPgDn;
+    case SDL_SCANCODE_KP_PERIOD: return key::kDelete;
+    default: return 0;
+  }
+}
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform(Display& display, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+      : display_(display), window_(window), renderer_(renderer), texture_(texture) {}
+
+  ~SdlPlatform() override {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  std::string PollKey() override {
+    PumpEvents();
+    PresentIfDue();
+    if (keys_.empty() && Clock::now() - lastWait_ > kRunWindow) {
+      // Idle: nobody is waiting on the pace, so wait a moment for an event
+      // instead of letting the game's polling loop spin.
+      SDL_WaitEventTimeout(nullptr, kIdlePollMs);
+      PumpEvents();
+    }
+    if (keys_.empty()) return "";
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  Modifiers GetModifiers() override {
+    PumpEvents();
+    // SDL learns of keys held since before the start when the window gets
+    // the keyboard focus: the first time, give the focus a moment to arrive.
+    if (!askedModifiers_) {
+      for (int i = 0; i < 20 && SDL_GetKeyboardFocus() != window_; ++i) {
+        SDL_WaitEventTimeout(nullptr, 10);
+        PumpEvents();
+      }
+    }
+    askedModifiers_ = true;
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    SDL_Keymod mod = SDL_GetModState();
+    Modifiers held;
+    held.ctrl = (mod & KMOD_CTRL) || state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL];
+    held.alt = (mod & KMOD_ALT) || state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT];
+    return held;
+  }
+
+  int LastScanCode() override {
+    PumpEvents();
+    PresentIfDue();
+    return lastScanCode_;
+  }
+
+  void Wait(std::uint32_t us) override {
+    PumpEvents();
+    Clock::time_point now = Clock::now();
+    if (!paced_ || now - deadline_ > kRebaseAfter) deadline_ = now;
+    paced_ = true;
+    deadline_ += microseconds(us);
+    // A wait of nothing keeps no pace, so it does not count as a run.
+    if (us > 0) lastWait_ = now;
+
+    PresentIfDue();
+    // A change that came too soon after the last present is shown as soon as
+    // the refresh allows, if that falls within this wait.
+    if (Pending() && lastPresent_ + kPresentInterval < deadline_) {
+      SleepUntil(lastPresent_ + kPresentInterval);
+      PresentIfDue();
+    }
+    SleepUntil(deadline_);
+  }
+
+  double TimeOfDay() override {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+  }
+
+  void ConsoleLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
+
+ private:
+  // Takes every waiting event; ends the program once the window was closed.
+  void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      // A keypad key that typed a digit has its text input event right
+      // after its key event; that event delivers it instead.
+      if (!keypadKey_.empty() && event.type != SDL_TEXTINPUT) keys_.push_back(keypadKey_);
+      keypadKey_.clear();
+      HandleEvent(event);
+    }
+    if (!keypadKey_.empty()) keys_.push_back(keypadKey_);
+    keypadKey_.clear();
+    if (closed_) throw ProgramExit{0};
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        // The window's contents may be lost or stretched: show them again.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          reshow_ = true;
+        break;
+      case SDL_KEYDOWN:
+        KeyDown(event.key);
+        break;
+      case SDL_KEYUP:
+        if (int make = PcMakeCode(event.key.keysym.scancode)) lastScanCode_ = make + 128;
+        break;
+      case SDL_TEXTINPUT:
+        // Printable characters, in the user's layout. Characters outside
+        // ASCII have no key code in the game and are dropped.
+        for (const char* p = event.text.text; *p; ++p) {
+          unsigned char c = static_cast<unsigned char>(*p);
+          if (c >= 32 && c < 127) keys_.push_back(std::string(1, static_cast<char>(c)));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Keys that type no text arrive only here; keys that do type text are
+  // delivered from their text input event, never from both.
+  void KeyDown(const SDL_KeyboardEvent& event) {
+    SDL_Scancode code = event.keysym.scancode;
+    Uint16 mod = event.keysym.mod;
+    if (int make = PcMakeCode(code)) lastScanCode_ = make;
+    bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (enter && (mod & KMOD_ALT)) {
+      if (!event.repeat) ToggleFullScreen();
+      return;
+    }
+    if (enter) return keys_.push_back("\r");
+    if (code == SDL_SCANCODE_ESCAPE) return keys_.push_back("\x1b");
+    if (code == SDL_SCANCODE_BACKSPACE) return keys_.push_back("\b");
+    if (code == SDL_SCANCODE_TAB) return keys_.push_back((mod & KMOD_SHIFT) ? key::Extended(key::kShiftTab) : "\t");
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
+      return keys_.push_back(key::Extended(key::kF1 + (code - SDL_SCANCODE_F1)));
+    if (int scan = CursorScanCode(code)) return keys_.push_back(key::Extended(scan));
+    // With Num Lock on the keypad types digits through text input. SDL's
+    // Num Lock flag can be stale, so a keypad key whose text input event
+    // follows at once is also left to that event.
+    if (int scan = KeypadScanCode(code); scan && !(mod & KMOD_NUM)) keypadKey_ = key::Extended(scan);
+  }
+
+  void ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    reshow_ = true;
+  }
+
+  // Something new to show that has not been shown yet.
+  bool Pending() const { return reshow_ || display_.Generation() != shownGeneration_; }
+
+  void PresentIfDue() {
+    if (!Pending()) return;
+    Clock::time_point now = Clock::now();
+    if (hasPresented_ && now - lastPresent_ < kPresentInterval) return;
+    Present();
+    lastPresent_ = now;
+    hasPresented_ = true;
+  }
+
+  void Present() {
+    shownGeneration_ = display_.Generation();
+    reshow_ = false;
+    if (display_.Palette() != palette_ || !hasPresented_) {
+      palette_ = display_.Palette();
+      for (int n = 0; n < 16; ++n) {
+        const Rgb& c = palette_[n];
+        argb_[n] = 0xFF000000u | static_cast<std::uint32_t>(ScaleComponent(c.r)) << 16 |
+                   static_cast<std::uint32_t>(ScaleComponent(c.g)) << 8 |
+                   static_cast<std::uint32_t>(ScaleComponent(c.b));
+      }
+    }
+    void* target;
+    int pitch;
+    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
+    const std::uint8_t* source = display_.Pixels();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = argb_[*source++ & 15];
+    }
+    SDL_UnlockTexture(texture_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // A sleep may overshoot its deadline by the scheduler's slack (well under
+  // a millisecond), but the next deadline is fixed, so the pace absorbs it
+  // without spinning through the last moment.
+  static void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+
+  Display& display_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+
+  std::deque<std::string> keys_;
+  std::string keypadKey_;  // the keypad key of the event just handled
+  int lastScanCode_ = 0;
+  bool closed_ = false;
+  bool askedModifiers_ = false;
+
+  bool paced_ = false;
+  Clock::time_point deadline_{};
+  Clock::time_point lastWait_{};
+
+  bool hasPresented_ = false;
+  bool reshow_ = true;
+  std::uint64_t shownGeneration_ = 0;
+  Clock::time_point lastPresent_{};
+  std::array<Rgb, 16> palette_{};
+  std::array<std::uint32_t, 16> argb_{};
+};
+
+void ReportSdlError(const char* what) { std::cerr << "morvantile: " << what << ": " << SDL_GetError() << "\n"; }
+
+}  // namespace
+
+std::unique_ptr<Platform> OpenSdlWindow(Display& display, int scale) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    ReportSdlError("cannot start SDL video");
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_Window* window = SDL_CreateWindow("Morvantile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    ReportSdlError("cannot open the window");
+    SDL_Quit();
+    return nullptr;
+  }
+  // No vsync: waiting for the refresh at every present would stretch the
+  // pace of play; Wait keeps the pace and presents at most once a refresh.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight)
+                                  : nullptr;
+  // The logical size keeps the 4:3 picture whole and centred in any window
+  // shape, with black bars on the spare sides.
+  if (!texture || SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0) {
+    ReportSdlError("cannot draw in the window");
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  return std::make_unique<SdlPlatform>(display, window, renderer, texture);
 }
 
 }  // namespace morv

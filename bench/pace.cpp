@@ -1,0 +1,55 @@
+// How closely the window backend keeps the pace of play: a horizontal step
+// of the ball is 34 frames, each placing the ball image with XOR, polling
+// the keyboard, waiting 0.011 s and taking the ball away again, and should
+// take 374 ms. Runs 100 steps back to back in a real window (needs an X
+// display) and prints the mean and the worst error of a step.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/sdl/sdl_platform.h"
+#include "screen/screen.h"
+
+int main(int argc, char** argv) {
+  using Clock = std::chrono::steady_clock;
+  int steps = argc > 1 ? std::atoi(argv[1]) : 100;
+  morv::Display display;
+  display.ResetPalette();
+  std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, 2);
+  if (!platform) return 1;
+  morv::Screen screen(display, *platform);
+
+  display.FillBox(0, 0, 639, 479, 1);
+  display.FillBox(100, 100, 108, 108, 15);
+  morv::Image ball = display.Capture(100, 100, 108, 108);
+  display.FillBox(100, 100, 108, 108, 1);
+  // The first present sets up the renderer and is slow; in the game it
+  // happens long before any run, so it is kept out of the figures.
+  screen.PollKey();
+  screen.Delay(0.1f);
+
+  const double goal = 374.0;
+  double sum = 0, worst = 0, slowest = 0, fastest = 1e9;
+  for (int step = 0; step < steps; ++step) {
+    Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < 34; ++frame) {
+      int x = 32 + (step * 34 + frame) % 600;
+      display.Place(ball, x, 240, morv::RasterOp::kXor);
+      screen.PollKey();
+      screen.Delay(0.011f);
+      display.Place(ball, x, 240, morv::RasterOp::kXor);
+    }
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (std::getenv("PACE_VERBOSE")) std::printf("%.2f\n", ms);
+    sum += ms;
+    worst = std::max(worst, std::fabs(ms - goal));
+    slowest = std::max(slowest, ms);
+    fastest = std::min(fastest, ms);
+  }
+  std::printf("pace: %d steps of 34 x 0.011 s; mean %.2f ms (error %+.2f ms), fastest %.2f, slowest %.2f, "
+              "worst error %.2f ms (%.2f%%) against %.0f ms\n",
+              steps, sum / steps, sum / steps - goal, fastest, slowest, worst, 100 * worst / goal, goal);
+  return 0;
+}

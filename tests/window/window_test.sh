@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The window backend on a real X display:
+# - the game's window opens at the chosen scale showing its start screen
+#   (plain blue, palette entry 1) through the palette, keeps the 4:3 picture
+#   letter-boxed when resized, and Esc ends the program with status 0;
+# - key_echo shows the key codes and scan codes that key presses become, and
+#   Ctrl and Alt held while it starts.
+# Usage: window_test.sh GAME KEY_ECHO. Skips (77) when no X display is set.
+set -u
+game=$1
+key_echo=$2
+if [ -z "${DISPLAY:-}" ]; then
+  echo "SKIP: no X display"
+  exit 77
+fi
+for tool in xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup-debian.sh installs it)"; exit 1; }
+done
+
+# Waits up to 10 s for the window titled Morvantile of process $1.
+find_window() { timeout 10 xdotool search --sync --pid "$1" --name '^Morvantile$' 2>/dev/null | head -1; }
+# Presses and releases a key in window $1, with time between like a typist.
+press() { xdotool keydown --window "$1" "$2" sleep 0.05 keyup --window "$1" "$2" sleep 0.05 2>/dev/null; }
+
+# Run inside "xdotool keydown Control_L keydown Alt_L exec": starts key_echo
+# with Ctrl and Alt held, lets them go once it has read them, types keys.
+if [ "$1" = "--type-keys" ]; then
+  key_echo=$2
+  out=$3
+  "$key_echo" >"$out" &
+  pid=$!
+  window=$(find_window "$pid")
+  for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+  xdotool keyup Control_L keyup Alt_L
+  sleep 0.1
+  for key in shift+slash a space Return BackSpace Tab shift+Tab F1 F10 Up Down Left Right \
+             Home End Prior Next Delete KP_Up KP_Delete KP_8 KP_Decimal alt+Return KP_Enter; do
+    press "$window" "$key"
+  done
+  press "$window" Escape
+  timeout 5 tail --pid "$pid" -f /dev/null
+  kill "$pid" 2>/dev/null
+  exit 0
+fi
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Size, colour of the first pixel and number of colours of window $1, e.g.
+# "1280x960 0000AA 1".
+look() {
+  xwd -silent -id "$1" 2>/dev/null |
+    convert xwd:- -format '%wx%h ' -write info:- -unique-colors -depth 8 -format '%[hex:p{0,0}] %w' info:- 2>/dev/null
+}
+# Waits up to 5 s for window $1 to look like $2.
+expect_look() {
+  local seen=""
+  for _ in $(seq 50); do
+    seen=$(look "$1")
+    [ "$seen" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: expected '$2' (size, first colour, colours), saw '$seen'"
+}
+
+# Starts the game with the given scale, checks its window and ends it with Esc.
+check_game() {
+  local scale=$1 width=$2 height=$3
+  "$game" --data-dir "$work" --scale "$scale" &
+  pid=$!
+  local window
+  window=$(find_window "$pid")
+  if [ -z "$window" ]; then
+    fail "scale $scale: no window titled Morvantile"
+    return
+  fi
+  expect_look "$window" "${width}x${height} 0000AA 1" "scale $scale"
+
+  if [ "$scale" = 2 ]; then
+    # 1000 x 500: the picture is 666 x 500 in the middle, black bars beside.
+    xdotool windowsize "$window" 1000 500
+    expect_look "$window" "1000x500 000000 2" "resized"
+    local box
+    box=$(xwd -silent -id "$window" | convert xwd:- -bordercolor black -border 1 -trim -format '%w %h %X' info:-)
+    read -r bw bh bx <<<"$box"
+    [ "$bh" = 500 ] && [ "$bw" -ge 664 ] && [ "$bw" -le 668 ] && [ "${bx#+}" -ge 166 ] && [ "${bx#+}" -le 169 ] ||
+      fail "resized: expected the blue picture about 666x500 at x 167 (+1 border), saw $box"
+  fi
+
+  # The window disappears on the press, so the release may find no window.
+  xdotool key --window "$window" Escape 2>/dev/null
+  local status=""
+  for _ in $(seq 50); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  if [ -z "$status" ]; then
+    fail "scale $scale: still running 5 s after Esc"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  elif [ "$status" -ne 0 ]; then
+    fail "scale $scale: exit status $status after Esc"
+  fi
+  pid=""
+}
+
+check_game 2 1280 960
+check_game 1 640 480
+
+# Ctrl+Alt at start-up, keys as text input and as extended codes (the keypad
+# with Num Lock off), nothing for Alt+Enter, each key delivered once, and the
+# release code of Esc.
+xdotool keydown Control_L keydown Alt_L exec --sync bash "$0" --type-keys "$key_echo" "$work/keys.out"
+xdotool keyup Control_L keyup Alt_L
+expected="ctrl 1 alt 1
+63 53
+97 30
+32 57
+13 28
+8 14
+9 15
+0 15 15
+0 59 59
+0 68 68
+0 72 72
+0 80 80
+0 75 75
+0 77 77
+0 71 71
+0 79 79
+0 73 73
+0 81 81
+0 83 83
+0 72 72
+0 83 83
+56 72
+46 83
+13 28
+27 1
+released"
+if [ "$(cat "$work/keys.out")" != "$expected" ]; then
+  fail "keys: expected and seen:"
+  diff <(echo "$expected") "$work/keys.out"
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))
