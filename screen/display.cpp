@@ -20,15 +20,15 @@ int RoundHalfEven(double value) {
 Display::Display() : pixels_(kScreenWidth * kScreenHeight, 0) { ResetPalette(); }
 
 void Display::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  for (std::uint8_t& pixel : pixels_) Write(pixel, 0);
   textColumn_ = textRow_ = 0;
-  Touch();
 }
 
 void Display::SetPalette(int entry, int r, int g, int b) {
-  palette_[entry & 15] = Rgb{static_cast<std::uint8_t>(r & 63), static_cast<std::uint8_t>(g & 63),
-                             static_cast<std::uint8_t>(b & 63)};
-  Touch();
+  Rgb value{static_cast<std::uint8_t>(r & 63), static_cast<std::uint8_t>(g & 63), static_cast<std::uint8_t>(b & 63)};
+  if (palette_[entry & 15] == value) return;
+  palette_[entry & 15] = value;
+  ++generation_;
 }
 
 void Display::ResetPalette() {
@@ -37,8 +37,7 @@ void Display::ResetPalette() {
       {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
       {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
       {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-  std::copy(std::begin(kStandard), std::end(kStandard), palette_.begin());
-  Touch();
+  for (int n = 0; n < 16; ++n) SetPalette(n, kStandard[n].r, kStandard[n].g, kStandard[n].b);
 }
 
 void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
@@ -56,7 +55,6 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t sty
     if (e2 >= dy) { err += dy; x1 += sx; }
     if (e2 <= dx) { err += dx; y1 += sy; }
   }
-  Touch();
 }
 
 void Display::Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
@@ -74,8 +72,7 @@ void Display::FillBox(int x1, int y1, int x2, int y2, int colour) {
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) pixels_[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
-  Touch();
+    for (int x = x1; x <= x2; ++x) Write(pixels_[y * kScreenWidth + x], colour);
 }
 
 void Display::Circle(double cx, double cy, double radius, int colour, double aspect) {
@@ -113,7 +110,6 @@ void Display::Arc(double cx, double cy, double radius, int colour, double start,
     Line(ox, oy, sx, sy, colour);
   }
   if (endLine) Line(ox, oy, px, py, colour);
-  Touch();
 }
 
 void Display::FloodFill(int x, int y, int paint, int border) {
@@ -131,7 +127,7 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   while (!fillStack_.empty()) {
     int at = fillStack_.back();
     fillStack_.pop_back();
-    pixels_[at] = static_cast<std::uint8_t>(paint & 15);
+    Write(pixels_[at], paint);
     int ax = at % kScreenWidth, ay = at / kScreenWidth;
     left = std::min(left, ax);
     right = std::max(right, ax);
@@ -150,7 +146,6 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   // all the marks.
   for (int row = top; row <= bottom; ++row)
     std::fill(fillSeen_.begin() + row * kScreenWidth + left, fillSeen_.begin() + row * kScreenWidth + right + 1, 0);
-  Touch();
 }
 
 int Display::Pixel(int x, int y) const {
@@ -160,7 +155,6 @@ int Display::Pixel(int x, int y) const {
 
 void Display::SetPixel(int x, int y, int colour) {
   Plot(x, y, colour);
-  Touch();
 }
 
 Image Display::Capture(int x1, int y1, int x2, int y2) const {
@@ -183,17 +177,16 @@ void Display::Place(const Image& image, int x, int y, RasterOp op) {
       int sx = x + i;
       if (sx < 0 || sx >= kScreenWidth) continue;
       std::uint8_t& target = pixels_[sy * kScreenWidth + sx];
-      std::uint8_t source = image.At(i, j);
+      int source = image.At(i, j);
       switch (op) {
-        case RasterOp::kOr: target = target | source; break;
-        case RasterOp::kAnd: target = target & source; break;
-        case RasterOp::kInvert: target = 15 - source; break;
-        case RasterOp::kCopy: target = source; break;
-        case RasterOp::kXor: target = target ^ source; break;
+        case RasterOp::kOr: Write(target, target | source); break;
+        case RasterOp::kAnd: Write(target, target & source); break;
+        case RasterOp::kInvert: Write(target, 15 - source); break;
+        case RasterOp::kCopy: Write(target, source); break;
+        case RasterOp::kXor: Write(target, target ^ source); break;
       }
     }
   }
-  Touch();
 }
 
 void Display::WriteText(const std::string& text) {
@@ -211,7 +204,6 @@ void Display::WriteText(const std::string& text) {
       ++textRow_;
     }
   }
-  Touch();
 }
 
 }  // namespace morv

@@ -87,16 +87,22 @@ class Display {
   void WriteText(const std::string& text);
 
   const std::uint8_t* Pixels() const { return pixels_.data(); }
-  // Counts every change to pixels or palette, so a backend can tell whether
-  // there is anything new to show.
+  // Changes whenever a pixel or palette entry takes a new value (drawing a
+  // pixel in the colour it already has is no change), so a backend can tell
+  // whether there is anything new to show.
   std::uint64_t Generation() const { return generation_; }
 
  private:
   void Plot(int x, int y, int colour) {
-    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
-      pixels_[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) Write(pixels_[y * kScreenWidth + x], colour);
   }
-  void Touch() { ++generation_; }
+  void Write(std::uint8_t& pixel, int colour) {
+    auto value = static_cast<std::uint8_t>(colour & 15);
+    if (pixel != value) {
+      pixel = value;
+      ++generation_;
+    }
+  }
 
   std::vector<std::uint8_t> pixels_;
   std::array<Rgb, 16> palette_{};

@@ -170,3 +170,29 @@ TEST(Display, ArcsRunCounterClockwiseAndNegativeAnglesAddRadii) {
 
 }  // namespace
 }  // namespace morv
+
+namespace morv {
+namespace {
+
+TEST(Display, OnlyRealChangesCountAsNewPictures) {
+  // The window backend presents only when the generation moves, so a loop
+  // that redraws the same cursor bar every pass must not count as a change.
+  Display d;
+  d.FillBox(10, 10, 20, 20, 7);
+  auto before = d.Generation();
+  d.FillBox(10, 10, 20, 20, 7);
+  d.Line(10, 10, 20, 20, 7);
+  d.SetPixel(15, 15, 7);
+  d.FloodFill(15, 15, 7, 0);  // the box itself, already colour 7
+  d.Place(d.Capture(10, 10, 20, 20), 10, 10, RasterOp::kCopy);
+  d.SetPalette(7, 42, 42, 42);
+  EXPECT_EQ(d.Generation(), before);
+  d.SetPixel(15, 15, 8);
+  EXPECT_NE(d.Generation(), before);
+  before = d.Generation();
+  d.SetPalette(7, 40, 42, 42);
+  EXPECT_NE(d.Generation(), before);
+}
+
+}  // namespace
+}  // namespace morv
