@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the world file reader and checks what the rest
-// of the game relies on: the border is never written, a refused file leaves
-// the level exactly as it was, and an accepted file gives a level within
-// the level's ranges that the writer turns back into the same level.
+// Feeds arbitrary bytes to the world file reader (built to let a wrong
+// checksum pass, so the fuzzer reaches every later check) and checks what
+// the rest of the game relies on: the border is never written, a refused
+// file leaves the level exactly as it was, and an accepted file gives a
+// level within the level's ranges that the writer turns back into the same
+// level.
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>

@@ -222,7 +222,13 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
   squareX ^= key;
   squareY ^= key;
   add(squareX + kSquareYWeight * squareY);
-  if ((sum ^ kChecksumMask) != high * 256 + low) return kCorrupted;
+  bool checksumMatches = (sum ^ kChecksumMask) == high * 256 + low;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // The fuzzer would almost never guess a checksum; letting a wrong one pass
+  // lets it reach every check behind it. The tests cover the checksum.
+  checksumMatches = true;
+#endif
+  if (!checksumMatches) return kCorrupted;
   if (squareX < kInteriorLeft || squareX > kInteriorRight || squareY < kInteriorTop || squareY > kInteriorBottom)
     return kCorrupted;
   out.initialSquare = {squareX, squareY};
