@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -343,6 +344,9 @@ TEST_F(WorldFileOnDisk, LoadFailuresLeaveTheLevelAndSetFileErrorOnlyForTheOpen) 
   fs::create_directory(Path("FOLDER.MVT"));
   EXPECT_EQ(LoadWorld(level, flags, Path("FOLDER.MVT")), kNoSuchFile);
   EXPECT_EQ(LoadWorld(level, flags, Path(".MVT")), kNoSuchFile);  // an empty name
+  EXPECT_EQ(LoadWorld(level, flags, "/dev/zero"), kNoSuchFile);
+  ASSERT_EQ(::mkfifo(Path("PIPE.MVT").c_str(), 0600), 0);
+  EXPECT_EQ(LoadWorld(level, flags, Path("PIPE.MVT")), kNoSuchFile);  // and does not wait for a writer
 
   test::WriteText(Path("SHORT.MVT"), "V201 and a few bytes more..");
   EXPECT_EQ(LoadWorld(level, flags, Path("SHORT.MVT")), kWrongSize);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace morv {
@@ -239,23 +238,31 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
 
 int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path) {
   programFlags &= ~kFileError;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  // A folder opens on some systems but is no world file either.
+  // Non-blocking, so that a pipe by that name cannot hang the game; only a
+  // regular file counts as one that can be opened (not a folder or a device).
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat info;
-  if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
-    std::fclose(file);
-    file = nullptr;
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    fd = -1;
   }
-  if (!file) {
+  if (fd < 0) {
     programFlags |= kFileError;
     return kNoSuchFile;
   }
   // Read at most one byte more than the largest world file: enough to tell
   // that a file is too long without reading a huge one whole.
   std::vector<std::uint8_t> bytes(kMaxSize + 1);
-  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  bool readFailed = std::ferror(file);
-  std::fclose(file);
+  std::size_t got = 0;
+  bool readFailed = false;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readFailed = true;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
   if (readFailed) {
     programFlags |= kFileError;
     return kCorrupted;
