@@ -142,10 +142,9 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
 
   // Decode into a copy so that a refused file leaves the level as it was.
   Level out = level;
-  Reader r{bytes, 4};
-  std::uint8_t b;
-  r.Next(b);
-  std::uint8_t key = b ^ kSeedMask;
+  Reader r{bytes, 5};
+  std::uint8_t b = 0;
+  std::uint8_t key = bytes[4] ^ kSeedMask;  // the size check guarantees the seed byte
   std::uint16_t sum = 0;
   auto add = [&sum](unsigned v) { sum = static_cast<std::uint16_t>(sum + v); };
 
