@@ -10,6 +10,7 @@
 #include "platform/png_file.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "world/data_dir.h"
 
 namespace morv {
 
@@ -123,7 +124,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   }
 
   Game game(screen);
-  if (!options.dataDir.empty()) game.dataDir = options.dataDir;
+  game.dataDir = PrepareDataDir(options.dataDir);
   int status = 0;
   try {
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);

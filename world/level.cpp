@@ -2,6 +2,13 @@
 
 namespace morv {
 
+bool IsTile(char c) {
+  if (IsCommand(c)) return true;
+  for (const char* t = " WVMBSRITUEF<>"; *t; ++t)
+    if (*t == c) return true;
+  return false;
+}
+
 void Level::SetDefaultSettings() {
   ballStart = {0, 0};
   initialSquare = {21, 15};

@@ -39,6 +39,10 @@ inline constexpr char kBridgeCommand = 2;
 // A cell is a command cell exactly when its code is below 3.
 inline bool IsCommand(char c) { return static_cast<unsigned char>(c) < 3; }
 
+// One of the 17 values a grid cell may hold: the tile characters and the
+// command codes.
+bool IsTile(char c);
+
 // The tiles the ball may start on: leftward valve, rightward valve, empty.
 inline constexpr const char* kStartTiles = "<> ";
 

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The level tool: every bundled level survives encode and decode unchanged,
+# --seed makes encode repeatable, a file the game refuses is refused with the
+# game's own message, and a malformed text level names its line.
+# Arguments: the game executable (the tool is built beside it), tests/.
+set -uo pipefail
+tool="$(dirname "$1")/morvantile-level"
+levels="$2/../levels"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs the tool; the exit status goes to $status, stderr to $work/err.
+run() { "$tool" "$@" >"$work/out" 2>"$work/err"; status=$?; }
+
+# Expects a non-zero exit and the message on stderr.
+refused() {
+  local message=$1; shift
+  run "$@"
+  [ "$status" -ne 0 ] || fail "$* succeeded"
+  grep -qF -- "$message" "$work/err" || fail "$*: expected '$message', got '$(cat "$work/err")'"
+}
+
+for level in "$levels"/*.txt; do
+  name=$(basename "$level" .txt)
+  run encode "$level" "$work/$name.MVT" || true
+  [ "$status" -eq 0 ] || fail "encode $name: $(cat "$work/err")"
+  run decode "$work/$name.MVT"
+  [ "$status" -eq 0 ] || fail "decode $name: $(cat "$work/err")"
+  cmp -s "$work/out" "$level" || fail "decode of encoded $name differs from the text level"
+done
+
+# --seed fixes the key seed; without it two encodings differ (unless the
+# seeds happen to agree: try a few times).
+run encode "$levels/LEVEL1.txt" "$work/a.MVT" --seed 7
+run encode "$levels/LEVEL1.txt" "$work/b.MVT" --seed 7
+cmp -s "$work/a.MVT" "$work/b.MVT" || fail "--seed 7 twice gave different files"
+differ=no
+for _ in 1 2 3 4; do
+  run encode "$levels/LEVEL1.txt" "$work/c.MVT"
+  cmp -s "$work/a.MVT" "$work/c.MVT" || differ=yes
+done
+[ "$differ" = yes ] || fail "encodings without --seed never differed"
+
+refused "File doesn't exist!" decode "$work/NONE.MVT"
+head -c 30 "$work/a.MVT" >"$work/short.MVT"
+refused "File size doesn't match!" decode "$work/short.MVT"
+cp "$work/a.MVT" "$work/bad.MVT"
+size=$(stat -c %s "$work/bad.MVT")
+# Flip a bit of the checksum's low byte (the third byte from the end).
+byte=$(od -An -tu1 -j $((size - 3)) -N1 "$work/bad.MVT" | tr -d ' ')
+printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$work/bad.MVT" bs=1 seek=$((size - 3)) conv=notrunc 2>/dev/null
+cmp -s "$work/a.MVT" "$work/bad.MVT" && fail "the checksum byte was not changed"
+refused "Sorry, the world file is corrupted!" decode "$work/bad.MVT"
+
+{ head -n 12 "$levels/LEVEL1.txt"; echo "WWW"; tail -n +14 "$levels/LEVEL1.txt"; } >"$work/broken.txt"
+refused "broken.txt: line 13: grid row 4 has 3 characters, 40 are needed" encode "$work/broken.txt" "$work/x.MVT"
+[ ! -e "$work/x.MVT" ] || fail "a malformed text level still wrote a world file"
+refused "Can't write to file!" encode "$levels/LEVEL1.txt" "$work/no-such-folder/x.MVT"
+run bogus
+[ "$status" -eq 2 ] || fail "an unknown command gave status $status, not 2"
+
+[ "$failures" -eq 0 ] && echo "level tool: all checks passed"
+exit $((failures > 0))

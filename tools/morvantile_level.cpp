@@ -1,0 +1,149 @@
+// morvantile-level: the level tool. Turns text levels into world files and
+// back with the game's own reader and writer, so a file the game would
+// refuse is refused here with the game's own message.
+//
+//   morvantile-level encode LEVEL.txt OUT.MVT [--seed N]
+//   morvantile-level decode IN.MVT
+//
+// Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
+// command line.
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "screen/random.h"
+#include "world/level.h"
+#include "world/text_level.h"
+#include "world/world_file.h"
+
+namespace {
+
+using namespace morv;
+
+constexpr const char* kProgram = "morvantile-level";
+
+struct Arguments {
+  std::vector<std::string> files;      // the command's operands
+  std::optional<std::uint32_t> seed;   // --seed N
+};
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return !in.bad();
+}
+
+// A level from a text level (name ending in ".txt") or else a world file.
+// On failure error holds what to print: the game's own message for a world
+// file, the line and the problem for a text level.
+bool ReadLevel(const std::string& path, Level& level, std::string& error) {
+  if (EndsWith(path, ".txt")) {
+    std::string text;
+    if (!ReadTextFile(path, text)) return error = path + ": cannot read the file", false;
+    if (!ParseTextLevel(text, level, error)) return error = path + ": " + error, false;
+    return true;
+  }
+  std::int16_t flags = 0;
+  int result = LoadWorld(level, flags, path);
+  if (result != kLoaded) return error = path + ": " + LoadWorldMessage(result), false;
+  return true;
+}
+
+// The generator for the key seed: fixed by --seed, else different each time.
+Random MakeRandom(const Arguments& args) { return Random(args.seed ? *args.seed : std::random_device{}()); }
+
+int Encode(const Arguments& args) {
+  const std::string& in = args.files[0];
+  const std::string& out = args.files[1];
+  std::string text, error;
+  Level level;
+  if (!ReadTextFile(in, text)) {
+    std::cerr << kProgram << ": " << in << ": cannot read the file\n";
+    return 1;
+  }
+  if (!ParseTextLevel(text, level, error)) {
+    std::cerr << kProgram << ": " << in << ": " << error << "\n";
+    return 1;
+  }
+  Random random = MakeRandom(args);
+  std::int16_t flags = 0;
+  int result = SaveWorld(level, flags, random, out, true);
+  if (result != kSaved) {
+    std::cerr << kProgram << ": " << out << ": " << SaveWorldMessage(result) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Decode(const Arguments& args) {
+  Level level;
+  std::string error;
+  if (!ReadLevel(args.files[0], level, error)) {
+    std::cerr << kProgram << ": " << error << "\n";
+    return 1;
+  }
+  std::cout << FormatTextLevel(level);
+  return std::cout.good() ? 0 : 1;
+}
+
+struct Command {
+  const char* name;
+  std::size_t fileCount;
+  const char* usage;
+  int (*run)(const Arguments&);
+};
+
+// Each command names its operands; ReadLevel serves any command that takes a
+// level in either form (decode also tidies a text level).
+const Command kCommands[] = {
+    {"encode", 2, "encode LEVEL.txt OUT.MVT [--seed N]   text level -> world file", Encode},
+    {"decode", 1, "decode IN.MVT                         world file -> text level on stdout", Decode},
+};
+
+int Usage() {
+  std::cerr << "usage:\n";
+  for (const Command& command : kCommands) std::cerr << "  " << kProgram << " " << command.usage << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string name = argv[1];
+  Arguments args;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--seed") {
+      std::uint32_t seed = 0;
+      std::string value = i + 1 < argc ? argv[++i] : "";
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+        std::cerr << kProgram << ": --seed needs a whole number\n";
+        return 2;
+      }
+      args.seed = seed;
+    } else {
+      args.files.push_back(arg);
+    }
+  }
+  for (const Command& command : kCommands) {
+    if (name != command.name) continue;
+    if (args.files.size() != command.fileCount) return Usage();
+    return command.run(args);
+  }
+  return Usage();
+}

@@ -1,0 +1,67 @@
+#include "world/data_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "world/bundled_levels.h"
+#include "world/text_level.h"
+#include "world/world_file.h"
+
+namespace morv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string UserDataDir() {
+  // XDG asks that a relative $XDG_DATA_HOME be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "morvantile").string();
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return (fs::path(home) / ".local" / "share" / "morvantile").string();
+  return ".";
+}
+
+}  // namespace
+
+std::string PrepareDataDir(const std::string& option) {
+  if (!option.empty()) return option;
+  std::string dir = UserDataDir();
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) {
+    std::cerr << "morvantile: cannot make the data folder " << dir << ": " << error.message() << "\n";
+    return dir;
+  }
+  // The key seed of a world file only needs to vary; nothing depends on it.
+  Random random(std::random_device{}());
+  for (const BundledLevel& bundled : BundledLevels()) {
+    std::string path = WorldPath(dir, bundled.name);
+    Level level;
+    std::string problem;
+    std::int16_t flags = 0;
+    if (!ParseTextLevel(bundled.text, level, problem)) continue;  // the tests keep every bundled level valid
+    // overwrite = false: a file already there (perhaps the user's own edit)
+    // stays as it is.
+    int result = SaveWorld(level, flags, random, path, false);
+    if (result == kCannotWrite) std::cerr << "morvantile: cannot write " << path << "\n";
+  }
+  return dir;
+}
+
+std::string WorldPath(const std::string& dataDir, const std::string& name) {
+  return (fs::path(dataDir) / (name + ".MVT")).string();
+}
+
+bool IsSafeWorldName(const std::string& name) {
+  if (name.size() > 8) return false;
+  for (char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '(' || c == ')' || c == '-' || c == '!';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace morv
