@@ -81,7 +81,7 @@ TEST(DataDir, HomeServesWhenXdgIsUnsetOrRelative) {
 TEST(DataDir, TheGameFillsItsFolderOnStart) {
   std::string base = test::MakeTempDir("game");
   ScopedEnv xdg("XDG_DATA_HOME", base.c_str());
-  test::WriteText(base + "/keys", "Esc\n");
+  test::WriteText(base + "/keys", "E\n");  // EXIT
   EXPECT_EQ(test::RunGame("--script " + base + "/keys"), 0);
   for (const BundledLevel& bundled : BundledLevels())
     EXPECT_TRUE(fs::exists(base + "/morvantile/" + bundled.name + ".MVT")) << bundled.name;
