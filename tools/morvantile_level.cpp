@@ -4,6 +4,7 @@
 //
 //   morvantile-level encode LEVEL.txt OUT.MVT [--seed N]
 //   morvantile-level decode IN.MVT
+//   morvantile-level render IN.MVT|IN.txt OUT.png [--seed N]
 //
 // Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
 // command line.
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "board/render.h"
 #include "screen/random.h"
 #include "world/level.h"
 #include "world/text_level.h"
@@ -66,16 +68,11 @@ bool ReadLevel(const std::string& path, Level& level, std::string& error) {
 Random MakeRandom(const Arguments& args) { return Random(args.seed ? *args.seed : std::random_device{}()); }
 
 int Encode(const Arguments& args) {
-  const std::string& in = args.files[0];
   const std::string& out = args.files[1];
-  std::string text, error;
+  std::string error;
   Level level;
-  if (!ReadTextFile(in, text)) {
-    std::cerr << kProgram << ": " << in << ": cannot read the file\n";
-    return 1;
-  }
-  if (!ParseTextLevel(text, level, error)) {
-    std::cerr << kProgram << ": " << in << ": " << error << "\n";
+  if (!ReadLevel(args.files[0], level, error)) {
+    std::cerr << kProgram << ": " << error << "\n";
     return 1;
   }
   Random random = MakeRandom(args);
@@ -99,6 +96,22 @@ int Decode(const Arguments& args) {
   return std::cout.good() ? 0 : 1;
 }
 
+// The board as a run shows it; the textures come from --seed (1 unless
+// given), so the same level always gives the same picture.
+int Render(const Arguments& args) {
+  Level level;
+  std::string error;
+  if (!ReadLevel(args.files[0], level, error)) {
+    std::cerr << kProgram << ": " << error << "\n";
+    return 1;
+  }
+  if (!RenderLevelPng(level, args.files[1], args.seed ? *args.seed : 1)) {
+    std::cerr << kProgram << ": " << args.files[1] << ": cannot write the picture\n";
+    return 1;
+  }
+  return 0;
+}
+
 struct Command {
   const char* name;
   std::size_t fileCount;
@@ -111,6 +124,7 @@ struct Command {
 const Command kCommands[] = {
     {"encode", 2, "encode LEVEL.txt OUT.MVT [--seed N]   text level -> world file", Encode},
     {"decode", 1, "decode IN.MVT                         world file -> text level on stdout", Decode},
+    {"render", 2, "render IN.MVT|IN.txt OUT.png [--seed N]  the board as a picture", Render},
 };
 
 int Usage() {

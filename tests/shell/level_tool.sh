@@ -58,6 +58,16 @@ refused "Sorry, the world file is corrupted!" decode "$work/bad.MVT"
 refused "broken.txt: line 13: grid row 4 has 3 characters, 40 are needed" encode "$work/broken.txt" "$work/x.MVT"
 [ ! -e "$work/x.MVT" ] || fail "a malformed text level still wrote a world file"
 refused "Can't write to file!" encode "$levels/LEVEL1.txt" "$work/no-such-folder/x.MVT"
+# render: a 640 x 480 PNG; the text level and its world file give the same
+# picture for the same seed; a refused file is refused with its message.
+run render "$levels/LEVEL1.txt" "$work/a.png" --seed 3
+[ "$status" -eq 0 ] || fail "render: $(cat "$work/err")"
+[ "$(od -An -tx1 -j 16 -N 8 "$work/a.png" | tr -d ' \n')" = "00000280000001e0" ] || fail "render did not write a 640 x 480 PNG"
+run render "$work/a.MVT" "$work/b.png" --seed 3
+cmp -s "$work/a.png" "$work/b.png" || fail "the world file renders differently from its text level"
+refused "Sorry, the world file is corrupted!" render "$work/bad.MVT" "$work/c.png"
+refused "cannot write the picture" render "$levels/LEVEL1.txt" "$work/no-such-folder/c.png"
+
 run bogus
 [ "$status" -eq 2 ] || fail "an unknown command gave status $status, not 2"
 
