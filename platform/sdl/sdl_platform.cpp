@@ -23,6 +23,12 @@ using std::chrono::milliseconds;
 
 // The shortest time between two presents: one refresh of a 60 Hz display.
 constexpr auto kPresentInterval = microseconds(16000);
+// Waits shorter than kShortWait are slept together once they add up to
+// kBatchedSleep.
+constexpr auto kShortWait = microseconds(5000);
+constexpr auto kBatchedSleep = microseconds(8000);
+// The window's events are taken at most this often.
+constexpr auto kPumpInterval = microseconds(4000);
 // A deadline this far in the past means the program has been waiting for the
 // user rather than running late: the next wait starts a fresh pace.
 constexpr auto kRebaseAfter = milliseconds(50);
@@ -138,7 +144,7 @@ class SdlPlatform : public Platform {
   }
 
   std::string PollKey() override {
-    PumpEvents();
+    PumpEventsIfDue();
     PresentIfDue();
     if (keys_.empty() && Clock::now() - lastWait_ > kRunWindow) {
       // Idle: nobody is waiting on the pace, so wait a moment for an event
@@ -172,14 +178,14 @@ class SdlPlatform : public Platform {
   }
 
   int LastScanCode() override {
-    PumpEvents();
+    PumpEventsIfDue();
     PresentIfDue();
     return lastScanCode_;
   }
 
   void Wait(std::uint32_t us) override {
-    PumpEvents();
     Clock::time_point now = Clock::now();
+    PumpEventsIfDue();
     if (!paced_ || now - deadline_ > kRebaseAfter) deadline_ = now;
     paced_ = true;
     deadline_ += microseconds(us);
@@ -187,6 +193,12 @@ class SdlPlatform : public Platform {
     if (us > 0) lastWait_ = now;
 
     PresentIfDue();
+    // Short waits (a text field's 2 ms per pass) are slept in batches: the
+    // deadline moves on at once, and the sleep comes when it is a few
+    // milliseconds ahead. The pace over many passes is the same, but the
+    // process wakes a few times less often. A ball frame's wait is longer
+    // and is always slept to its own deadline.
+    if (us < kShortWait.count() && deadline_ - Clock::now() < kBatchedSleep) return;
     // A change that came too soon after the last present is shown as soon as
     // the refresh allows, if that falls within this wait.
     if (Pending() && lastPresent_ + kPresentInterval < deadline_) {
@@ -209,8 +221,16 @@ class SdlPlatform : public Platform {
   void ConsoleLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
 
  private:
+  // A text field polls and waits 500 times a second; taking the window's
+  // events at every one of those calls would cost more than the rest of the
+  // loop, and a key is not missed by looking a few milliseconds later.
+  void PumpEventsIfDue() {
+    if (Clock::now() - lastPump_ >= kPumpInterval) PumpEvents();
+  }
+
   // Takes every waiting event; ends the program once the window was closed.
   void PumpEvents() {
+    lastPump_ = Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       // A keypad key that typed a digit has its text input event right
@@ -341,6 +361,7 @@ class SdlPlatform : public Platform {
   bool paced_ = false;
   Clock::time_point deadline_{};
   Clock::time_point lastWait_{};
+  Clock::time_point lastPump_{};
 
   bool hasPresented_ = false;
   bool reshow_ = true;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window backend on a real X display:
-# - the game's window opens at the chosen scale showing its start screen
-#   (plain blue, palette entry 1) through the palette, keeps the 4:3 picture
-#   letter-boxed when resized, and Esc ends the program with status 0;
+# - the game's window opens at the chosen scale showing its main menu through
+#   the palette, pixel for pixel what a headless run draws, keeps the 4:3
+#   picture letter-boxed when resized, and EXIT (its hot key "e") ends the
+#   program with status 0;
 # - key_echo shows the key codes and scan codes that key presses become, and
 #   Ctrl and Alt held while it starts.
 # Usage: window_test.sh GAME KEY_ECHO. Skips (77) when no X display is set.
@@ -53,11 +54,9 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Size, colour of the first pixel and number of colours of window $1, e.g.
-# "1280x960 0000AA 1".
+# Size and colour of the first pixel of window $1, e.g. "1280x960 0000AA".
 look() {
-  xwd -silent -id "$1" 2>/dev/null |
-    convert xwd:- -format '%wx%h ' -write info:- -unique-colors -depth 8 -format '%[hex:p{0,0}] %w' info:- 2>/dev/null
+  xwd -silent -id "$1" 2>/dev/null | convert xwd:- -depth 8 -format '%wx%h %[hex:p{0,0}]' info:- 2>/dev/null
 }
 # Waits up to 5 s for window $1 to look like $2.
 expect_look() {
@@ -67,10 +66,16 @@ expect_look() {
     [ "$seen" = "$2" ] && return 0
     sleep 0.1
   done
-  fail "$3: expected '$2' (size, first colour, colours), saw '$seen'"
+  fail "$3: expected '$2' (size, first colour), saw '$seen'"
 }
 
-# Starts the game with the given scale, checks its window and ends it with Esc.
+# The menu as a headless run draws it: its script is empty, so it ends at
+# the menu's first wait for a key and writes the screen.
+"$game" --data-dir "$work" --script /dev/null --shot "$work/menu.png"
+[ $? -eq 3 ] || fail "the headless reference run did not stop at the menu"
+
+# Starts the game with the given scale, checks its window and ends it with
+# EXIT.
 check_game() {
   local scale=$1 width=$2 height=$3
   "$game" --data-dir "$work" --scale "$scale" &
@@ -81,21 +86,26 @@ check_game() {
     fail "scale $scale: no window titled Morvantile"
     return
   fi
-  expect_look "$window" "${width}x${height} 0000AA 1" "scale $scale"
+  expect_look "$window" "${width}x${height} 0000AA" "scale $scale"
+  # Each game pixel is a scale x scale square of the window.
+  xwd -silent -id "$window" | convert xwd:- -sample 640x480 "$work/window.png"
+  local differing
+  differing=$(compare -metric AE "$work/window.png" "$work/menu.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "scale $scale: the window differs from the headless picture in $differing pixels"
 
   if [ "$scale" = 2 ]; then
     # 1000 x 500: the picture is 666 x 500 in the middle, black bars beside.
     xdotool windowsize "$window" 1000 500
-    expect_look "$window" "1000x500 000000 2" "resized"
+    expect_look "$window" "1000x500 000000" "resized"
     local box
     box=$(xwd -silent -id "$window" | convert xwd:- -bordercolor black -border 1 -trim -format '%w %h %X' info:-)
     read -r bw bh bx <<<"$box"
     [ "$bh" = 500 ] && [ "$bw" -ge 664 ] && [ "$bw" -le 668 ] && [ "${bx#+}" -ge 166 ] && [ "${bx#+}" -le 169 ] ||
-      fail "resized: expected the blue picture about 666x500 at x 167 (+1 border), saw $box"
+      fail "resized: expected the picture about 666x500 at x 167 (+1 border), saw $box"
   fi
 
-  # The window disappears on the press, so the release may find no window.
-  xdotool key --window "$window" Escape 2>/dev/null
+  # The window disappears after the release, so the release may find no window.
+  xdotool key --window "$window" e 2>/dev/null
   local status=""
   for _ in $(seq 50); do
     if ! kill -0 "$pid" 2>/dev/null; then
@@ -106,11 +116,11 @@ check_game() {
     sleep 0.1
   done
   if [ -z "$status" ]; then
-    fail "scale $scale: still running 5 s after Esc"
+    fail "scale $scale: still running 5 s after EXIT"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   elif [ "$status" -ne 0 ]; then
-    fail "scale $scale: exit status $status after Esc"
+    fail "scale $scale: exit status $status after EXIT"
   fi
   pid=""
 }
