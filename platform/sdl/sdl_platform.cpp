@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <deque>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "platform/png_file.h"
 #include "platform/scan_codes.h"
@@ -26,9 +30,9 @@ constexpr auto kPresentInterval = microseconds(16000);
 // Waits shorter than kShortWait are slept together once they add up to
 // kBatchedSleep.
 constexpr auto kShortWait = microseconds(5000);
-constexpr auto kBatchedSleep = microseconds(8000);
+constexpr auto kBatchedSleep = microseconds(16000);
 // The window's events are taken at most this often.
-constexpr auto kPumpInterval = microseconds(4000);
+constexpr auto kPumpInterval = microseconds(10000);
 // A deadline this far in the past means the program has been waiting for the
 // user rather than running late: the next wait starts a fresh pace.
 constexpr auto kRebaseAfter = milliseconds(50);
@@ -133,12 +137,10 @@ int KeypadScanCode(SDL_Scancode code) {
 
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform(Display& display, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : display_(display), window_(window), renderer_(renderer), texture_(texture) {}
+  SdlPlatform(Display& display, SDL_Window* window)
+      : display_(display), window_(window), shown_(kScreenWidth * kScreenHeight, 0) {}
 
   ~SdlPlatform() override {
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -315,31 +317,101 @@ class SdlPlatform : public Platform {
     hasPresented_ = true;
   }
 
+  // Where the picture stands in a window of the given size: the largest
+  // whole scale that fits (every game pixel an equal square), or a smaller
+  // fraction in a window below 640 x 480, centred with black bars around it.
+  void Layout(int width, int height) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+    double scale = std::min(static_cast<double>(width) / kScreenWidth, static_cast<double>(height) / kScreenHeight);
+    if (scale >= 1) scale = std::floor(scale);
+    int pictureWidth = std::max(1, static_cast<int>(kScreenWidth * scale));
+    int pictureHeight = std::max(1, static_cast<int>(kScreenHeight * scale));
+    picture_ = {(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
+    // For each column and row of the picture the game pixel it shows, and
+    // for each game column and row the first picture column and row showing
+    // it or a later one (so a changed game rectangle maps to picture ranges).
+    auto map = [](int size, int gameSize, std::vector<int>& source, std::vector<int>& first) {
+      source.resize(size);
+      first.assign(gameSize + 1, size);
+      for (int i = size - 1; i >= 0; --i) {
+        source[i] = static_cast<int>(static_cast<long long>(i) * gameSize / size);
+        first[source[i]] = i;
+      }
+      for (int g = gameSize - 1; g >= 0; --g) first[g] = std::min(first[g], first[g + 1]);
+    };
+    map(pictureWidth, kScreenWidth, sourceColumn_, firstColumn_);
+    map(pictureHeight, kScreenHeight, sourceRow_, firstRow_);
+  }
+
+  // The smallest rectangle of game pixels that differ from what the window
+  // shows; false when nothing does.
+  bool ChangedArea(SDL_Rect& area) const {
+    const std::uint8_t* now = display_.Pixels();
+    int top = -1, bottom = -1, left = kScreenWidth, right = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const std::uint8_t* a = now + y * kScreenWidth;
+      const std::uint8_t* b = shown_.data() + y * kScreenWidth;
+      if (std::memcmp(a, b, kScreenWidth) == 0) continue;
+      if (top < 0) top = y;
+      bottom = y;
+      int x = 0;
+      while (a[x] == b[x]) ++x;
+      left = std::min(left, x);
+      x = kScreenWidth - 1;
+      while (a[x] == b[x]) --x;
+      right = std::max(right, x);
+    }
+    if (top < 0) return false;
+    area = {left, top, right - left + 1, bottom - top + 1};
+    return true;
+  }
+
+  // Shows what changed: the game pixels that differ from the last present,
+  // scaled and converted through the palette straight into the window's
+  // surface, and only that part of the window updated. A blinking cursor
+  // then costs a few hundred pixels, not the whole window.
   void Present() {
     shownGeneration_ = display_.Generation();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    bool full = reshow_ || surface->w != windowWidth_ || surface->h != windowHeight_ || surface != surface_ ||
+                display_.Palette() != palette_;
     reshow_ = false;
-    if (display_.Palette() != palette_ || !hasPresented_) {
+    SDL_Rect area{0, 0, kScreenWidth, kScreenHeight};
+    if (full) {
+      surface_ = surface;
+      Layout(surface->w, surface->h);
       palette_ = display_.Palette();
-      for (int n = 0; n < 16; ++n) {
-        const Rgb& c = palette_[n];
-        argb_[n] = 0xFF000000u | static_cast<std::uint32_t>(ScaleComponent(c.r)) << 16 |
-                   static_cast<std::uint32_t>(ScaleComponent(c.g)) << 8 |
-                   static_cast<std::uint32_t>(ScaleComponent(c.b));
+      for (int n = 0; n < 16; ++n)
+        colours_[n] = SDL_MapRGB(surface->format, static_cast<Uint8>(ScaleComponent(palette_[n].r)),
+                                 static_cast<Uint8>(ScaleComponent(palette_[n].g)),
+                                 static_cast<Uint8>(ScaleComponent(palette_[n].b)));
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    } else if (!ChangedArea(area)) {
+      return;
+    }
+    std::copy(display_.Pixels(), display_.Pixels() + shown_.size(), shown_.begin());
+
+    int x1 = firstColumn_[area.x], x2 = firstColumn_[area.x + area.w];
+    int y1 = firstRow_[area.y], y2 = firstRow_[area.y + area.h];
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    int bytes = surface->format->BytesPerPixel;
+    for (int y = y1; y < y2; ++y) {
+      const std::uint8_t* source = display_.Pixels() + sourceRow_[y] * kScreenWidth;
+      auto* row = static_cast<std::uint8_t*>(surface->pixels) + (picture_.y + y) * surface->pitch + picture_.x * bytes;
+      for (int x = x1; x < x2; ++x) {
+        Uint32 colour = colours_[source[sourceColumn_[x]] & 15];
+        if (bytes == 4)
+          reinterpret_cast<Uint32*>(row)[x] = colour;
+        else
+          std::memcpy(row + x * bytes, &colour, bytes);  // the low bytes, on a little-endian machine
       }
     }
-    void* target;
-    int pitch;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
-    const std::uint8_t* source = display_.Pixels();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = argb_[*source++ & 15];
-    }
-    SDL_UnlockTexture(texture_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect changed{picture_.x + x1, picture_.y + y1, x2 - x1, y2 - y1};
+    if (full) changed = {0, 0, surface->w, surface->h};
+    if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
   }
 
   // A sleep may overshoot its deadline by the scheduler's slack (well under
@@ -349,8 +421,6 @@ class SdlPlatform : public Platform {
 
   Display& display_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_;
 
   std::deque<std::string> keys_;
   std::string keypadKey_;  // the keypad key of the event just handled
@@ -367,8 +437,14 @@ class SdlPlatform : public Platform {
   bool reshow_ = true;
   std::uint64_t shownGeneration_ = 0;
   Clock::time_point lastPresent_{};
+  std::vector<std::uint8_t> shown_;  // the game pixels the window shows
   std::array<Rgb, 16> palette_{};
-  std::array<std::uint32_t, 16> argb_{};
+  std::array<Uint32, 16> colours_{};  // the palette in the surface's format
+  SDL_Surface* surface_ = nullptr;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
+  SDL_Rect picture_{};
+  std::vector<int> sourceColumn_, sourceRow_, firstColumn_, firstRow_;
 };
 
 void ReportSdlError(const char* what) { std::cerr << "morvantile: " << what << ": " << SDL_GetError() << "\n"; }
@@ -380,7 +456,6 @@ std::unique_ptr<Platform> OpenSdlWindow(Display& display, int scale) {
     ReportSdlError("cannot start SDL video");
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_Window* window = SDL_CreateWindow("Morvantile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!window) {
@@ -388,24 +463,20 @@ std::unique_ptr<Platform> OpenSdlWindow(Display& display, int scale) {
     SDL_Quit();
     return nullptr;
   }
-  // No vsync: waiting for the refresh at every present would stretch the
-  // pace of play; Wait keeps the pace and presents at most once a refresh.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight)
-                                  : nullptr;
-  // The logical size keeps the 4:3 picture whole and centred in any window
-  // shape, with black bars on the spare sides.
-  if (!texture || SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0) {
+  // The picture goes straight into the window's own surface: no renderer,
+  // so no waiting for the refresh and no GPU or software-GL pipeline for
+  // what is a 16-colour frame that changes a little at a time. Where the
+  // window system can take the surface's pixels itself (X11 shared memory),
+  // SDL is asked not to put a GL texture in between.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(window)) {
     ReportSdlError("cannot draw in the window");
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return nullptr;
   }
   SDL_StartTextInput();
-  return std::make_unique<SdlPlatform>(display, window, renderer, texture);
+  return std::make_unique<SdlPlatform>(display, window);
 }
 
 }  // namespace morv

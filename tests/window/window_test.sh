@@ -73,6 +73,8 @@ expect_look() {
 # the menu's first wait for a key and writes the screen.
 "$game" --data-dir "$work" --script /dev/null --shot "$work/menu.png"
 [ $? -eq 3 ] || fail "the headless reference run did not stop at the menu"
+echo Tab >"$work/tab.keys"
+"$game" --data-dir "$work" --script "$work/tab.keys" --shot "$work/menu-tab.png"
 
 # Starts the game with the given scale, checks its window and ends it with
 # EXIT.
@@ -93,15 +95,23 @@ check_game() {
   differing=$(compare -metric AE "$work/window.png" "$work/menu.png" null: 2>&1)
   [ "$differing" = 0 ] || fail "scale $scale: the window differs from the headless picture in $differing pixels"
 
+  if [ "$scale" = 1 ]; then
+    # Only the focus frames change: the window must show that change too.
+    xdotool key --window "$window" Tab
+    sleep 0.3
+    xwd -silent -id "$window" | convert xwd:- "$work/window.png"
+    differing=$(compare -metric AE "$work/window.png" "$work/menu-tab.png" null: 2>&1)
+    [ "$differing" = 0 ] || fail "after Tab the window differs from the headless picture in $differing pixels"
+  fi
+
   if [ "$scale" = 2 ]; then
-    # 1000 x 500: the picture is 666 x 500 in the middle, black bars beside.
+    # 1000 x 500: the largest whole scale that fits is 1, so the picture is
+    # 640 x 480 in the middle with black bars around it.
     xdotool windowsize "$window" 1000 500
     expect_look "$window" "1000x500 000000" "resized"
-    local box
-    box=$(xwd -silent -id "$window" | convert xwd:- -bordercolor black -border 1 -trim -format '%w %h %X' info:-)
-    read -r bw bh bx <<<"$box"
-    [ "$bh" = 500 ] && [ "$bw" -ge 664 ] && [ "$bw" -le 668 ] && [ "${bx#+}" -ge 166 ] && [ "${bx#+}" -le 169 ] ||
-      fail "resized: expected the picture about 666x500 at x 167 (+1 border), saw $box"
+    xwd -silent -id "$window" | convert xwd:- -crop 640x480+180+10 +repage "$work/window.png"
+    differing=$(compare -metric AE "$work/window.png" "$work/menu.png" null: 2>&1)
+    [ "$differing" = 0 ] || fail "resized: the centred picture differs from the headless one in $differing pixels"
   fi
 
   # The window disappears after the release, so the release may find no window.
