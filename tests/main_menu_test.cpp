@@ -240,13 +240,15 @@ struct MenuRun {
 TEST(MainMenu, ExitWithUnsavedChangesAsks) {
   MenuRun no("E N");  // No: back to the menu, where the script runs out
   EXPECT_EQ(no.Run(), 3);
-  EXPECT_EQ(CountText(no.Log(), "CREATE/EDIT WORLD"), 2);
-  const Logged* question = Find(no.Log(), "Exit without saving ?");
+  auto log = no.Log();
+  EXPECT_EQ(CountText(log, "CREATE/EDIT WORLD"), 2);
+  const Logged* question = Find(log, "Exit without saving ?");
   ASSERT_TRUE(question);
   EXPECT_EQ(question->x, 200);
   EXPECT_EQ(question->y, 230);
-  ASSERT_TRUE(Find(no.Log(), "Changes have not been saved."));
-  EXPECT_EQ(Find(no.Log(), "Changes have not been saved.")->mode, 3);
+  const Logged* unsaved = Find(log, "Changes have not been saved.");
+  ASSERT_TRUE(unsaved);
+  EXPECT_EQ(unsaved->mode, 3);
 
   MenuRun yes("E Y");
   EXPECT_EQ(yes.Run(), 0);
