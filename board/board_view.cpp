@@ -39,7 +39,10 @@ void Board::DrawBoard() {
 }
 
 void Board::ToggleMarker(int x, int y) {
-  auto [px, py] = CellToPixel(x, y);
+  // Plain variables, not a structured binding: older compilers cannot
+  // capture those in a lambda.
+  const auto [cellX, cellY] = CellToPixel(x, y);
+  const int px = cellX, py = cellY;
   Display& display = screen.display;
   auto flip = [&](int i, int j, int mask) { display.SetPixel(px + i, py + j, display.Pixel(px + i, py + j) ^ mask); };
   char c = level.At(x, y);
