@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Morvantile twice (a normal build and one with the address and
-# undefined-behaviour sanitizers), runs every test with CTest in both, then
-# fuzzes the world file reader for a minute. The window tests need an X
+# undefined-behaviour sanitizers) and runs every test with CTest in both; in
+# between it fuzzes the world file reader for a minute. The window tests need an X
 # display: when none is set, a private Xvfb is started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,11 +25,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANTILE_SANITIZE=ON -DMORVANTILE_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j "$jobs"
-(cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE window)
-
 # A minute of fuzzing the world file reader (libFuzzer needs clang).
 if command -v clang++ >/dev/null; then
   scripts/fuzz.sh 60
 fi
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANTILE_SANITIZE=ON -DMORVANTILE_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+(cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE window)
