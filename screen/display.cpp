@@ -20,7 +20,9 @@ int RoundHalfEven(double value) {
 Display::Display() : pixels_(kScreenWidth * kScreenHeight, 0) { ResetPalette(); }
 
 void Display::Clear() {
-  for (std::uint8_t& pixel : pixels_) Write(pixel, 0);
+  bool changed = false;
+  for (std::uint8_t& pixel : pixels_) changed |= Write(pixel, 0);
+  Changed(changed);
   textColumn_ = textRow_ = 0;
 }
 
@@ -47,14 +49,16 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t sty
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   int bit = 15;
+  bool changed = false;
   for (;;) {
-    if (style & (1u << bit)) Plot(x1, y1, colour);
+    if (style & (1u << bit)) changed |= Plot(x1, y1, colour);
     bit = (bit + 15) % 16;
     if (x1 == x2 && y1 == y2) break;
     int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x1 += sx; }
     if (e2 <= dx) { err += dx; y1 += sy; }
   }
+  Changed(changed);
 }
 
 void Display::Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
@@ -71,8 +75,13 @@ void Display::FillBox(int x1, int y1, int x2, int y2, int colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) Write(pixels_[y * kScreenWidth + x], colour);
+  auto value = static_cast<std::uint8_t>(colour & 15);
+  for (int y = y1; y <= y2; ++y) {
+    std::uint8_t* row = pixels_.data() + y * kScreenWidth;
+    if (std::all_of(row + x1, row + x2 + 1, [value](std::uint8_t p) { return p == value; })) continue;
+    std::fill(row + x1, row + x2 + 1, value);
+    Changed(true);
+  }
 }
 
 void Display::Circle(double cx, double cy, double radius, int colour, double aspect) {
@@ -97,7 +106,7 @@ void Display::Arc(double cx, double cy, double radius, int colour, double start,
   // them with lines keeps the outline 8-connected and closed.
   int steps = std::max(8, static_cast<int>(std::ceil((end - start) * std::max(rx, ry) * 2)));
   auto [px, py] = point(start);
-  Plot(px, py, colour);
+  Changed(Plot(px, py, colour));
   for (int i = 1; i <= steps; ++i) {
     auto [nx, ny] = point(start + (end - start) * i / steps);
     if (nx != px || ny != py) Line(px, py, nx, ny, colour);
@@ -122,12 +131,13 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   // cleared afterwards.
   if (fillSeen_.empty()) fillSeen_.assign(pixels_.size(), 0);
   int left = x, right = x, top = y, bottom = y;
+  bool changed = false;
   fillStack_.assign(1, y * kScreenWidth + x);
   fillSeen_[fillStack_.back()] = 1;
   while (!fillStack_.empty()) {
     int at = fillStack_.back();
     fillStack_.pop_back();
-    Write(pixels_[at], paint);
+    changed |= Write(pixels_[at], paint);
     int ax = at % kScreenWidth, ay = at / kScreenWidth;
     left = std::min(left, ax);
     right = std::max(right, ax);
@@ -146,6 +156,7 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   // all the marks.
   for (int row = top; row <= bottom; ++row)
     std::fill(fillSeen_.begin() + row * kScreenWidth + left, fillSeen_.begin() + row * kScreenWidth + right + 1, 0);
+  Changed(changed);
 }
 
 int Display::Pixel(int x, int y) const {
@@ -154,7 +165,7 @@ int Display::Pixel(int x, int y) const {
 }
 
 void Display::SetPixel(int x, int y, int colour) {
-  Plot(x, y, colour);
+  Changed(Plot(x, y, colour));
 }
 
 Image Display::Capture(int x1, int y1, int x2, int y2) const {
@@ -170,6 +181,7 @@ Image Display::Capture(int x1, int y1, int x2, int y2) const {
 }
 
 void Display::Place(const Image& image, int x, int y, RasterOp op) {
+  bool changed = false;
   for (int j = 0; j < image.height; ++j) {
     int sy = y + j;
     if (sy < 0 || sy >= kScreenHeight) continue;
@@ -179,14 +191,15 @@ void Display::Place(const Image& image, int x, int y, RasterOp op) {
       std::uint8_t& target = pixels_[sy * kScreenWidth + sx];
       int source = image.At(i, j);
       switch (op) {
-        case RasterOp::kOr: Write(target, target | source); break;
-        case RasterOp::kAnd: Write(target, target & source); break;
-        case RasterOp::kInvert: Write(target, 15 - source); break;
-        case RasterOp::kCopy: Write(target, source); break;
-        case RasterOp::kXor: Write(target, target ^ source); break;
+        case RasterOp::kOr: changed |= Write(target, target | source); break;
+        case RasterOp::kAnd: changed |= Write(target, target & source); break;
+        case RasterOp::kInvert: changed |= Write(target, 15 - source); break;
+        case RasterOp::kCopy: changed |= Write(target, source); break;
+        case RasterOp::kXor: changed |= Write(target, target ^ source); break;
       }
     }
   }
+  Changed(changed);
 }
 
 void Display::WriteText(const std::string& text) {
@@ -197,7 +210,7 @@ void Display::WriteText(const std::string& text) {
       const std::uint8_t* rows = kFont8x16[c - kFontFirstCode];
       for (int j = 0; j < 16; ++j)
         for (int i = 0; i < 8; ++i)
-          if (rows[j] & (0x80 >> i)) Plot(x0 + i, y0 + j, 15);
+          if (rows[j] & (0x80 >> i)) Changed(Plot(x0 + i, y0 + j, 15));
     }
     if (++textColumn_ == 80) {
       textColumn_ = 0;

@@ -93,16 +93,19 @@ class Display {
   std::uint64_t Generation() const { return generation_; }
 
  private:
-  void Plot(int x, int y, int colour) {
-    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) Write(pixels_[y * kScreenWidth + x], colour);
+  // Both return whether the pixel changed. Callers gather that in a local
+  // and count one change per operation: bumping the member for each pixel
+  // would make the compiler reload it after every byte written.
+  bool Plot(int x, int y, int colour) {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight && Write(pixels_[y * kScreenWidth + x], colour);
   }
-  void Write(std::uint8_t& pixel, int colour) {
+  static bool Write(std::uint8_t& pixel, int colour) {
     auto value = static_cast<std::uint8_t>(colour & 15);
-    if (pixel != value) {
-      pixel = value;
-      ++generation_;
-    }
+    if (pixel == value) return false;
+    pixel = value;
+    return true;
   }
+  void Changed(bool changed) { generation_ += changed; }
 
   std::vector<std::uint8_t> pixels_;
   std::array<Rgb, 16> palette_{};
