@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/ball_step.h"
 #include "platform/headless/headless_platform.h"
 #include "screen/screen.h"
 
@@ -22,20 +23,11 @@ int main(int argc, char** argv) {
   morv::HeadlessPlatform platform(display, script);
   morv::Screen screen(display, platform);
 
-  display.FillBox(0, 0, 639, 479, 1);
-  display.FillBox(100, 100, 108, 108, 15);
-  morv::Image ball = display.Capture(100, 100, 108, 108);
-  display.FillBox(100, 100, 108, 108, 1);
+  morv::Image ball = morv::bench::SetUpBall(display);
 
   Clock::time_point start = Clock::now();
   for (int step = 0; step < steps; ++step) {
-    for (int frame = 0; frame < 34; ++frame) {
-      int x = 32 + (step * 34 + frame) % 600;
-      display.Place(ball, x, 240, morv::RasterOp::kXor);
-      screen.PollKey();
-      screen.Delay(0.011f);
-      display.Place(ball, x, 240, morv::RasterOp::kXor);
-    }
+    morv::bench::BallStep(screen, ball, step);
   }
   double real = std::chrono::duration<double>(Clock::now() - start).count();
   double played = static_cast<double>(platform.NowMicros()) / 1e6;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/ball_step.h"
 #include "platform/sdl/sdl_platform.h"
 #include "screen/screen.h"
 
@@ -21,12 +22,9 @@ int main(int argc, char** argv) {
   if (!platform) return 1;
   morv::Screen screen(display, *platform);
 
-  display.FillBox(0, 0, 639, 479, 1);
-  display.FillBox(100, 100, 108, 108, 15);
-  morv::Image ball = display.Capture(100, 100, 108, 108);
-  display.FillBox(100, 100, 108, 108, 1);
-  // The first present sets up the renderer and is slow; in the game it
-  // happens long before any run, so it is kept out of the figures.
+  morv::Image ball = morv::bench::SetUpBall(display);
+  // The first present fills the whole window and is the slowest; in the
+  // game it happens long before any run, so it is kept out of the figures.
   screen.PollKey();
   screen.Delay(0.1f);
 
@@ -34,13 +32,7 @@ int main(int argc, char** argv) {
   double sum = 0, worst = 0, slowest = 0, fastest = 1e9;
   for (int step = 0; step < steps; ++step) {
     Clock::time_point start = Clock::now();
-    for (int frame = 0; frame < 34; ++frame) {
-      int x = 32 + (step * 34 + frame) % 600;
-      display.Place(ball, x, 240, morv::RasterOp::kXor);
-      screen.PollKey();
-      screen.Delay(0.011f);
-      display.Place(ball, x, 240, morv::RasterOp::kXor);
-    }
+    morv::bench::BallStep(screen, ball, step);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (std::getenv("PACE_VERBOSE")) std::printf("%.2f\n", ms);
     sum += ms;
