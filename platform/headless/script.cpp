@@ -29,7 +29,11 @@ const std::map<std::string, std::string>& KeyNames() {
         {"PgDn", key::Extended(key::kPgDn)},
         {"Del", key::Extended(key::kDelete)},
     };
-    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = key::Extended(key::kF1 + i - 1);
+    for (int i = 1; i <= 10; ++i) {
+      std::string name = "F";
+      name += std::to_string(i);
+      m[name] = key::Extended(key::kF1 + i - 1);
+    }
     return m;
   }();
   return names;
