@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
+#include "screen/ascii_case.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
 
@@ -20,12 +21,6 @@ std::vector<std::string> SplitItems(const std::string& items) {
     labels.push_back(items.substr(start, end - start));
   if (start < items.size()) labels.push_back(items.substr(start));
   return labels;
-}
-
-std::string ToUpper(std::string key) {
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
 }
 
 struct Button {

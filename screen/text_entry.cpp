@@ -1,5 +1,6 @@
 #include "screen/text_entry.h"
 
+#include "screen/ascii_case.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
 
@@ -8,18 +9,6 @@ namespace morv {
 namespace {
 
 constexpr char kSectionMark = '\x7f';
-
-std::string ToUpper(std::string key) {
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
-}
-
-std::string ToLower(std::string key) {
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
 
 // Cuts the section that starts with char 127 + tag off the end of filter and
 // returns its characters; "" when there is none.

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "world/data_dir.h"
+#include "world/text_level.h"
 
 namespace morv {
 
@@ -67,15 +67,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   return true;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
-
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow) {
@@ -95,7 +86,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   if (!options.scriptPath.empty()) {
     std::string text;
     Script script;
-    if (!ReadFile(options.scriptPath, text)) {
+    if (!ReadTextFile(options.scriptPath, text)) {
       std::cerr << "morvantile: cannot read script " << options.scriptPath << "\n";
       return 2;
     }

@@ -1,16 +1,13 @@
 #include "shell/startup.h"
 
-#include <algorithm>
-#include <cctype>
+#include "screen/ascii_case.h"
 
 namespace morv {
 
 bool WantsHelp(const std::string& commandLine) { return commandLine.find('?') != std::string::npos; }
 
 bool WantsEditor(const std::string& commandLine) {
-  std::string upper = commandLine;
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  return upper.find("/EDITOR") != std::string::npos;
+  return ToUpper(commandLine).find("/EDITOR") != std::string::npos;
 }
 
 void SetUpProgram(Game& game, bool editorSwitch, std::optional<std::uint32_t> seed) {

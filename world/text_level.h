@@ -33,6 +33,10 @@ namespace morv {
 // and the problem ("line 12: ...").
 bool ParseTextLevel(const std::string& text, Level& level, std::string& error);
 
+// Reads a whole file (a text level, or a key script) into text; false when
+// it cannot be opened or read.
+bool ReadTextFile(const std::string& path, std::string& text);
+
 // The text level for a level, every header line written; ParseTextLevel
 // reads it back to the same level.
 std::string FormatTextLevel(const Level& level);
