@@ -8,19 +8,17 @@
 #include <string>
 
 #include "board/board.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 
 double MillisPerRedraw(const std::string& kinds) {
   using namespace morv;
   Display display;
-  HeadlessPlatform platform(display, Script{});
-  Screen screen(display, platform);
+  Random random;
   Level level;
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
     for (int x = kInteriorLeft; x <= kInteriorRight; ++x) level.Set(x, y, kinds[(x + y) % kinds.size()]);
-  Board board(screen, level);
+  Board board(display, random, level);
 
   board.DrawBoard();  // warm up
   const int rounds = 1000;

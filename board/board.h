@@ -1,16 +1,18 @@
 // The board: the tile painters that put a tile into a cell of the level and
 // draw it in the cell's 16 x 16 square, the whole-board redraw, the marker
 // (the one highlighted cell, the cursor of a run and of the editor) and the
-// falling-block list that painting a block feeds. A Board works on the one
-// screen and the one level of the program; it owns only the marker position
-// and the falling-block list.
+// falling-block list that painting a block feeds. A Board draws on the
+// display with the program's random generator (soil grains, bridge fringes)
+// and works on the one level; it owns only the marker position and the
+// falling-block list.
 #pragma once
 
 #include <string>
 #include <utility>
 
-#include "screen/screen.h"
+#include "screen/display.h"
 #include "world/level.h"
+#include "world/random.h"
 
 namespace morv {
 
@@ -24,7 +26,7 @@ std::string FallingBlockEntry(int x, int y);
 
 class Board {
  public:
-  Board(Screen& s, Level& l) : screen(s), level(l) {}
+  Board(Display& d, Random& r, Level& l) : display(d), random(r), level(l) {}
 
   // Sets and paints cell (x, y) from a tile character; "1".."3" put command
   // cells without taking from the stock, "," and "." make valves, and any
@@ -58,7 +60,8 @@ class Board {
   // Hides the marker where it is shown, shows it on (x, y) and records it.
   void MoveMarker(int x, int y);
 
-  Screen& screen;
+  Display& display;
+  Random& random;
   Level& level;
   // The cell where the marker is shown, (0, 0) when none is.
   int mx = 0;

@@ -9,7 +9,7 @@ void Board::DrawBoard() {
   // The clearing wipes any highlight, and with no marker position no painter
   // toggles one during the redraw.
   mx = my = 0;
-  screen.display.Clear();
+  display.Clear();
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
     for (int x = kInteriorLeft; x <= kInteriorRight; ++x) {
       char c = level.At(x, y);
@@ -43,7 +43,6 @@ void Board::ToggleMarker(int x, int y) {
   // capture those in a lambda.
   const auto [cellX, cellY] = CellToPixel(x, y);
   const int px = cellX, py = cellY;
-  Display& display = screen.display;
   auto flip = [&](int i, int j, int mask) { display.SetPixel(px + i, py + j, display.Pixel(px + i, py + j) ^ mask); };
   char c = level.At(x, y);
   if (IsCommand(c) || c == tile::kValveLeft || c == tile::kValveRight) {

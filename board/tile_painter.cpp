@@ -116,13 +116,13 @@ void Board::PlaceTile(int x, int y, char c) {
 }
 
 void Board::PaintEmpty(int x, int y) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kBlack);
   Finish(x, y, tile::kEmpty);
 }
 
 void Board::PaintBlock(int x, int y) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Panel(0, 0, 15, 15, 3);
   pen.Panel(3, 3, 12, 12, 0);
   Finish(x, y, tile::kBlock);
@@ -131,21 +131,21 @@ void Board::PaintBlock(int x, int y) {
 }
 
 void Board::PaintMetal(int x, int y) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kGold);
   Rivets(pen);
   Finish(x, y, tile::kMetal);
 }
 
 void Board::PaintSteelWall(int x, int y) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kLightGrey);
   Rivets(pen);
   Finish(x, y, tile::kSteelWall);
 }
 
 void Board::PaintBrickWall(int x, int y) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kGold);
   // The mortar in shadow, then its lit edges.
   pen.Line(8, 1, 8, 6, kDarkGrey);
@@ -164,7 +164,7 @@ void Board::PaintBrickWall(int x, int y) {
 }
 
 void Board::PaintValve(int x, int y, int d) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kGreen);
   pen.Panel(0, 0, 15, 15, 0);
   if (d < 0) {
@@ -184,7 +184,7 @@ void Board::PaintValve(int x, int y, int d) {
 }
 
 void Board::PaintExit(int x, int y, int d) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kBlack);
   if (d > 0) {
     pen.Box(0, 0, 15, 4, kLightCyan);
@@ -199,7 +199,7 @@ void Board::PaintExit(int x, int y, int d) {
 }
 
 void Board::PaintThorns(int x, int y, int d) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kBlack);
   if (d > 0) {
     pen.Outline({{0, 15}, {0, 13}, {1, 13}, {4, 3}, {7, 13}, {8, 13}, {11, 3}, {14, 13}, {15, 13}, {15, 15}},
@@ -216,9 +216,8 @@ void Board::PaintThorns(int x, int y, int d) {
 }
 
 void Board::PaintSoil(int x, int y) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kBrown);
-  Random& random = screen.random;
   int grains = RoundHalfEven(5 + 5 * random.Next());
   for (int n = 0; n < grains; ++n) {
     // Truncation keeps every grain inside the square (0..14).
@@ -230,7 +229,7 @@ void Board::PaintSoil(int x, int y) {
 }
 
 void Board::PaintBridge(int x, int y, int d) {
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kBlue);
   if (d > 0)
     pen.Box(0, 0, 15, 2, kWhite);
@@ -241,7 +240,7 @@ void Board::PaintBridge(int x, int y, int d) {
   int j0 = d > 0 ? 3 : 12;
   int h = 0;
   for (int i = 0; i < 16; ++i) {
-    h += static_cast<int>(std::floor(3 * screen.random.Next() - 1));
+    h += static_cast<int>(std::floor(3 * random.Next() - 1));
     h = h < 0 ? 0 : h > 10 ? 10 : h;
     pen.Line(i, j0, i, j0 + d * h, kWhite);
   }
@@ -250,7 +249,7 @@ void Board::PaintBridge(int x, int y, int d) {
 
 void Board::PlaceCommand(int x, int y, int code) {
   if (!level.CellIsFree(x, y)) return;
-  CellPen pen(screen.display, x, y);
+  CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kYellow);
   pen.Panel(0, 0, 15, 15, 1);
   constexpr double kPi = std::numbers::pi;

@@ -219,4 +219,9 @@ void Display::WriteText(const std::string& text) {
   }
 }
 
+void SetGamePalette(Display& display) {
+  display.ResetPalette();
+  display.SetPalette(4, 48, 37, 0);
+}
+
 }  // namespace morv

@@ -118,4 +118,8 @@ class Display {
   std::vector<int> fillStack_;
 };
 
+// The palette the game draws with: the standard 16 colours with entry 4
+// turned to dark gold (the metal and the bricks).
+void SetGamePalette(Display& display);
+
 }  // namespace morv

@@ -19,6 +19,11 @@ enum GlyphMode {
   kGlyphAnd = 2,        // cell black except the shape, which keeps its colours
   kGlyphBlack = 3,      // OR, then XOR: black glyphs
   kGlyphNoBackground = 4,
+  // The combinations the game draws with.
+  kWhiteOnGrey = kGlyphOr,                       // push-button labels
+  kBlackOnGrey = kGlyphBlack,                    // messages and dialog texts
+  kXorNoBox = kGlyphXor | kGlyphNoBackground,    // yellow on blue, white on black
+  kWhiteNoBox = kGlyphOr | kGlyphNoBackground,   // headings and prompts
 };
 
 // Draws text (codes 32..127) with the top-left corner of its first character

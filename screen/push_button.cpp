@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/scan_codes.h"
+#include "screen/keys.h"
 #include "screen/ascii_case.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
@@ -76,9 +76,8 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, int layou
       framed = focus;
     }
 
-    if (key == "\t" || key == key::Extended(key::kRight) || key == key::Extended(key::kDown)) ++focus;
-    else if (key == key::Extended(key::kShiftTab) || key == key::Extended(key::kLeft) ||
-             key == key::Extended(key::kUp))
+    if (IsKey(key, key::kTab) || IsExtended(key, key::kRight) || IsExtended(key, key::kDown)) ++focus;
+    else if (IsExtended(key, key::kShiftTab) || IsExtended(key, key::kLeft) || IsExtended(key, key::kUp))
       --focus;
     else if (key == "\r" || key == " ")
       break;

@@ -11,9 +11,4 @@ void Screen::Delay(float seconds) {
   platform.Wait(static_cast<std::uint32_t>(micros));
 }
 
-void SetGamePalette(Display& display) {
-  display.ResetPalette();
-  display.SetPalette(4, 48, 37, 0);
-}
-
 }  // namespace morv

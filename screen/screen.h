@@ -1,6 +1,5 @@
 // The screen kit's shared context: the display, the platform it is shown on,
-// the random generator, the glyph and ball images captured at start-up and
-// the optional text log. Every drawing and input routine of the game takes a
+// the glyph and ball images captured at start-up and the optional text log. Every drawing and input routine of the game takes a
 // Screen.
 #pragma once
 
@@ -11,7 +10,6 @@
 
 #include "platform/platform.h"
 #include "screen/display.h"
-#include "screen/random.h"
 
 namespace morv {
 
@@ -22,7 +20,6 @@ struct Screen {
 
   Display& display;
   Platform& platform;
-  Random random;
   std::array<Image, kGlyphCount> glyphImages;
   Image ballImage;
   // When set, every FontPrint call appends "x<TAB>y<TAB>mode<TAB>text".
@@ -30,13 +27,9 @@ struct Screen {
 
   std::string PollKey() { return platform.PollKey(); }
 
-  // Blocks for seconds x 1,000,000 microseconds, rounded to a 32-bit whole
-  // number, the way the game's timing has always been expressed.
+  // Blocks for the given time: seconds x 1,000,000 microseconds, rounded to
+  // a whole number and held to 32 bits, handed to the platform's Wait.
   void Delay(float seconds);
 };
-
-// The palette the game draws with: the standard 16 colours with entry 4
-// turned to dark gold (the metal and the bricks).
-void SetGamePalette(Display& display);
 
 }  // namespace morv

@@ -1,13 +1,16 @@
-// The values that live for the whole run of the program: the screen, the one
-// level and its snapshot, the program flags, the current file name and the
-// main menu's last choice.
+// The values that live for the whole run of the program: the screen, the
+// random generator, the one level and its snapshot, the board that play and
+// the editor share, the block clock, the program flags, the current file
+// name and the main menu's last choice.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "board/board.h"
 #include "screen/screen.h"
 #include "world/level.h"
+#include "world/random.h"
 
 namespace morv {
 
@@ -17,8 +20,17 @@ struct Game {
   bool EditorMode() const { return programFlags & kEditorMode; }
 
   Screen& screen;
+  // Soil grains, bridge fringes, world-file key seeds and the editor's
+  // random fill all draw from this one generator, seeded at start-up.
+  Random random;
   Level level;
   Level snapshot;
+  // The marker and the falling-block list, shared by a run and the editor.
+  Board board{screen.display, random, level};
+  // Counts the calls of the in-play tick, 0..59: blocks move when it is a
+  // multiple of 4. It starts at 0 with the program and is never reset, so a
+  // run starts at whatever phase the last one left.
+  std::int16_t blockClock = 0;
   std::int16_t programFlags = 0;
   // The world file last loaded or saved, without ".MVT"; "" = none.
   std::string fileName;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
 #include "screen/push_button.h"
@@ -15,8 +16,6 @@ namespace morv {
 namespace {
 
 const std::string kEnd(1, kItemEnd);
-const std::string kYesNo = "Yes" + kEnd + "No" + kEnd;
-const std::string kOk = "Ok" + kEnd;
 
 constexpr const char* kBanner = "MORVANTILE  -  Puzzle Builder and Runner  -  Version 2.02";
 // The contact lines must fit between x 190 and 450 (32 characters), where
@@ -34,17 +33,17 @@ void DrawPlayerStatus(Game& game) {
   if (game.fileName.empty()) {
     DrawPanel(s.display, 181, 405, 459, 456, kRaisedPanel);
     DrawPanel(s.display, 185, 427, 455, 452, kSunkenPanel);
-    FontPrint(s, "No level is currently loaded.", -1, 432, 5);
+    FontPrint(s, "No level is currently loaded.", -1, 432, kWhiteNoBox);
   } else {
     if (!level.title.empty()) h = std::max(4 * static_cast<int>(level.title.size()) + 32, 60) + 4;
     DrawPanel(s.display, 316 - h, 405, 324 + h, 474, kRaisedPanel);
     DrawPanel(s.display, 320 - h, 427, 320 + h, 470, kSunkenPanel);
-    FontPrint(s, "Name: " + game.fileName, -1, 432, 5);
-    FontPrint(s, level.title.empty() ? "This level has not been titled." : "Title: " + level.title, -1, 448, 5);
+    FontPrint(s, "Name: " + game.fileName, -1, 432, kWhiteNoBox);
+    FontPrint(s, level.title.empty() ? "This level has not been titled." : "Title: " + level.title, -1, 448, kWhiteNoBox);
   }
   s.display.FillBox(320 - h, 409, 320 + h, 427, 0);
   DrawPanel(s.display, 320 - h, 409, 320 + h, 426, kSunkenFrame4);
-  FontPrint(s, "Status", -1, 411, 5);
+  FontPrint(s, "Status", -1, 411, kWhiteNoBox);
 }
 
 void DrawEditorStatus(Game& game) {
@@ -56,13 +55,13 @@ void DrawEditorStatus(Game& game) {
   s.display.FillBox(320 - h, 387, 320 + h, 404, 0);
   DrawPanel(s.display, 320 - h, 387, 320 + h, 404, kSunkenFrame);
   DrawPanel(s.display, 320 - h, 405, 320 + h, 465, kSunkenFrame4);
-  FontPrint(s, "Editor Status", -1, 389, 5);
-  FontPrint(s, game.fileName.empty() ? "No filename associated." : "File Name: " + game.fileName, -1, 410, 5);
-  FontPrint(s, level.title.empty() ? "Level has not been titled." : "Game Title: " + level.title, -1, 427, 5);
+  FontPrint(s, "Editor Status", -1, 389, kWhiteNoBox);
+  FontPrint(s, game.fileName.empty() ? "No filename associated." : "File Name: " + game.fileName, -1, 410, kWhiteNoBox);
+  FontPrint(s, level.title.empty() ? "Level has not been titled." : "Game Title: " + level.title, -1, 427, kWhiteNoBox);
   if (game.programFlags & kUnsavedChanges)
-    FontPrint(s, "Changes have not been saved.", -1, 444, 3);
+    FontPrint(s, "Changes have not been saved.", -1, 444, kBlackOnGrey);
   else
-    FontPrint(s, "Level has not been modified.", -1, 444, 5);
+    FontPrint(s, "Level has not been modified.", -1, 444, kWhiteNoBox);
 }
 
 // Paints the whole menu screen and lets the user choose; returns the choice
@@ -72,36 +71,25 @@ std::int16_t ShowMenu(Game& game) {
   bool editor = game.EditorMode();
   s.display.Clear();
   s.display.FloodFill(0, 0, 1);
-  FontPrint(s, kBanner, -1, 40, 5);
+  FontPrint(s, kBanner, -1, 40, kWhiteNoBox);
   if (editor)
     DrawEditorStatus(game);
   else
     DrawPlayerStatus(game);
   s.display.FillBox(190, 78, 450, 98, 0);
   DrawPanel(s.display, 190, 78, 450, 98, kSunkenFrame);
-  FontPrint(s, "Select Choice and Press Enter", -1, 80, 5);
-  FontPrint(s, kContactLine1, -1, 280, 4);
-  FontPrint(s, kContactLine2, -1, 296, 4);
+  FontPrint(s, "Select Choice and Press Enter", -1, 80, kWhiteNoBox);
+  FontPrint(s, kContactLine1, -1, 280, kXorNoBox);
+  FontPrint(s, kContactLine2, -1, 296, kXorNoBox);
 
   std::string items = editor ? "CREATE/EDIT WORLD" + kEnd + "SAVE WORLD" + kEnd : "PLAY GAME" + kEnd;
   items += "LOAD WORLD" + kEnd + "EXIT" + kEnd;
   int focus = game.menuChoice;
   if (!editor && focus > 1) --focus;
-  int choice = PushButton(s, items, 320, editor ? 107 : 109, 3, focus);
+  int choice = PushButton(s, items, 320, editor ? 107 : 109, kColumnCentred, focus);
   if (!editor && choice > 1) ++choice;
   s.display.FillBox(190, 280, 450, 312, 1);
   return static_cast<std::int16_t>(choice);
-}
-
-// A question with Yes and No, the focus on No; true for Yes.
-bool Ask(Screen& s, const std::string& question, int y, int buttonsX) {
-  FontPrint(s, question, 200, y, 5);
-  return PushButton(s, kYesNo, buttonsX, y, 1, 2) == 1;
-}
-
-void Tell(Screen& s, const std::string& message, int y, int buttonX) {
-  FontPrint(s, message, 200, y, 5);
-  PushButton(s, kOk, buttonX, y, 2, 1);
 }
 
 // The path of a typed name in the data folder. The file-name filter lets
@@ -114,15 +102,15 @@ std::optional<std::string> PathOf(const Game& game, const std::string& name) {
 
 void SaveFlow(Game& game) {
   Screen& s = game.screen;
-  FontPrint(s, "Enter filename to save:", 200, 220, 5);
+  FontPrint(s, "Enter filename to save:", 200, 220, kWhiteNoBox);
   std::string name = TextEntry(s, 385, 220, 8, game.fileName, kFileNameFilter);
   // Saving under the level's own name replaces its file without a question.
   bool ownName = name == game.fileName;
   auto path = PathOf(game, name);
-  int result = path ? SaveWorld(game.level, game.programFlags, s.random, *path, ownName) : kCannotWrite;
+  int result = path ? SaveWorld(game.level, game.programFlags, game.random, *path, ownName) : kCannotWrite;
   if (result == kFileExists) {
     if (!Ask(s, "Overwrite original file?", 250, 445)) return;
-    result = SaveWorld(game.level, game.programFlags, s.random, *path, true);
+    result = SaveWorld(game.level, game.programFlags, game.random, *path, true);
   }
   if (result == kCannotWrite) Tell(s, SaveWorldMessage(result), 270, 363);
   if (result == kSaved) {
@@ -134,7 +122,7 @@ void SaveFlow(Game& game) {
 void LoadFlow(Game& game) {
   Screen& s = game.screen;
   if ((game.programFlags & kUnsavedChanges) && !Ask(s, "Erase the level in memory ?", 210, 469)) return;
-  FontPrint(s, "Enter filename to load:", 200, 230, 5);
+  FontPrint(s, "Enter filename to load:", 200, 230, kWhiteNoBox);
   SnapshotLevel(game.level, game.snapshot, true);
   std::string name = TextEntry(s, 385, 230, 8, game.fileName.empty() ? "LEVEL1" : game.fileName, kFileNameFilter);
   auto path = PathOf(game, name);

@@ -15,7 +15,7 @@ void SetUpProgram(Game& game, bool editorSwitch, std::optional<std::uint32_t> se
   Display& display = screen.display;
   game.programFlags = editorSwitch ? kEditorMode : 0;
 
-  screen.random.Seed(seed ? *seed : static_cast<std::uint32_t>(screen.platform.TimeOfDay() * 1000));
+  game.random.Seed(seed ? *seed : static_cast<std::uint32_t>(screen.platform.TimeOfDay() * 1000));
 
   display.Clear();
   for (int n = 0; n < 16; ++n) display.SetPalette(n, 0, 0, 0);

@@ -19,7 +19,8 @@ inline constexpr const char* kAuthorLine = "Built by the Morvantile developers, 
 bool WantsHelp(const std::string& commandLine);
 bool WantsEditor(const std::string& commandLine);
 
-// Steps 3 to 11 of start-up: seeds the generator (from the time of day unless
+// Everything start-up does between the command line and the main menu: seeds
+// the generator (from the time of day unless
 // a seed is given), captures the glyph and ball images, resets the palette,
 // gives the level its defaults and reads Ctrl+Alt. editorMode is set when the
 // command line asked for it or both keys are held.

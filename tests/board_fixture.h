@@ -39,7 +39,7 @@ struct BoardHarness {
 
   Harness h;
   Level& level = h.game.level;
-  Board board{h.screen, h.game.level};
+  Board& board = h.game.board;
 };
 
 }  // namespace morv::test

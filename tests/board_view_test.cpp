@@ -94,8 +94,8 @@ TEST(Marker, PaintingTheMarkersCellShowsItInTheNewTilesStyle) {
   for (const Case& c : {Case{' ', '<', true}, Case{'<', ' ', false}, Case{'S', '2', true}, Case{' ', 'W', false},
                         Case{'1', 'B', false}, Case{'>', 'R', false}, Case{' ', ' ', false}}) {
     BoardHarness b, reference;
-    b.h.screen.random.Seed(3);
-    reference.h.screen.random.Seed(3);
+    b.h.game.random.Seed(3);
+    reference.h.game.random.Seed(3);
     b.board.PlaceTile(9, 9, c.before);
     reference.board.PlaceTile(9, 9, c.before);
     b.board.MoveMarker(9, 9);
@@ -114,12 +114,12 @@ TEST(DrawBoard, PaintsEveryCellAsPlaceTileWouldAndLeavesTheTopBlack) {
   ReadGrid(TilesLevel(), drawn.level);
   drawn.h.display.FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 9);
   drawn.board.MoveMarker(4, 4);
-  drawn.h.screen.random.Seed(11);
+  drawn.h.game.random.Seed(11);
   drawn.board.DrawBoard();
   EXPECT_EQ(drawn.board.mx, 0);
   EXPECT_EQ(drawn.board.my, 0);
 
-  placed.h.screen.random.Seed(11);
+  placed.h.game.random.Seed(11);
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
     for (int x = kInteriorLeft; x <= kInteriorRight; ++x) placed.board.PlaceTile(x, y, drawn.level.At(x, y));
   EXPECT_EQ(BoardHarness::DifferentCells(drawn.Screen(), placed.Screen()), 0);
@@ -146,7 +146,7 @@ TEST(DrawBoard, KeepsTheStockAndListsUnsupportedBlocks) {
 TEST(DrawBoard, ThenMoveMarkerShowsExactlyOneHighlight) {
   BoardHarness b;
   ReadGrid(TilesLevel(), b.level);
-  b.h.screen.random.Seed(5);
+  b.h.game.random.Seed(5);
   b.board.DrawBoard();
   Image plain = b.Screen();
   b.board.MoveMarker(21, 15);
@@ -184,7 +184,7 @@ TEST(RenderLevel, DocsPicture) {
   if (!root) GTEST_SKIP() << "set MORVANTILE_WRITE_DOCS to the source folder to write docs/tiles.png";
   BoardHarness b;
   ReadGrid(TilesLevel(), b.level);
-  b.h.screen.random.Seed(2024);
+  b.h.game.random.Seed(2024);
   b.board.DrawBoard();
   b.board.MoveMarker(39, 4);   // an empty cell of the showcase row
   b.board.ToggleMarker(29, 4);  // the rightward valve of the showcase row

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/scan_codes.h"
+#include "screen/keys.h"
 #include "shell/startup.h"
 #include "step_platform.h"
 #include "test_support.h"

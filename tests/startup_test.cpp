@@ -137,8 +137,8 @@ TEST(SetUpProgram, SeedFixesTheRandomNumbers) {
   SetUpProgram(a.game, false, 42);
   SetUpProgram(b.game, false, 42);
   for (int i = 0; i < 5; ++i) {
-    double r = a.screen.random.Next();
-    EXPECT_EQ(r, b.screen.random.Next());
+    double r = a.game.random.Next();
+    EXPECT_EQ(r, b.game.random.Next());
     EXPECT_GE(r, 0.0);
     EXPECT_LT(r, 1.0);
   }

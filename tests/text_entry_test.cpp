@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scan_codes.h"
+#include "screen/keys.h"
 #include "shell/startup.h"
 #include "step_platform.h"
 #include "test_support.h"

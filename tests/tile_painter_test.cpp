@@ -151,7 +151,7 @@ TEST(TilePainter, SoilGrainsComeFromTheGeneratorInOrder) {
   // n first, then for each grain x before y, truncated to whole pixels.
   BoardHarness b;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-    b.h.screen.random.Seed(seed);
+    b.h.game.random.Seed(seed);
     Random copy(seed);
     b.board.PaintSoil(4, 4);
     ASSERT_EQ(b.level.At(4, 4), 'S');
@@ -239,8 +239,8 @@ TEST(PlaceTile, CharactersPickTheirPainter) {
   };
   for (const Case& c : cases) {
     BoardHarness placed, painted;
-    placed.h.screen.random.Seed(7);
-    painted.h.screen.random.Seed(7);
+    placed.h.game.random.Seed(7);
+    painted.h.game.random.Seed(7);
     placed.level.Set(8, 8, 'S');  // every placement paints over what was there
     placed.board.PlaceTile(8, 8, c.given);
     c.reference(painted.board, 8, 8);

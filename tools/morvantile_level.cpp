@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "board/render.h"
-#include "screen/random.h"
+#include "world/random.h"
 #include "world/level.h"
 #include "world/text_level.h"
 #include "world/world_file.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/random.h"
+#include "world/random.h"
 #include "world/level.h"
 
 namespace morv {

@@ -1,0 +1,43 @@
+// Key names of the game. The keyboard poll gives "" when no key waits, one
+// character for an ordinary key, or character 0 followed by the scan code
+// for an extended key; these names let a key table in the code read like
+// the key table of the game.
+#pragma once
+
+#include <string>
+
+namespace morv {
+
+namespace key {
+// Ordinary keys.
+inline constexpr char kBackspace = 8;
+inline constexpr char kTab = 9;
+inline constexpr char kEnter = 13;
+inline constexpr char kEsc = 27;
+
+// Scan codes of the extended keys.
+inline constexpr int kShiftTab = 15;
+inline constexpr int kF1 = 59;  // F1..F10 are 59..68
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPgUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPgDn = 81;
+inline constexpr int kDelete = 83;
+
+// The key code of an extended key.
+inline std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+}  // namespace key
+
+// True when the key code is the extended key with this scan code.
+inline bool IsExtended(const std::string& keyCode, int scanCode) {
+  return keyCode.size() == 2 && keyCode[0] == '\0' && static_cast<unsigned char>(keyCode[1]) == scanCode;
+}
+
+// True when the key code is this ordinary key.
+inline bool IsKey(const std::string& keyCode, char c) { return keyCode.size() == 1 && keyCode[0] == c; }
+
+}  // namespace morv
