@@ -1,0 +1,101 @@
+// Recorded runs: whole sessions of the real program replayed from files in
+// tests/runs/. A case is NAME.keys, a key script that starts at the main
+// menu, with an optional NAME.txt, a text level installed in a fresh data
+// folder as LEVEL1.MVT (so "L Enter" loads it), and NAME.log, the text log
+// the run must give followed by a last line "exit N" with the exit status.
+// Comment lines at the top of the script may ask for more:
+//   # args: /EDITOR        more command-line arguments for the game
+//   # picture              compare the --shot at the end with the golden
+//                          picture run-NAME (tests/golden/run-NAME.png)
+// A case without NAME.log writes one from its run and fails, so adding a
+// case is: drop in the script (and level), run the test, check the log (and
+// picture), commit them. A log that differs is written as NAME.actual.log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "image_compare.h"
+#include "test_support.h"
+#include "world/text_level.h"
+#include "world/world_file.h"
+
+namespace morv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Cases() {
+  std::vector<std::string> names;
+  std::istringstream in(MORVANTILE_RUN_CASES);
+  for (std::string name; in >> name;) names.push_back(name);
+  return names;
+}
+
+// The value of "# KEY: value" among the comment lines that open the script,
+// or nothing; "# KEY" alone gives "".
+std::optional<std::string> Directive(const std::string& script, const std::string& key) {
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line) && line.rfind("#", 0) == 0;) {
+    std::string body = line.substr(1);
+    body.erase(0, body.find_first_not_of(' '));
+    if (body == key) return "";
+    if (body.rfind(key + ":", 0) == 0) {
+      std::string value = body.substr(key.size() + 1);
+      value.erase(0, value.find_first_not_of(' '));
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+class RecordedRun : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RecordedRun, Replays) {
+  const std::string name = GetParam();
+  const fs::path runs = fs::path(MORVANTILE_TEST_SOURCE) / "runs";
+  const fs::path keys = runs / (name + ".keys");
+  const std::string script = test::ReadText(keys.string());
+  ASSERT_FALSE(script.empty()) << keys;
+
+  std::string dir = test::MakeTempDir("run");
+  std::string data = dir + "/data";
+  fs::create_directories(data);
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  if (fs::path levelText = runs / (name + ".txt"); fs::exists(levelText)) {
+    Level level;
+    std::string error;
+    ASSERT_TRUE(ParseTextLevel(test::ReadText(levelText.string()), level, error)) << levelText << ": " << error;
+    std::vector<std::uint8_t> bytes = EncodeWorld(level, 1);
+    test::WriteText(data + "/LEVEL1.MVT", std::string(bytes.begin(), bytes.end()));
+  }
+
+  std::string log = dir + "/log.txt", shot = dir + "/shot.png";
+  int status = test::RunGame("--data-dir " + data + " --seed 1 --script " + keys.string() + " --text-log " + log +
+                             " --shot " + shot + " " + Directive(script, "args").value_or(""));
+  std::string seen = test::ReadText(log) + "exit " + std::to_string(status) + "\n";
+
+  fs::path expected = runs / (name + ".log"), actual = runs / (name + ".actual.log");
+  if (!fs::exists(expected)) {
+    test::WriteText(expected.string(), seen);
+    FAIL() << "no expected log; wrote " << expected << " from this run: check it and commit it";
+  }
+  if (seen == test::ReadText(expected.string())) {
+    fs::remove(actual);
+  } else {
+    test::WriteText(actual.string(), seen);
+    ADD_FAILURE() << "the run's log differs from " << expected << "; it is in " << actual;
+  }
+  if (Directive(script, "picture")) {
+    EXPECT_TRUE(test::PngMatchesGolden(shot, "run-" + name));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RecordedRun, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace morv
