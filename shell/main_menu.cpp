@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/files.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
@@ -96,7 +97,7 @@ std::int16_t ShowMenu(Game& game) {
 // only capitals, digits and ( ) - ! through, so the name always passes;
 // the check keeps it so should a caller ever hand in other text.
 std::optional<std::string> PathOf(const Game& game, const std::string& name) {
-  if (!IsSafeWorldName(name)) return std::nullopt;
+  if (!IsSafeFileName(name)) return std::nullopt;
   return WorldPath(game.dataDir, name);
 }
 

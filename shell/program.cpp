@@ -5,12 +5,12 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "world/data_dir.h"
-#include "world/text_level.h"
 
 namespace morv {
 
@@ -86,8 +86,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   if (!options.scriptPath.empty()) {
     std::string text;
     Script script;
-    if (!ReadTextFile(options.scriptPath, text)) {
-      std::cerr << "morvantile: cannot read script " << options.scriptPath << "\n";
+    ReadResult read = ReadFile(options.scriptPath, kMaxScriptSize, text);
+    if (read != ReadResult::kRead) {
+      std::cerr << "morvantile: script " << options.scriptPath << " " << ReadProblem(read, kMaxScriptSize) << "\n";
       return 2;
     }
     if (!ParseScript(text, script, error)) {

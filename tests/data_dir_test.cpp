@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/files.h"
 #include "test_support.h"
 #include "world/bundled_levels.h"
 #include "world/text_level.h"
@@ -90,9 +91,9 @@ TEST(DataDir, TheGameFillsItsFolderOnStart) {
 TEST(DataDir, WorldPathsAndSafeNames) {
   EXPECT_EQ(WorldPath("/data", "LEVEL1"), "/data/LEVEL1.MVT");
   EXPECT_EQ(WorldPath("/data", ""), "/data/.MVT");
-  for (const char* name : {"", "LEVEL1", "A", "(X)-!", "12345678"}) EXPECT_TRUE(IsSafeWorldName(name)) << name;
+  for (const char* name : {"", "LEVEL1", "A", "(X)-!", "12345678"}) EXPECT_TRUE(IsSafeFileName(name)) << name;
   for (const char* name : {"..", "../X", "A/B", "/ETC", "level1", "A B", "A.MVT", "123456789", "~", "A\\B"})
-    EXPECT_FALSE(IsSafeWorldName(name)) << name;
+    EXPECT_FALSE(IsSafeFileName(name)) << name;
 }
 
 }  // namespace

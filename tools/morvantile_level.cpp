@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "board/render.h"
+#include "platform/files.h"
 #include "world/random.h"
 #include "world/level.h"
 #include "world/text_level.h"
@@ -43,7 +44,8 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 bool ReadLevel(const std::string& path, Level& level, std::string& error) {
   if (EndsWith(path, ".txt")) {
     std::string text;
-    if (!ReadTextFile(path, text)) return error = path + ": cannot read the file", false;
+    ReadResult read = ReadFile(path, kMaxTextLevelSize, text);
+    if (read != ReadResult::kRead) return error = path + ": " + ReadProblem(read, kMaxTextLevelSize), false;
     if (!ParseTextLevel(text, level, error)) return error = path + ": " + error, false;
     return true;
   }

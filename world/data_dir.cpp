@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "platform/files.h"
 #include "world/bundled_levels.h"
 #include "world/text_level.h"
 #include "world/world_file.h"
@@ -27,14 +28,17 @@ std::string UserDataDir() {
 }  // namespace
 
 std::string PrepareDataDir(const std::string& option) {
-  if (!option.empty()) return option;
+  if (!option.empty()) {
+    RemoveStaleTempFiles(option);
+    return option;
+  }
   std::string dir = UserDataDir();
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error) {
-    std::cerr << "morvantile: cannot make the data folder " << dir << ": " << error.message() << "\n";
+  std::string error;
+  if (!MakeFolder(dir, error)) {
+    std::cerr << "morvantile: cannot make the data folder " << dir << ": " << error << "\n";
     return dir;
   }
+  RemoveStaleTempFiles(dir);
   // The key seed of a world file only needs to vary; nothing depends on it.
   Random random(std::random_device{}());
   for (const BundledLevel& bundled : BundledLevels()) {
@@ -52,16 +56,7 @@ std::string PrepareDataDir(const std::string& option) {
 }
 
 std::string WorldPath(const std::string& dataDir, const std::string& name) {
-  return (fs::path(dataDir) / (name + ".MVT")).string();
-}
-
-bool IsSafeWorldName(const std::string& name) {
-  if (name.size() > 8) return false;
-  for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '(' || c == ')' || c == '-' || c == '!';
-    if (!ok) return false;
-  }
-  return true;
+  return DataFilePath(dataDir, name, ".MVT");
 }
 
 }  // namespace morv

@@ -21,6 +21,7 @@
 // everything after "title: ".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "world/level.h"
@@ -33,9 +34,9 @@ namespace morv {
 // and the problem ("line 12: ...").
 bool ParseTextLevel(const std::string& text, Level& level, std::string& error);
 
-// Reads a whole file (a text level, or a key script) into text; false when
-// it cannot be opened or read.
-bool ReadTextFile(const std::string& path, std::string& text);
+// The largest text level file that is read (a level is some 1300 bytes;
+// comments may make it longer).
+inline constexpr std::size_t kMaxTextLevelSize = 1 << 20;
 
 // The text level for a level, every header line written; ParseTextLevel
 // reads it back to the same level.

@@ -1,13 +1,10 @@
 #include "world/world_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace morv {
 
@@ -237,100 +234,30 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
 
 int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path) {
   programFlags &= ~kFileError;
-  // Non-blocking, so that a pipe by that name cannot hang the game; only a
-  // regular file counts as one that can be opened (not a folder or a device).
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat info;
-  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-    ::close(fd);
-    fd = -1;
+  // At most one byte more than the largest world file is read: enough to
+  // tell that a file is too long without reading a huge one whole.
+  std::string bytes;
+  switch (ReadFile(path, kMaxSize, bytes)) {
+    case ReadResult::kRead: break;
+    case ReadResult::kTooLarge: return kWrongSize;
+    case ReadResult::kFailed: programFlags |= kFileError; return kCorrupted;
+    default: programFlags |= kFileError; return kNoSuchFile;  // only a regular file can be opened
   }
-  if (fd < 0) {
-    programFlags |= kFileError;
-    return kNoSuchFile;
-  }
-  // Read at most one byte more than the largest world file: enough to tell
-  // that a file is too long without reading a huge one whole.
-  std::vector<std::uint8_t> bytes(kMaxSize + 1);
-  std::size_t got = 0;
-  bool readFailed = false;
-  while (got < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) readFailed = true;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (readFailed) {
-    programFlags |= kFileError;
-    return kCorrupted;
-  }
-  bytes.resize(got);
-  return DecodeWorld(bytes, level);
+  return DecodeWorld(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), level);
 }
-
-namespace {
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A new file beside path that no one else is writing: path.tmp-PID-N.
-int CreateTempFile(const std::string& path, std::string& tempPath) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
 
 int SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
               bool overwrite) {
   // Whether the file exists is asked of the folder, not by opening the file:
   // an existing file that cannot be read must not be replaced unasked.
-  struct stat info;
-  if (::lstat(path.c_str(), &info) == 0 && !overwrite) return kFileExists;
+  if (FileExists(path) && !overwrite) return kFileExists;
 
   auto seed = static_cast<std::uint8_t>(std::floor(random.Next() * 256));
   std::vector<std::uint8_t> bytes = EncodeWorld(level, seed);
-
   programFlags &= ~kFileError;
-  std::string tempPath;
-  int fd = CreateTempFile(path, tempPath);
-  if (fd < 0) {
+  if (!WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     programFlags |= kFileError;
     return kCannotWrite;
-  }
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
-    ::unlink(tempPath.c_str());
-    programFlags |= kFileError;
-    return kCannotWrite;
-  }
-  // Make the rename itself last; a failure here no longer loses anything.
-  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
   }
   return kSaved;
 }

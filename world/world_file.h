@@ -74,10 +74,10 @@ int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path)
 
 // Writes the level to path: kSaved, kFileExists (the file exists and
 // overwrite is false; nothing written) or kCannotWrite. The key seed is
-// floor(random.Next() * 256). The bytes go to a temporary file in the same
-// folder, which replaces the target only once every byte is on the disk, so
-// a failed save leaves the old file as it was. fileError is cleared before
-// the write and set when any step of it fails.
+// floor(random.Next() * 256). The file is written with WriteFile
+// (platform/files.h): a failed save leaves the old file as it was, a
+// write-protected file is not replaced. fileError is cleared before the
+// write and set when any step of it fails.
 int SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
               bool overwrite);
 

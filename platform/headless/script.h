@@ -5,12 +5,17 @@
 // and "modifiers ctrl alt" on the first line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace morv {
+
+// The largest script file that is read: far more keys than any session
+// needs, and a bound for an endless file.
+inline constexpr std::size_t kMaxScriptSize = 1 << 20;
 
 struct ScriptStep {
   enum Kind { kKey, kWait, kShot } kind = kKey;

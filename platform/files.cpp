@@ -1,0 +1,215 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+
+namespace morv {
+
+namespace {
+
+bool IsNullDevice(const struct stat& info) {
+  struct stat null;
+  return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+         info.st_rdev == null.st_rdev;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+// A new file beside path that no one else is writing: path.tmp-PID-N, so
+// that a later start can tell from the name whether its writer still runs.
+int CreateTempFile(const std::string& path, std::string& tempPath) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = path + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The PID in a temporary file's name (NAME.tmp-PID-N), or 0 when the name
+// is not one of ours.
+pid_t TempFileOwner(std::string_view name) {
+  std::size_t mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::string_view rest = name.substr(mark + kTempMark.size());
+  std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  pid_t pid = 0;
+  unsigned counter = 0;
+  auto [pidEnd, pidError] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  auto [end, error] = std::from_chars(rest.data() + dash + 1, rest.data() + rest.size(), counter);
+  if (pidError != std::errc() || pidEnd != rest.data() + dash || error != std::errc() ||
+      end != rest.data() + rest.size() || pid <= 0)
+    return 0;
+  return pid;
+}
+
+}  // namespace
+
+ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  // Look before opening: opening a device can have effects of its own.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return ReadResult::kCannotOpen;
+  if (S_ISDIR(info.st_mode)) return ReadResult::kFolder;
+  if (IsNullDevice(info)) {
+    bytes.clear();
+    return ReadResult::kRead;
+  }
+  if (!S_ISREG(info.st_mode)) return ReadResult::kNotAFile;
+  if (static_cast<std::uintmax_t>(info.st_size) > limit) return ReadResult::kTooLarge;
+
+  // Non-blocking, and checked again once open, in case a pipe took the
+  // file's place in between.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ReadResult::kCannotOpen;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadResult::kNotAFile;
+  }
+  // Read up to one byte past the limit: a file that grew (or that, like
+  // those of /proc, gives a wrong size) is still caught.
+  std::string got;
+  char chunk[16384];
+  bool failed = false;
+  while (got.size() <= limit) {
+    std::size_t want = std::min(sizeof chunk, limit + 1 - got.size());
+    ssize_t n = ::read(fd, chunk, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (failed) return ReadResult::kFailed;
+  if (got.size() > limit) return ReadResult::kTooLarge;
+  bytes = std::move(got);
+  return ReadResult::kRead;
+}
+
+std::string ReadProblem(ReadResult result, std::size_t limit) {
+  switch (result) {
+    case ReadResult::kRead: return "";
+    case ReadResult::kCannotOpen: return "cannot be opened";
+    case ReadResult::kFolder: return "is a folder, not a file";
+    case ReadResult::kNotAFile: return "is a pipe or a device, not a file";
+    case ReadResult::kTooLarge: return "is larger than " + std::to_string(limit) + " bytes";
+    case ReadResult::kFailed: return "cannot be read";
+  }
+  return "";
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes) {
+  struct stat old;
+  bool replacing = false;
+  if (::lstat(path.c_str(), &old) == 0) {
+    if (S_ISREG(old.st_mode)) {
+      // The rename below would replace even a write-protected file; only a
+      // file that the program may write to is replaced. Opening it without
+      // truncating asks the system exactly that and changes nothing.
+      int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+      if (fd < 0) return false;
+      ::close(fd);
+      replacing = true;
+    } else if (!S_ISLNK(old.st_mode)) {
+      return false;  // a folder, pipe or device is nothing to replace
+    }
+  }
+
+  std::string tempPath;
+  int fd = CreateTempFile(path, tempPath);
+  if (fd < 0) return false;
+  bool written = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    ::unlink(tempPath.c_str());
+    return false;
+  }
+  // Make the rename itself last; a failure here no longer loses anything.
+  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISDIR(info.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool MakeFolder(const std::string& path, std::string& error) {
+  std::error_code code;
+  std::filesystem::create_directories(path, code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  return true;
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    pid_t owner = TempFileOwner(entry->d_name);
+    if (owner == 0 || owner == ::getpid()) continue;
+    // ESRCH: no process has that PID any more. EPERM means one runs (of
+    // another user): its file stays.
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::string path = folder + "/" + entry->d_name;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+bool IsSafeFileName(const std::string& name) {
+  if (name.size() > 8) return false;
+  for (char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '(' || c == ')' || c == '-' || c == '!';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string DataFilePath(const std::string& folder, const std::string& name, const std::string& extension) {
+  return (std::filesystem::path(folder) / (name + extension)).string();
+}
+
+}  // namespace morv

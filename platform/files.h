@@ -1,0 +1,77 @@
+// The one place where the program touches files: world files, high-score
+// files, key scripts, text levels, pictures and whatever else it reads or
+// writes goes through these few operations, so every file gets the same
+// care. Reads take regular files only, never wait (a pipe or a device by
+// that name cannot hang the game) and stop at a size limit. Writes go to a
+// temporary file beside the target that replaces it only once every byte is
+// on the disk, so a full disk, a read-only folder or a kill at the wrong
+// moment never costs the previous version. Also the rule for names typed
+// into the data folder and the clean-up of temporary files that a killed
+// save left behind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace morv {
+
+enum class ReadResult {
+  kRead,        // bytes holds the whole file
+  kCannotOpen,  // no such file, or no permission to read it
+  kFolder,      // a folder, not a file
+  kNotAFile,    // a pipe, a socket or a device
+  kTooLarge,    // more than the limit
+  kFailed,      // opened, but reading failed part way
+};
+
+// Reads the whole file at path into bytes, at most limit bytes; bytes is
+// changed only on kRead. Symbolic links are followed. Only a regular file
+// is read; the null device counts as an empty file, so "/dev/null" stays a
+// valid empty input. Never blocks.
+ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& bytes);
+
+// What went wrong, for a message after the file's name: "is a folder",
+// "is larger than 1048576 bytes", ... ("" for kRead).
+std::string ReadProblem(ReadResult result, std::size_t limit);
+
+// Replaces (or creates) the file at path with bytes, safely:
+// - the bytes go to a temporary file beside it (path.tmp-PID-N), are
+//   flushed to the disk and then renamed over path, so on any failure the
+//   old file stays exactly as it was and the temporary file is removed;
+// - an existing file that the program cannot open for writing (write
+//   protected) is refused and left as it is;
+// - a replaced file keeps its permission bits;
+// - a symbolic link at path is not written through: the link itself is
+//   replaced by the new file, and what it pointed to stays untouched;
+// - a folder, pipe or device at path is refused.
+// False when nothing was written.
+bool WriteFile(const std::string& path, std::string_view bytes);
+
+// True when anything stands at path (a file, a folder, a dangling link).
+bool FileExists(const std::string& path);
+
+// Removes the file (or link) at path. True when nothing stands there
+// afterwards; a folder is never removed.
+bool RemoveFile(const std::string& path);
+
+// Makes the folder and its missing parents. False, with a reason in error,
+// when it cannot be made.
+bool MakeFolder(const std::string& path, std::string& error);
+
+// Removes the temporary files that saves of processes no longer running
+// left in folder (NAME.tmp-PID-N with a PID that no process has). The
+// temporary files of running saves, and every other file, stay. Returns how
+// many were removed.
+int RemoveStaleTempFiles(const std::string& folder);
+
+// True for a name that the load and save fields can produce: up to 8
+// capitals, digits and ( ) - !, or nothing. Anything else (a slash, "..",
+// a space) could name a file outside the data folder and is refused.
+bool IsSafeFileName(const std::string& name);
+
+// folder/name followed by extension (".MVT", ".HS"). An empty name gives
+// the extension alone.
+std::string DataFilePath(const std::string& folder, const std::string& name, const std::string& extension);
+
+}  // namespace morv

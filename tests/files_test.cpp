@@ -1,0 +1,254 @@
+// The file module with the files a user can throw at it: missing ones,
+// folders, pipes, devices, links, files too large, files and folders the
+// user may not touch, a disk that is full and one mounted read only.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "test_support.h"
+
+namespace morv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = test::MakeTempDir("files");
+    // Open to everyone, so that the unprivileged checks below can work in it.
+    fs::permissions(dir, fs::perms::all);
+  }
+  void TearDown() override {
+    for (auto& folder : mounted) ::umount2(folder.c_str(), MNT_DETACH);
+  }
+  std::string Path(const std::string& name) const { return dir + "/" + name; }
+  std::vector<std::string> Listing(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static unsigned Mode(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : ~0u;
+  }
+  // A small file system of its own (needs the right to mount: root in a test
+  // container).
+  bool Mount(const std::string& folder, unsigned long flags) {
+    fs::create_directories(folder);
+    if (::mount("morvantile-test", folder.c_str(), "tmpfs", flags, "size=64k,mode=0777") != 0) return false;
+    mounted.push_back(folder);
+    return true;
+  }
+
+  // Runs check as a user without privileges (for root, whom mode bits stop
+  // from nothing, in a child process as "nobody") and returns its result,
+  // 0..99; 100 when the child could not drop its privileges.
+  static int Unprivileged(const std::function<int()>& check) {
+    if (::geteuid() != 0) return check();
+    pid_t child = ::fork();
+    if (child == 0) {
+      bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+      ::_exit(dropped ? check() : 100);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 100;
+    return WEXITSTATUS(status);
+  }
+
+  std::string dir;
+  std::vector<std::string> mounted;
+};
+
+TEST_F(Files, ReadsOnlyRegularFilesUpToTheLimitAndNeverWaits) {
+  test::WriteText(Path("ten"), "0123456789");
+  fs::create_directory(Path("folder"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
+  fs::create_symlink(Path("ten"), Path("link"));
+  fs::create_symlink(Path("missing"), Path("dangling"));
+  struct Case {
+    std::string path;
+    std::size_t limit;
+    ReadResult result;
+    std::string bytes;  // on kRead
+  } cases[] = {
+      {Path("ten"), 10, ReadResult::kRead, "0123456789"},
+      {Path("ten"), 9, ReadResult::kTooLarge, ""},
+      {Path("link"), 100, ReadResult::kRead, "0123456789"},  // a link to a file is that file
+      {Path("missing"), 100, ReadResult::kCannotOpen, ""},
+      {Path("dangling"), 100, ReadResult::kCannotOpen, ""},
+      {Path("folder"), 100, ReadResult::kFolder, ""},
+      {Path("pipe"), 100, ReadResult::kNotAFile, ""},  // no writer: must not wait for one
+      {"/dev/zero", 100, ReadResult::kNotAFile, ""},   // endless
+      {"/dev/null", 100, ReadResult::kRead, ""},       // the empty file
+      {"/proc/self/status", 10, ReadResult::kTooLarge, ""},  // says it is empty, is not
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "untouched";
+    EXPECT_EQ(ReadFile(c.path, c.limit, bytes), c.result) << c.path;
+    EXPECT_EQ(bytes, c.result == ReadResult::kRead ? c.bytes : "untouched") << c.path;
+  }
+  EXPECT_EQ(ReadProblem(ReadResult::kTooLarge, 9), "is larger than 9 bytes");
+  EXPECT_EQ(ReadProblem(ReadResult::kFolder, 9), "is a folder, not a file");
+}
+
+TEST_F(Files, AFileTheUserMayNotReadCannotBeOpened) {
+  test::WriteText(Path("secret"), "x");
+  fs::permissions(Path("secret"), fs::perms::owner_write);
+  int result = Unprivileged([&] {
+    std::string bytes;
+    return static_cast<int>(ReadFile(Path("secret"), 100, bytes));
+  });
+  if (result == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(result, static_cast<int>(ReadResult::kCannotOpen));
+}
+
+TEST_F(Files, WriteCreatesAndReplacesKeepingPermissionBits) {
+  ASSERT_TRUE(WriteFile(Path("new"), "first"));
+  EXPECT_EQ(test::ReadText(Path("new")), "first");
+  ::chmod(Path("new").c_str(), 0640);
+  ASSERT_TRUE(WriteFile(Path("new"), "second"));
+  EXPECT_EQ(test::ReadText(Path("new")), "second");
+  EXPECT_EQ(Mode(Path("new")), 0640u);
+  EXPECT_TRUE(WriteFile(Path("empty"), ""));
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"empty", "new"}));  // no temporary file left
+}
+
+TEST_F(Files, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
+  fs::create_directory(Path("elsewhere"));
+  test::WriteText(Path("elsewhere/real"), "keep me");
+  fs::create_symlink(Path("elsewhere/real"), Path("link"));
+  fs::create_symlink(Path("elsewhere/none"), Path("dangling"));
+  ASSERT_TRUE(WriteFile(Path("link"), "new"));
+  ASSERT_TRUE(WriteFile(Path("dangling"), "new"));
+  for (const char* name : {"link", "dangling"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path(name)))) << name;
+    EXPECT_EQ(test::ReadText(Path(name)), "new") << name;
+  }
+  EXPECT_EQ(test::ReadText(Path("elsewhere/real")), "keep me");
+  EXPECT_EQ(Listing(Path("elsewhere")), std::vector<std::string>{"real"});
+}
+
+TEST_F(Files, WhatCannotBeReplacedStaysAsItIs) {
+  fs::create_directory(Path("folder"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
+  test::WriteText(Path("plain"), "x");
+  for (std::string path : {Path("folder"), Path("pipe"), Path("no-such-folder/a"), Path("plain/a"),
+                           std::string("/proc/a")})
+    EXPECT_FALSE(WriteFile(path, "new")) << path;
+  EXPECT_TRUE(fs::is_directory(Path("folder")));
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"folder", "pipe", "plain"}));
+}
+
+TEST_F(Files, WriteProtectedFileAndReadOnlyFolderAreRefusedForAUser) {
+  test::WriteText(Path("protected"), "old");
+  ::chmod(Path("protected").c_str(), 0444);
+  fs::create_directory(Path("readonly"));
+  ::chmod(Path("readonly").c_str(), 0555);
+  int result = Unprivileged([&] {
+    return (WriteFile(Path("protected"), "new") ? 1 : 0) + (WriteFile(Path("readonly/a"), "new") ? 2 : 0);
+  });
+  if (result == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(result, 0) << "1: the protected file was replaced, 2: the read-only folder was written";
+  EXPECT_EQ(test::ReadText(Path("protected")), "old");
+  EXPECT_EQ(Mode(Path("protected")), 0444u);
+  EXPECT_TRUE(Listing(Path("readonly")).empty());
+}
+
+TEST_F(Files, ReadOnlyFileSystemIsRefused) {
+  std::string disk = Path("disk");
+  if (!Mount(disk, MS_RDONLY)) GTEST_SKIP() << "cannot mount a tmpfs here";
+  EXPECT_FALSE(WriteFile(disk + "/a", "new"));
+  EXPECT_TRUE(Listing(disk).empty());
+}
+
+// A full disk: a small tmpfs filled to the last byte, or where mounting is
+// not allowed, a file size limit on the process (which fails a write the
+// same way, with EFBIG instead of ENOSPC).
+TEST_F(Files, FullDiskKeepsTheOldFile) {
+  std::string disk = Path("disk");
+  std::string path = disk + "/level";
+  std::string old(1000, 'o');
+  const std::string bigger(80 * 1024, 'n');
+  if (Mount(disk, 0)) {
+    ASSERT_TRUE(WriteFile(path, old));
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    while (filler.put('f')) filler.flush();
+    EXPECT_FALSE(WriteFile(path, bigger));
+    EXPECT_EQ(Listing(disk), (std::vector<std::string>{"filler", "level"}));
+  } else {
+    fs::create_directories(disk);
+    ASSERT_TRUE(WriteFile(path, old));
+    rlimit saved;
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool written = WriteFile(path, bigger);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Listing(disk), std::vector<std::string>{"level"});
+  }
+  EXPECT_EQ(test::ReadText(path), old);
+}
+
+TEST_F(Files, StaleTempFilesOfDeadProcessesAreRemoved) {
+  // A PID that no process has: a child that has ended and been reaped.
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  std::string deadTemp = "A.MVT.tmp-" + std::to_string(dead) + "-0";
+  std::string ownTemp = "B.MVT.tmp-" + std::to_string(::getpid()) + "-3";
+  std::vector<std::string> kept = {
+      ownTemp,                                        // a save of this process
+      "C.MVT.tmp-1-0",                                // PID 1 always runs
+      "D.MVT.tmp-" + std::to_string(dead),            // not a name of ours
+      "E.MVT.tmp-" + std::to_string(dead) + "-x",
+      ".tmp-" + std::to_string(dead) + "-0",
+      "LEVEL1.MVT",
+  };
+  for (const std::string& name : kept) test::WriteText(Path(name), "x");
+  test::WriteText(Path(deadTemp), "x");
+  fs::create_directory(Path("F.MVT.tmp-" + std::to_string(dead) + "-1"));  // a folder stays
+  kept.push_back("F.MVT.tmp-" + std::to_string(dead) + "-1");
+  std::sort(kept.begin(), kept.end());
+
+  EXPECT_EQ(RemoveStaleTempFiles(dir), 1);
+  EXPECT_EQ(Listing(dir), kept);
+  EXPECT_EQ(RemoveStaleTempFiles(Path("no-such-folder")), 0);
+}
+
+TEST_F(Files, RemoveAndExists) {
+  test::WriteText(Path("file"), "x");
+  fs::create_directory(Path("folder"));
+  fs::create_symlink(Path("missing"), Path("dangling"));
+  EXPECT_TRUE(FileExists(Path("dangling")));
+  EXPECT_FALSE(FileExists(Path("missing")));
+  EXPECT_TRUE(RemoveFile(Path("file")));
+  EXPECT_TRUE(RemoveFile(Path("dangling")));
+  EXPECT_TRUE(RemoveFile(Path("missing")));
+  EXPECT_FALSE(RemoveFile(Path("folder")));
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"folder"});
+}
+
+}  // namespace
+}  // namespace morv
