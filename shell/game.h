@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "editor/editor_state.h"
 #include "screen/screen.h"
 #include "world/level.h"
 #include "world/random.h"
@@ -39,6 +40,8 @@ struct Game {
   std::int16_t menuChoice = 1;
   // The folder in which world and high-score files are read and written.
   std::string dataDir = ".";
+  // The World Builder's state between and during its calls.
+  EditorState editor;
 };
 
 }  // namespace morv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/editor.h"
 #include "platform/files.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -151,9 +152,11 @@ void MainMenu(Game& game) {
         if (Ask(s, "Exit without saving ?", 230, 421)) return;
         break;
       case kPlayOrEdit:
-        // The World Builder and the ball's run are not part of the program
-        // yet; the choice comes straight back to the menu.
-        if (!editor && game.level.BallStartSet()) {
+        // The ball's run is not part of the program yet; the choice comes
+        // straight back to the menu.
+        if (editor) {
+          EditWorld(game);
+        } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
           SnapshotLevel(game.level, game.snapshot, false);
         }

@@ -10,6 +10,7 @@
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "test_support.h"
+#include "text_log.h"
 #include "world/world_file.h"
 
 namespace morv {
@@ -18,40 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::Harness;
 
-struct Logged {
-  int x, y, mode;
-  std::string text;
-};
-
-std::vector<Logged> ParseLog(const std::string& log) {
-  std::vector<Logged> lines;
-  std::istringstream in(log);
-  std::string line;
-  while (std::getline(in, line)) {
-    Logged l;
-    std::istringstream fields(line);
-    std::string x, y, mode;
-    std::getline(fields, x, '\t');
-    std::getline(fields, y, '\t');
-    std::getline(fields, mode, '\t');
-    std::getline(fields, l.text);
-    l.x = std::stoi(x);
-    l.y = std::stoi(y);
-    l.mode = std::stoi(mode);
-    lines.push_back(l);
-  }
-  return lines;
-}
-
-int CountText(const std::vector<Logged>& log, const std::string& text) {
-  return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const Logged& l) { return l.text == text; }));
-}
-
-const Logged* Find(const std::vector<Logged>& log, const std::string& text) {
-  for (const Logged& l : log)
-    if (l.text == text) return &l;
-  return nullptr;
-}
+using test::CountText;
+using test::Find;
+using test::Logged;
+using test::ParseLog;
 
 Level SampleLevel(const std::string& title) {
   Level level;

@@ -10,8 +10,10 @@
 
 namespace morv::test {
 
-int RunGame(const std::string& args, std::string* output) {
-  std::string command = std::string(MORVANTILE_GAME) + " " + args + " 2>/dev/null";
+namespace {
+
+int Run(const std::string& executable, const std::string& args, std::string* output) {
+  std::string command = executable + " " + args + " 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   std::string text;
@@ -22,6 +24,12 @@ int RunGame(const std::string& args, std::string* output) {
   if (output) *output = text;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+}  // namespace
+
+int RunGame(const std::string& args, std::string* output) { return Run(MORVANTILE_GAME, args, output); }
+
+int RunLevelTool(const std::string& args, std::string* output) { return Run(MORVANTILE_LEVEL_TOOL, args, output); }
 
 std::string MakeTempDir(const std::string& name) {
   const char* base = std::getenv("TMPDIR");

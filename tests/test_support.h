@@ -33,6 +33,8 @@ struct Harness {
 // Runs the game executable with the given arguments; returns its exit status
 // and puts what it printed on stdout into *output.
 int RunGame(const std::string& args, std::string* output = nullptr);
+// The same for the level tool.
+int RunLevelTool(const std::string& args, std::string* output = nullptr);
 
 // A fresh empty folder under the test's temporary directory.
 std::string MakeTempDir(const std::string& name);

@@ -1,0 +1,157 @@
+// The cursor, placement, STICK and the ball's start: the steps of the World
+// Builder's loop that act on the cursor cell, and PickCell.
+#include <array>
+
+#include "editor/editor.h"
+#include "editor/editor_commands.h"
+#include "screen/keys.h"
+#include "screen/font_print.h"
+
+namespace morv {
+
+namespace {
+
+
+// The cursor keys and the step each takes: Home, Up and PgUp go up; Home,
+// Left and End go left; PgUp, Right and PgDn go right; End, Down and PgDn go
+// down.
+struct CursorStep {
+  int scanCode;
+  int dx, dy;
+};
+constexpr std::array<CursorStep, 8> kCursorSteps = {{
+    {key::kHome, -1, -1},
+    {key::kUp, 0, -1},
+    {key::kPgUp, +1, -1},
+    {key::kLeft, -1, 0},
+    {key::kRight, +1, 0},
+    {key::kEnd, -1, +1},
+    {key::kDown, 0, +1},
+    {key::kPgDn, +1, +1},
+}};
+
+const CursorStep* StepOf(const std::string& k) {
+  for (const CursorStep& step : kCursorSteps)
+    if (IsExtended(k, step.scanCode)) return &step;
+  return nullptr;
+}
+
+// The last two characters of a number written with a leading space.
+std::string TwoColumns(int n) {
+  std::string text = " " + std::to_string(n);
+  return text.substr(text.size() - 2);
+}
+
+}  // namespace
+
+void ShowCoordinates(Game& game, int x, int y) {
+  FontPrint(game.screen, TwoColumns(x - 1) + "," + TwoColumns(y - 1), 480, 8, kWhiteOnGrey);
+}
+
+void PlaceBallImage(Game& game, RasterOp op) {
+  EditorState& editor = game.editor;
+  Board& board = game.board;
+  Cell start = game.level.ballStart;
+  bool markerThere = op == RasterOp::kCopy && board.mx == start.x && board.my == start.y;
+  if (markerThere) board.ToggleMarker(start.x, start.y);
+  game.screen.display.Place(game.screen.ballImage, editor.ballImageX, editor.ballImageY, op);
+  if (markerThere) board.ToggleMarker(start.x, start.y);
+}
+
+void MoveCursor(Game& game) {
+  EditorState& editor = game.editor;
+  Board& board = game.board;
+  const CursorStep* step = StepOf(editor.key);
+  if (!step) return;
+  int nx = board.mx + step->dx, ny = board.my + step->dy;
+  // A diagonal step that would leave the interior on one axis is refused
+  // whole.
+  if (nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom) return;
+  board.MoveMarker(nx, ny);
+  if (editor.StickOn()) editor.key = editor.stickKey;
+  editor.readoutShown = false;
+}
+
+void Stick(Game& game) {
+  EditorState& editor = game.editor;
+  if (editor.StickOn()) {
+    editor.stickKey.clear();
+    editor.key.clear();
+    EditorMessage(game, "Sticked key has been cleared.");
+    return;
+  }
+  FontPrint(game.screen, "Press a command key to stick to.", 20, 10, kBlackOnGrey);
+  std::string k;
+  while (k.empty()) k = EditorKey(game.screen.PollKey());
+  if (IsTileKey(k)) {
+    // Placed at once on the cursor cell by the loop's next step.
+    editor.stickKey = k;
+    editor.key = k;
+  } else if (!IsKey(k, key::kEsc)) {
+    DrawBuilderBar(game);
+    EditorMessage(game, "The key pressed wasn't valid.");
+  }
+}
+
+void PlaceKey(Game& game) {
+  EditorState& editor = game.editor;
+  Board& board = game.board;
+  game.programFlags |= kUnsavedChanges;
+  // A tile on the start cell drops the start; the painter covers ballImage.
+  if (game.level.ballStart == Cell{static_cast<std::int16_t>(board.mx), static_cast<std::int16_t>(board.my)})
+    editor.ballPlaced = false;
+  board.PlaceTile(board.mx, board.my, editor.key[0]);
+  if (editor.StickOn() && editor.key != editor.stickKey) editor.stickKey = editor.key;
+}
+
+void SetBallStart(Game& game) {
+  EditorState& editor = game.editor;
+  Board& board = game.board;
+  Level& level = game.level;
+  if (editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
+  // The ball may start on a valve; anything else but an empty cell goes.
+  if (std::string(kStartTiles).find(level.At(board.mx, board.my)) == std::string::npos)
+    board.PlaceTile(board.mx, board.my, tile::kEmpty);
+  level.ballStart = {static_cast<std::int16_t>(board.mx), static_cast<std::int16_t>(board.my)};
+  auto [px, py] = CellToPixel(board.mx, board.my);
+  editor.ballImageX = px + 4;
+  editor.ballImageY = py + 4;
+  PlaceBallImage(game, RasterOp::kXor);
+  editor.ballPlaced = true;
+}
+
+PickedCell PickCell(Game& game, int w, int h) {
+  Board& board = game.board;
+  int x = board.mx, y = board.my;
+  ShowCoordinates(game, x, y);
+  std::string k;
+  do {
+    k = game.screen.PollKey();
+    int nx = x, ny = y;
+    if (IsExtended(k, key::kUp)) --ny;
+    if (IsExtended(k, key::kLeft)) --nx;
+    if (IsExtended(k, key::kRight)) ++nx;
+    if (IsExtended(k, key::kDown)) ++ny;
+    if (nx < kInteriorLeft) nx = kInteriorLeft;
+    if (nx > kInteriorRight - w) nx = kInteriorRight - w;
+    if (ny < kInteriorTop) ny = kInteriorTop;
+    if (ny > kInteriorBottom - h) ny = kInteriorBottom - h;
+    if (nx != x || ny != y) {
+      ShowCoordinates(game, nx, ny);
+      board.ToggleMarker(x, y);
+      board.ToggleMarker(nx, ny);
+      x = nx;
+      y = ny;
+    }
+  } while (!IsKey(k, key::kEsc) && !IsKey(k, key::kEnter));
+  // The moving marker began as the cursor's own: this leaves the cursor's.
+  board.ToggleMarker(x, y);
+  board.ToggleMarker(board.mx, board.my);
+  PickedCell picked;
+  picked.cancelled = IsKey(k, key::kEsc);
+  picked.cell = picked.cancelled ? Cell{static_cast<std::int16_t>(board.mx), static_cast<std::int16_t>(board.my)}
+                                 : Cell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  return picked;
+}
+
+}  // namespace morv

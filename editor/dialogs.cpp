@@ -1,0 +1,160 @@
+// The key chart and the settings dialogs of the World Builder. Each dialog
+// works on the message line of the title bar, ends with the bar drawn again
+// (which clears the line) and sets unsavedChanges only when a value really
+// changed.
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/editor_commands.h"
+#include "screen/dialog.h"
+#include "screen/font_print.h"
+#include "screen/panel.h"
+#include "screen/push_button.h"
+#include "screen/text_entry.h"
+
+namespace morv {
+
+namespace {
+
+std::string Items(const std::vector<std::string>& labels) {
+  std::string items;
+  for (const std::string& label : labels) items += label + kItemEnd;
+  return items;
+}
+
+// A row of buttons on the message line, centred on x.
+int Choose(Game& game, const std::vector<std::string>& labels, int x, int selection = 1) {
+  return PushButton(game.screen, Items(labels), x, 10, kRowCentred, selection);
+}
+
+void Prompt(Game& game, const std::string& text) { FontPrint(game.screen, text, 20, 10, kBlackOnGrey); }
+
+// A number field at (x, 10) opening with value; it opens again, with the
+// text just typed, until the number is at most max. An empty field is 0.
+// Sets unsavedChanges when the number differs from value.
+void EditNumber(Game& game, int x, std::int16_t& value, int max) {
+  std::string text = std::to_string(value);
+  int number;
+  do {
+    text = TextEntry(game.screen, x, 10, kNumberLength, text, kNumberFilter);
+    number = text.empty() ? 0 : std::stoi(text);
+  } while (number > max);
+  if (number != value) game.programFlags |= kUnsavedChanges;
+  value = static_cast<std::int16_t>(number);
+}
+
+// A direction from a two-button row whose focus starts on the current one:
+// the first button stores -1, the second +1.
+void EditDirection(Game& game, const std::string& minus, const std::string& plus, std::int16_t& direction) {
+  std::int16_t chosen = Choose(game, {minus, plus}, 320, direction == -1 ? 1 : 2) == 1 ? -1 : 1;
+  if (chosen != direction) game.programFlags |= kUnsavedChanges;
+  direction = chosen;
+}
+
+const char* const kCommandNames[] = {"Anti Gravity", "Barricade", "Bridge"};
+
+}  // namespace
+
+void ShowKeyChart(Game& game) {
+  Screen& s = game.screen;
+  Display& d = s.display;
+  DrawPanel(d, 170, 130, 470, 364, kRaisedPanel);
+  d.FillBox(175, 135, 465, 155, 0);
+  DrawPanel(d, 175, 135, 465, 155, kSunkenFrame);
+  FontPrint(s, "Level Editor Key Chart", -1, 137, kWhiteNoBox);
+  DrawPanel(d, 174, 158, 466, 240, kSunkenFrame);
+  const char* const commands[] = {
+      " F1 = Key Chart   F2 = Test Level", " F3 = New Level   F4 = Dir./Gravity", " F5 = # Commands  F6 = Title",
+      " F7 = Area        F8 = Penalties",  " F9 = Fill       F10 = Starting Pt.",
+  };
+  for (int i = 0; i < 5; ++i) FontPrint(s, commands[i], 175, 160 + 16 * i, kBlackOnGrey);
+  DrawPanel(d, 174, 242, 466, 338, kSunkenFrame);
+  const char* const tiles[] = {
+      "  * = Ball",
+      "  B = Block      R,I = Bridges",
+      "E,F = Exits      T,U = Thorns",
+      "V,W = Walls        M = Metal",
+      "  S = Soil       <,> = Valves",
+      "  K = STICK      Esc = Cancel STICK",
+  };
+  for (int i = 0; i < 6; ++i) FontPrint(s, tiles[i], 175, 242 + 16 * i, kBlackOnGrey);
+  PushButton(s, kOkItems, 320, 343, kRowCentred, 1);
+
+  // Put back what the chart covered: the board, the cursor and the ball.
+  Board& board = game.board;
+  int cursorX = board.mx, cursorY = board.my;
+  board.DrawBoard();
+  board.MoveMarker(cursorX, cursorY);
+  if (game.editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
+  DrawBuilderBar(game);
+  game.editor.stickKey.clear();
+}
+
+void EditDirections(Game& game) {
+  Level& level = game.level;
+  int which = Choose(game, {"Direction", "Gravity"}, 320);
+  DrawBuilderBar(game);
+  if (which == 1) {
+    int axis = Choose(game, {"Horizontal", "Vertical"}, 320);
+    DrawBuilderBar(game);
+    if (axis == 1)
+      EditDirection(game, "Left", "Right", level.horizontalDirection);
+    else
+      EditDirection(game, "Up", "Down", level.verticalDirection);
+  } else {
+    Prompt(game, "Enter gravity ( < 28 ):");
+    EditNumber(game, 205, level.fallLimit, 27);
+  }
+  DrawBuilderBar(game);
+}
+
+void EditCommandCount(Game& game) {
+  int kind = Choose(game, {"Antigravity", "Barricade", "Bridge"}, 320);
+  DrawBuilderBar(game);
+  std::string prompt = std::string("Enter new number of ") + kCommandNames[kind - 1] + " commands ( < 256 ):";
+  Prompt(game, prompt);
+  EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, game.level.commandStock[kind], 255);
+  DrawBuilderBar(game);
+}
+
+void EditTitle(Game& game) {
+  Level& level = game.level;
+  std::string old = level.title;
+  DrawBuilderBar(game);
+  Prompt(game, "Enter Level Title:");
+  level.title = TextEntry(game.screen, 164, 10, kTitleLength, level.title, kTitleFilter);
+  DrawBuilderBar(game);
+  if (level.title != old) game.programFlags |= kUnsavedChanges;
+}
+
+void EditPenalty(Game& game) {
+  Level& level = game.level;
+  int which = Choose(game, {"Antigravity", "Barricade", "Bridge", "Time"}, 270);
+  DrawBuilderBar(game);
+  std::string prompt = std::string(which == 4 ? "Time" : kCommandNames[which - 1]) + " penalty =";
+  Prompt(game, prompt);
+  std::int16_t& value = which == 4 ? level.timeCost : level.commandCost[which];
+  EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, value, 100);
+  DrawBuilderBar(game);
+}
+
+void EditInitialSquare(Game& game) {
+  Board& board = game.board;
+  Level& level = game.level;
+  Prompt(game, "Select the square to start with.");
+  int cursorX = board.mx, cursorY = board.my;
+  board.MoveMarker(level.initialSquare.x, level.initialSquare.y);
+  PickedCell picked = PickCell(game, 0, 0);
+  if (picked.cancelled) {
+    board.MoveMarker(cursorX, cursorY);
+  } else {
+    board.MoveMarker(picked.cell.x, picked.cell.y);
+    if (picked.cell != level.initialSquare) game.programFlags |= kUnsavedChanges;
+    level.initialSquare = picked.cell;
+    EditorMessage(game, "The initial square has been changed.", 310);
+  }
+  DrawBuilderBar(game);
+}
+
+}  // namespace morv

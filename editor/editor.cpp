@@ -1,0 +1,154 @@
+#include "editor/editor.h"
+
+#include "editor/editor_commands.h"
+#include "screen/keys.h"
+#include "screen/ascii_case.h"
+#include "screen/dialog.h"
+#include "screen/font_print.h"
+#include "screen/panel.h"
+#include "screen/push_button.h"
+
+namespace morv {
+
+namespace {
+
+const std::string kEsc(1, key::kEsc);
+
+std::string F(int n) { return key::Extended(key::kF1 + n - 1); }
+
+// The commands of the key table. Esc, the cursor keys, Delete, the tile
+// keys, "K" and "*" are steps of every pass of the loop (EditWorld), since
+// one key press may move the cursor and then place the STICK key.
+struct Command {
+  std::string key;
+  void (*run)(Game&);  // null: the key does nothing yet
+};
+
+const Command kCommands[] = {
+    {"/", ShowKeyChart},         // key chart
+    {"?", ShowKeyChart},         //
+    {F(1), ShowKeyChart},        //
+    {F(2), TestLevel},           // test the level with a run of the ball
+    {F(3), NewLevel},            // start a new level
+    {F(4), EditDirections},      // direction or gravity
+    {F(5), EditCommandCount},    // number of commands
+    {F(6), EditTitle},           // level title
+    {F(7), nullptr},             // area tools
+    {F(8), EditPenalty},         // penalties
+    {F(9), nullptr},             // flood fill
+    {F(10), EditInitialSquare},  // the initial square
+};
+
+void RunCommand(Game& game) {
+  for (const Command& command : kCommands)
+    if (command.key == game.editor.key && command.run) command.run(game);
+}
+
+}  // namespace
+
+std::string EditorKey(const std::string& polled) {
+  if (IsExtended(polled, key::kDelete)) return " ";
+  return ToUpper(polled);
+}
+
+bool IsTileKey(const std::string& key) {
+  static const std::string kEditorKeys = std::string(" BRITUWVEFSM<,>.") + "123";
+  return key.size() == 1 && kEditorKeys.find(key[0]) != std::string::npos;
+}
+
+void DrawBuilderBar(Game& game) {
+  Screen& s = game.screen;
+  game.editor.readoutShown = false;
+  DrawPanel(s.display, 0, 0, 639, 31, kRaisedPanel);
+  FontPrint(s, "World Builder", 526, 8, kBlackOnGrey);
+  DrawPanel(s.display, 523, 8, 633, 23, kSunkenFrame);
+}
+
+void EditorMessage(Game& game, const std::string& text, int buttonX) {
+  FontPrint(game.screen, text, 20, 10, kBlackOnGrey);
+  PushButton(game.screen, kOkItems, buttonX, 10, kColumnLeft, 1);
+}
+
+void EditWorld(Game& game) {
+  EditorState& editor = game.editor;
+  Level& level = game.level;
+  game.board.DrawBoard();
+  game.board.MoveMarker(21, 15);
+  editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
+  if (editor.ballPlaced) {
+    auto [px, py] = CellToPixel(level.ballStart.x, level.ballStart.y);
+    editor.ballImageX = px + 4;
+    editor.ballImageY = py + 4;
+    PlaceBallImage(game, RasterOp::kXor);
+  }
+  DrawBuilderBar(game);
+  editor.stickKey.clear();
+  editor.key.clear();
+  editor.running = true;
+
+  while (editor.key != kEsc) {
+    if (!editor.readoutShown) {
+      ShowCoordinates(game, game.board.mx, game.board.my);
+      editor.readoutShown = true;
+    }
+    editor.key.clear();
+    while (editor.key.empty()) editor.key = EditorKey(game.screen.PollKey());
+    MoveCursor(game);
+    if (editor.StickOn() && editor.key == kEsc) {
+      editor.stickKey.clear();
+      editor.key.clear();
+    }
+    if (editor.key == "K") {
+      Stick(game);
+      DrawBuilderBar(game);
+    }
+    if (IsTileKey(editor.key)) PlaceKey(game);
+    if (editor.key == "*") SetBallStart(game);
+    RunCommand(game);
+  }
+
+  editor.running = false;
+  if (!editor.ballPlaced) level.ballStart = {0, 0};
+}
+
+void TestLevel(Game& game) {
+  EditorState& editor = game.editor;
+  if (!editor.ballPlaced) {
+    FontPrint(game.screen, "Press * and set the initial position.", 20, 5, kBlackOnGrey);
+    PushButton(game.screen, kOkItems, 320, 5, kColumnLeft, 1);
+    DrawBuilderBar(game);
+    return;
+  }
+  SnapshotLevel(game.level, game.snapshot, true);
+  editor.testRunning = true;
+  // The run of the ball comes here.
+  editor.testRunning = false;
+  SnapshotLevel(game.level, game.snapshot, false);
+  game.board.DrawBoard();
+  game.board.MoveMarker(21, 15);
+  PlaceBallImage(game, RasterOp::kXor);
+  DrawBuilderBar(game);
+  editor.stickKey.clear();
+}
+
+void NewLevel(Game& game) {
+  Screen& s = game.screen;
+  Level& level = game.level;
+  std::string question = (game.programFlags & kUnsavedChanges) ? "NOT SAVED! " : "";
+  question += "Do you want to create new level ?";
+  FontPrint(s, question, 20, 5, kWhiteOnGrey);
+  if (PushButton(s, kYesNoItems, 8 * static_cast<int>(question.size()) + 60, 5, kRowCentred, 2) == 1) {
+    game.fileName.clear();
+    game.editor.stickKey.clear();
+    for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+      for (int x = kInteriorLeft; x <= kInteriorRight; ++x) game.board.PaintEmpty(x, y);
+    game.editor.ballPlaced = false;
+    // The start-up defaults; the ball start's coordinates go with them,
+    // as they would at the editor's exit with no start placed.
+    level.SetDefaultSettings();
+    game.programFlags &= ~kUnsavedChanges;
+  }
+  DrawBuilderBar(game);
+}
+
+}  // namespace morv

@@ -1,0 +1,35 @@
+// The World Builder's own state, one object owned by the Game. The key and
+// the STICK key matter only while EditWorld runs; the ball-start flags and
+// the read-out flag keep their values between calls and are set again on
+// entry.
+#pragma once
+
+#include <string>
+
+#include "world/level.h"
+
+namespace morv {
+
+struct EditorState {
+  // The key being handled by the current pass of the loop, upper-cased.
+  std::string key;
+  // The tile key that STICK mode repeats along the cursor's path; "" = off.
+  std::string stickKey;
+  // ballStart is valid and ballImage is drawn on it.
+  bool ballPlaced = false;
+  // The pixel where ballImage is drawn: the start cell's corner + (4, 4).
+  int ballImageX = 0;
+  int ballImageY = 0;
+  // The coordinate read-out shows the cursor's cell.
+  bool readoutShown = false;
+
+  // EditWorld is running (the level on the screen is the designer's).
+  bool running = false;
+  // An F2 test run is under way: the snapshot holds the designer's level,
+  // the live level the run's.
+  bool testRunning = false;
+
+  bool StickOn() const { return !stickKey.empty(); }
+};
+
+}  // namespace morv
