@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Morvantile twice (a normal build and one with the address and
-# undefined-behaviour sanitizers) and runs every test with CTest in both; in
-# between it fuzzes the world file reader for a minute. The window tests need an X
+# undefined-behaviour sanitizers) and runs every test with CTest in both; the
+# first run also drives the browser version in headless Chromium. In between
+# it fuzzes the world file reader for a minute. The window tests need an X
 # display: when none is set, a private Xvfb is started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,8 @@ trap cleanup EXIT
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+# The browser version, for the browser tests (ctest -L web).
+scripts/web-build.sh build-web >/dev/null
 (cd build && ctest --output-on-failure -j "$jobs")
 
 # A minute of fuzzing the world file reader (libFuzzer needs clang).
@@ -32,4 +35,4 @@ fi
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANTILE_SANITIZE=ON -DMORVANTILE_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
-(cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE window)
+(cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE 'window|web')

@@ -1,0 +1,27 @@
+// The game's page: the program with the browser canvas as its backend. The
+// page turns its address into the arguments (see index.html); the data
+// folder is the browser's IndexedDB, mounted before main() starts.
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/web/web_platform.h"
+#include "shell/program.h"
+
+namespace {
+
+// Tells the page that the program has ended (EXIT was chosen).
+EM_JS(void, morv_program_ended, (int status), {
+  if (Module["onProgramEnd"]) Module["onProgramEnd"](status);
+});
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The data folder inside the persistent mount (made by persist.js).
+  setenv("XDG_DATA_HOME", "/persist", 1);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int status = morv::RunProgram(args, [](morv::Display& display, int) { return morv::OpenWebCanvas(display); });
+  morv_program_ended(status);
+  return status;
+}

@@ -1,0 +1,246 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <vector>
+
+#include "platform/png_file.h"
+#include "platform/web/web_keys.h"
+
+namespace morv {
+
+namespace {
+
+// All times are milliseconds of the browser's monotonic clock.
+// The shortest time between two presents: one refresh of a 60 Hz display.
+constexpr double kPresentInterval = 16;
+// Waits shorter than kShortWait are slept together once they add up to
+// kBatchedSleep.
+constexpr double kShortWait = 5;
+constexpr double kBatchedSleep = 16;
+// A deadline this far in the past means the program has been waiting for
+// the user rather than running late: the next wait starts a fresh pace.
+constexpr double kRebaseAfter = 50;
+// Polls within this time after a wait belong to a run of play.
+constexpr double kRunWindow = 100;
+// A yield to the browser costs 4-5 ms in Chromium (its timers are clamped),
+// so a run of polls yields no more often than this.
+constexpr double kYieldInterval = 10;
+// How long an idle poll (no run of play going on) sleeps: the page then
+// wakes about 60 times a second and costs next to nothing.
+constexpr int kIdlePollMs = 16;
+
+// Puts the changed rectangle of the RGBA frame on the canvas.
+EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
+  const canvas = Module["canvas"];
+  if (!Module.morvContext) Module.morvContext = canvas.getContext("2d", {alpha: false});
+  // A view of the frame in the program's memory, made anew each time since
+  // the memory may have grown since the last present.
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
+  Module.morvContext.putImageData(new ImageData(pixels, 640, 480), 0, 0, x, y, w, h);
+});
+
+EM_JS(double, morv_time_of_day, (), {
+  const now = new Date();
+  return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+});
+
+EM_JS(void, morv_toggle_full_screen, (), {
+  const page = Module["canvas"].parentElement;
+  if (document.fullscreenElement) document.exitFullscreen();
+  else if (page.requestFullscreen) page.requestFullscreen();
+});
+
+class WebPlatform : public Platform {
+ public:
+  explicit WebPlatform(Display& display)
+      : display_(display), shown_(kScreenWidth * kScreenHeight, 0), rgba_(kScreenWidth * kScreenHeight * 4, 255) {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
+  }
+
+  ~WebPlatform() override {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+  }
+
+  std::string PollKey() override {
+    PresentIfDue();
+    double now = emscripten_get_now();
+    if (keys_.empty() && now - lastWait_ > kRunWindow) {
+      // Idle: nobody is waiting on the pace, so sleep a moment instead of
+      // letting the game's polling loop spin. Keys arrive during the sleep.
+      Sleep(kIdlePollMs);
+    } else if (now - lastYield_ >= kYieldInterval) {
+      Sleep(0);
+    }
+    if (keys_.empty()) return "";
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  Modifiers GetModifiers() override { return held_; }
+
+  int LastScanCode() override {
+    PresentIfDue();
+    if (emscripten_get_now() - lastYield_ >= kYieldInterval) Sleep(0);
+    return lastScanCode_;
+  }
+
+  void Wait(std::uint32_t us) override {
+    double now = emscripten_get_now();
+    if (!paced_ || now - deadline_ > kRebaseAfter) deadline_ = now;
+    paced_ = true;
+    deadline_ += us / 1000.0;
+    // A wait of nothing keeps no pace, so it does not count as a run.
+    if (us > 0) lastWait_ = now;
+
+    PresentIfDue();
+    // Short waits (a text field's 2 ms per pass) are slept in batches: the
+    // deadline moves on at once, and the sleep comes when it is a few
+    // milliseconds ahead, so the pace over many passes stays the same.
+    if (us < kShortWait * 1000 && deadline_ - emscripten_get_now() < kBatchedSleep) {
+      if (emscripten_get_now() - lastYield_ >= kYieldInterval) Sleep(0);
+      return;
+    }
+    if (Pending() && lastPresent_ + kPresentInterval < deadline_) {
+      SleepUntil(lastPresent_ + kPresentInterval);
+      PresentIfDue();
+    }
+    SleepUntil(deadline_);
+  }
+
+  double TimeOfDay() override { return morv_time_of_day(); }
+
+  void ConsoleLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
+
+ private:
+  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+    return static_cast<WebPlatform*>(self)->KeyDown(*event);
+  }
+
+  static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+    auto* platform = static_cast<WebPlatform*>(self);
+    platform->held_ = {event->ctrlKey != 0, event->altKey != 0};
+    if (int make = WebMakeCode(event->code)) platform->lastScanCode_ = make + 128;
+    return false;
+  }
+
+  // True when the browser should not act on the key itself: every key the
+  // game takes, so arrows, Space, Tab, Backspace and F1..F10 neither scroll
+  // the page, move the focus nor open the browser's help. Shortcuts with
+  // Ctrl or the command key are left to the browser.
+  bool KeyDown(const EmscriptenKeyboardEvent& event) {
+    held_ = {event.ctrlKey != 0, event.altKey != 0};
+    if (int make = WebMakeCode(event.code)) lastScanCode_ = make;
+    WebKeyEvent key{event.key, event.shiftKey != 0, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0};
+    if (key.key == "Enter" && key.alt) {
+      if (!event.repeat) morv_toggle_full_screen();
+      return true;
+    }
+    std::string code = WebKeyCode(key);
+    if (code.empty()) return false;
+    keys_.push_back(code);
+    return true;
+  }
+
+  // Hands control to the browser for at least the given time: the canvas
+  // is painted and key events are delivered meanwhile.
+  void Sleep(int ms) {
+    emscripten_sleep(ms);
+    lastYield_ = emscripten_get_now();
+  }
+
+  // A sleep may end a little after its deadline; the next deadline is
+  // fixed, so the pace absorbs it.
+  void SleepUntil(double deadline) {
+    double left = deadline - emscripten_get_now();
+    Sleep(left > 0 ? static_cast<int>(left + 0.5) : 0);
+  }
+
+  bool Pending() const { return display_.Generation() != shownGeneration_; }
+
+  void PresentIfDue() {
+    if (!Pending()) return;
+    double now = emscripten_get_now();
+    if (hasPresented_ && now - lastPresent_ < kPresentInterval) return;
+    Present();
+    lastPresent_ = now;
+    hasPresented_ = true;
+  }
+
+  // Converts the game pixels that differ from the last present through the
+  // palette and puts that rectangle on the canvas; a new palette redraws
+  // everything.
+  void Present() {
+    shownGeneration_ = display_.Generation();
+    const std::uint8_t* pixels = display_.Pixels();
+    bool full = !hasPresented_ || display_.Palette() != palette_;
+    int top = 0, bottom = kScreenHeight - 1, left = 0, right = kScreenWidth - 1;
+    if (full) {
+      palette_ = display_.Palette();
+      for (int n = 0; n < 16; ++n)
+        colours_[n] = {static_cast<std::uint8_t>(ScaleComponent(palette_[n].r)),
+                       static_cast<std::uint8_t>(ScaleComponent(palette_[n].g)),
+                       static_cast<std::uint8_t>(ScaleComponent(palette_[n].b)), 255};
+    } else {
+      top = -1;
+      left = kScreenWidth;
+      right = -1;
+      for (int y = 0; y < kScreenHeight; ++y) {
+        const std::uint8_t* a = pixels + y * kScreenWidth;
+        const std::uint8_t* b = shown_.data() + y * kScreenWidth;
+        if (std::memcmp(a, b, kScreenWidth) == 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int x = 0;
+        while (a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        x = kScreenWidth - 1;
+        while (a[x] == b[x]) --x;
+        right = std::max(right, x);
+      }
+      if (top < 0) return;
+    }
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* source = pixels + y * kScreenWidth;
+      std::uint8_t* row = rgba_.data() + y * kScreenWidth * 4;
+      for (int x = left; x <= right; ++x) std::memcpy(row + x * 4, colours_[source[x] & 15].data(), 4);
+    }
+    std::memcpy(shown_.data(), pixels, shown_.size());
+    morv_put_frame(rgba_.data(), left, top, right - left + 1, bottom - top + 1);
+  }
+
+  Display& display_;
+
+  std::deque<std::string> keys_;
+  int lastScanCode_ = 0;
+  Modifiers held_;
+
+  bool paced_ = false;
+  double deadline_ = 0;
+  double lastWait_ = -1e9;
+  double lastYield_ = 0;
+
+  bool hasPresented_ = false;
+  std::uint64_t shownGeneration_ = 0;
+  double lastPresent_ = 0;
+  std::vector<std::uint8_t> shown_;  // the game pixels the canvas shows
+  std::vector<std::uint8_t> rgba_;   // the canvas's pixels
+  std::array<Rgb, 16> palette_{};
+  std::array<std::array<std::uint8_t, 4>, 16> colours_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
+
+}  // namespace morv

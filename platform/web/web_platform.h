@@ -1,0 +1,19 @@
+// The browser backend (built with Emscripten): the frame shown through the
+// palette on the page's canvas, the keyboard as the game's key codes and PC
+// scan codes from the page's key events, and a clock that keeps the pace of
+// play. The game's loops block as on the desktop; every wait and every few
+// polls hand control back to the browser (Asyncify), which is when the
+// canvas is painted and key events arrive.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "screen/display.h"
+
+namespace morv {
+
+std::unique_ptr<Platform> OpenWebCanvas(Display& display);
+
+}  // namespace morv

@@ -1,0 +1,9 @@
+// The page writes no PNG files: --shot is for the scripted backend, and the
+// browser takes screenshots of its own.
+#include "platform/png_file.h"
+
+namespace morv {
+
+bool WritePng(const std::string&, const Display&) { return false; }
+
+}  // namespace morv

@@ -1,0 +1,143 @@
+// What the browser tests and the benchmark share: a static server for the
+// built page, Debian's Chromium through playwright-core with a profile of
+// its own (so a reload finds IndexedDB as it was), and page helpers that
+// read the text log from the console and the picture from the canvas.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { chromium } = require("playwright-core");
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+// An empty page with a canvas like the game's, for comparing start-up times.
+const emptyPage = '<!doctype html><html><body style="margin:0;background:#000">' +
+  '<canvas id="screen" width="640" height="480"></canvas></body></html>';
+
+// Serves the folder on a free port of 127.0.0.1, and /empty.html.
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (name === "/empty.html") {
+      response.writeHead(200, { "Content-Type": "text/html" });
+      return response.end(emptyPage);
+    }
+    const file = path.join(folder, path.normalize(name).replace(/^(\.\.[\/\\])+/, ""));
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404);
+        return response.end();
+      }
+      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() });
+    });
+  });
+}
+
+function chromiumPath() {
+  for (const candidate of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
+    if (candidate && fs.existsSync(candidate)) return candidate;
+  throw new Error("Chromium is missing (scripts/setup-debian.sh installs it)");
+}
+
+async function openBrowser(profileDir) {
+  const context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: chromiumPath(),
+    headless: true,
+    viewport: { width: 1280, height: 960 },
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  return {
+    context,
+    open: async (url) => withHelpers(await context.newPage(), url),
+    close: () => context.close(),
+  };
+}
+
+// The page with the game loaded from url, plus:
+// - texts: the text log so far (the page mirrors it to the console with ?log),
+//   one { x, y, mode, text } per drawn text; waitForText(text) waits for one;
+// - waitForPicture(png): waits until the canvas shows the PNG's pixels;
+// - canvasPng(): the canvas as a PNG.
+async function withHelpers(page, url) {
+  page.texts = [];
+  page.errors = [];
+  let waiters = [];
+  page.on("console", (message) => {
+    const fields = message.text().split("\t");
+    if (fields.length === 4) {
+      page.texts.push({ x: +fields[0], y: +fields[1], mode: +fields[2], text: fields[3] });
+      waiters = waiters.filter((w) => !w());
+    } else if (message.type() === "error") {
+      page.errors.push(message.text());
+    }
+  });
+  page.on("pageerror", (error) => page.errors.push(String(error)));
+
+  // Waits for a text drawn after the call (or, with since, after that many
+  // texts); returns its index in page.texts.
+  page.waitForText = (text, { timeout = 10000, since = page.texts.length } = {}) =>
+    new Promise((resolve, reject) => {
+      const check = () => {
+        const index = page.texts.findIndex((t, i) => i >= since && t.text.includes(text));
+        if (index < 0) return false;
+        clearTimeout(timer);
+        resolve(index);
+        return true;
+      };
+      const timer = setTimeout(() => {
+        waiters = waiters.filter((w) => w !== check);
+        reject(new Error(`no "${text}" within ${timeout} ms; errors: ${page.errors.join(" | ") || "none"}`));
+      }, timeout);
+      if (!check()) waiters.push(check);
+    });
+
+  page.waitForPicture = (png, timeout = 5000) =>
+    page.evaluate(async ({ base64, timeout }) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+      scratch.drawImage(bitmap, 0, 0);
+      const want = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const canvas = document.getElementById("screen");
+      const compare = () => {
+        if (canvas.width !== bitmap.width || canvas.height !== bitmap.height)
+          return `the canvas is ${canvas.width} x ${canvas.height}, the picture ${bitmap.width} x ${bitmap.height}`;
+        const have = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let count = 0, first = -1;
+        for (let i = 0; i < want.length; i += 4) {
+          if (have[i] !== want[i] || have[i + 1] !== want[i + 1] || have[i + 2] !== want[i + 2]) {
+            if (first < 0) first = i / 4;
+            count++;
+          }
+        }
+        if (!count) return null;
+        const x = first % canvas.width, y = Math.floor(first / canvas.width), i = first * 4;
+        return `${count} pixels differ, the first at (${x}, ${y}): ` +
+               `${have.slice(i, i + 3).join(",")} on the page, ${want.slice(i, i + 3).join(",")} expected`;
+      };
+      const end = performance.now() + timeout;
+      let difference = compare();
+      while (difference && performance.now() < end) {
+        await new Promise((r) => setTimeout(r, 50));
+        difference = compare();
+      }
+      return difference;
+    }, { base64: png.toString("base64"), timeout });
+
+  page.canvasPng = async () => {
+    const url = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
+    return Buffer.from(url.split(",")[1], "base64");
+  };
+
+  await page.goto(url);
+  return page;
+}
+
+module.exports = { serve, openBrowser };
