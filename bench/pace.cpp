@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   int steps = argc > 1 ? std::atoi(argv[1]) : 100;
   morv::Display display;
   display.ResetPalette();
-  std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, 2);
+  std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, {});
   if (!platform) return 1;
   morv::Screen screen(display, *platform);
 

@@ -16,14 +16,39 @@ namespace morv {
 
 namespace {
 
+constexpr const char* kUsage =
+    "Usage: morvantile [?] [/EDITOR] [OPTION]...\n"
+    "A keyboard puzzle game with a built-in level editor.\n"
+    "\n"
+    "  ?                 print the product line and end\n"
+    "  /EDITOR           start in editor mode (any case; so does holding Ctrl and\n"
+    "                    Alt while the game starts)\n"
+    "  --data-dir DIR    read and write world and high-score files in DIR (default\n"
+    "                    $XDG_DATA_HOME/morvantile or ~/.local/share/morvantile)\n"
+    "  --seed N          seed the random textures with N instead of the time\n"
+    "  --script FILE     run without a window: keys from FILE, time virtual\n"
+    "  --text-log FILE   append one line for every text the game draws\n"
+    "  --shot FILE.png   write the screen as a PNG when the program ends\n"
+    "  --scale N         window scale 1 to 16 for this run (default: as the window\n"
+    "                    was left, else 2)\n"
+    "  --help            print this help and end\n"
+    "  --version         print the version and end\n"
+    "\n"
+    "In the window F12 writes a screenshot into the data folder's screenshots/\n"
+    "folder and Alt+Enter toggles full screen.\n"
+    "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line or\n"
+    "script or no window, 3 a script ran out while the game waited for a key.\n";
+
 struct Options {
+  bool help = false;
+  bool version = false;
   std::string commandLine;  // what the game itself reads
   std::string dataDir;
   std::optional<std::uint32_t> seed;
   std::string scriptPath;
   std::string textLogPath;
   std::string shotPath;
-  int scale = 2;
+  std::optional<int> scale;
 };
 
 template <typename T>
@@ -38,6 +63,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     if (arg.rfind("--", 0) != 0) {
       options.commandLine += (options.commandLine.empty() ? "" : " ") + arg;
       continue;
+    }
+    if (arg == "--help" || arg == "--version") {
+      (arg == "--help" ? options.help : options.version) = true;
+      return true;
     }
     if (i + 1 >= args.size()) {
       error = arg + " needs a value";
@@ -57,8 +86,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (arg == "--shot") {
       options.shotPath = value;
     } else if (arg == "--scale") {
-      if (!ParseNumber(value, options.scale) || options.scale < 1 || options.scale > 16)
-        return error = "--scale needs a whole number from 1 to 16", false;
+      int scale = 0;
+      if (!ParseNumber(value, scale) || scale < 1 || scale > kMaxScale)
+        return error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale), false;
+      options.scale = scale;
     } else {
       error = "unknown option " + arg;
       return false;
@@ -76,11 +107,20 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     std::cerr << "morvantile: " << error << "\n";
     return 2;
   }
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "morvantile " << kVersion << "\n";
+    return 0;
+  }
   if (WantsHelp(options.commandLine)) {
     std::cout << kProductLine << "\n" << kAuthorLine << "\n";
     return 0;
   }
 
+  std::string dataDir = PrepareDataDir(options.dataDir);
   Display display;
   std::unique_ptr<Platform> platform;
   if (!options.scriptPath.empty()) {
@@ -95,11 +135,18 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       std::cerr << "morvantile: " << options.scriptPath << ": " << error << "\n";
       return 2;
     }
-    platform = std::make_unique<HeadlessPlatform>(display, std::move(script));
+    platform = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
   } else {
-    platform = openWindow ? openWindow(display, options.scale) : nullptr;
+    WindowOptions window;
+    window.dataDir = dataDir;
+    if (options.scale) {
+      // For this run only: the window opens at that scale, and the settings
+      // file changes only if the user then resizes it or goes full screen.
+      window.settings.scale = *options.scale;
+    }
+    platform = openWindow ? openWindow(display, window) : nullptr;
     if (!platform) {
-      std::cerr << "morvantile: cannot open a window (use --script FILE to run without one)\n";
+      std::cerr << "morvantile: no window can be opened; --script FILE runs the game without one\n";
       return 2;
     }
   }
@@ -116,7 +163,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   }
 
   Game game(screen);
-  game.dataDir = PrepareDataDir(options.dataDir);
+  game.dataDir = dataDir;
   int status = 0;
   try {
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);

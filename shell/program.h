@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/window_settings.h"
 #include "screen/display.h"
 
 namespace morv {
 
 // Makes the window backend; null when no window can be opened.
-using WindowFactory = std::function<std::unique_ptr<Platform>(Display&, int scale)>;
+using WindowFactory = std::function<std::unique_ptr<Platform>(Display&, const WindowOptions&)>;
 
 // Runs the program with the arguments after the program name and returns
 // its exit status: 0 when the user left through the menu, 1 for the two

@@ -10,7 +10,8 @@
 
 namespace morv {
 
-inline constexpr const char* kProductLine = "Morvantile- A puzzle builder and runner, V 2.02.";
+inline constexpr const char* kVersion = MORVANTILE_VERSION;
+inline constexpr const char* kProductLine = "Morvantile- A puzzle builder and runner, V " MORVANTILE_VERSION ".";
 inline constexpr const char* kAuthorLine = "Built by the Morvantile developers, with a level editor for everyone.";
 
 // The game's own reading of its command line (the text left after the

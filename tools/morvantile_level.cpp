@@ -19,6 +19,7 @@
 #include "board/render.h"
 #include "platform/files.h"
 #include "world/random.h"
+#include "shell/startup.h"
 #include "world/level.h"
 #include "world/text_level.h"
 #include "world/world_file.h"
@@ -118,15 +119,31 @@ const Command kCommands[] = {
     {"render", 2, "render IN.MVT|IN.txt OUT.png [--seed N]  the board as a picture", Render},
 };
 
+void PrintUsage(std::ostream& out) {
+  out << "usage:\n";
+  for (const Command& command : kCommands) out << "  " << kProgram << " " << command.usage << "\n";
+  out << "  " << kProgram << " --help | --version\n"
+      << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line.\n";
+}
+
 int Usage() {
-  std::cerr << "usage:\n";
-  for (const Command& command : kCommands) std::cerr << "  " << kProgram << " " << command.usage << "\n";
+  PrintUsage(std::cerr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      PrintUsage(std::cout);
+      return 0;
+    }
+    if (std::string(argv[i]) == "--version") {
+      std::cout << kProgram << " " << kVersion << "\n";
+      return 0;
+    }
+  }
   if (argc < 2) return Usage();
   const std::string name = argv[1];
   Arguments args;

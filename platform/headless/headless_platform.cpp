@@ -2,16 +2,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <utility>
 
 #include "platform/png_file.h"
+#include "platform/screenshot.h"
 #include "platform/scan_codes.h"
 
 namespace morv {
 
-HeadlessPlatform::HeadlessPlatform(const Display& display, Script script)
-    : display_(display), script_(std::move(script)) {}
+HeadlessPlatform::HeadlessPlatform(const Display& display, Script script, std::string dataDir)
+    : display_(display), script_(std::move(script)), dataDir_(std::move(dataDir)) {}
 
 bool HeadlessPlatform::ReleaseIfDue() {
   if (!held_ || now_ < releaseAt_) return false;
@@ -39,6 +41,9 @@ std::string HeadlessPlatform::PollKey() {
     switch (step.kind) {
       case ScriptStep::kShot:
         if (!WritePng(step.path, display_)) std::cerr << "morvantile: cannot write " << step.path << "\n";
+        break;
+      case ScriptStep::kScreenshot:
+        ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr)));
         break;
       case ScriptStep::kWait:
         waitUntil_ = now_ + static_cast<std::int64_t>(std::llround(step.seconds * 1e6));

@@ -6,7 +6,8 @@
 // Each scripted key is pressed at the first poll after the previous key was
 // released, held for 0.05 s of virtual time and then released, like a steady
 // typist. When the script has run out and the program polls for a key again,
-// the run ends with exit status 3.
+// the run ends with exit status 3. F12 in a script writes a screenshot into
+// the data folder at once, as the window's F12 does; the game never sees it.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class HeadlessPlatform : public Platform {
   // The virtual clock starts at noon.
   static constexpr double kStartTimeOfDay = 12 * 3600.0;
 
-  HeadlessPlatform(const Display& display, Script script);
+  HeadlessPlatform(const Display& display, Script script, std::string dataDir = ".");
 
   std::string PollKey() override;
   Modifiers GetModifiers() override { return script_.modifiers; }
@@ -43,6 +44,7 @@ class HeadlessPlatform : public Platform {
 
   const Display& display_;
   Script script_;
+  std::string dataDir_;
   size_t next_ = 0;
   std::int64_t now_ = 0;
   bool held_ = false;

@@ -16,6 +16,7 @@
 
 #include "platform/png_file.h"
 #include "platform/scan_codes.h"
+#include "platform/screenshot.h"
 
 namespace morv {
 
@@ -137,8 +138,8 @@ int KeypadScanCode(SDL_Scancode code) {
 
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform(Display& display, SDL_Window* window)
-      : display_(display), window_(window), shown_(kScreenWidth * kScreenHeight, 0) {}
+  SdlPlatform(Display& display, SDL_Window* window, const WindowOptions& options)
+      : display_(display), window_(window), options_(options), shown_(kScreenWidth * kScreenHeight, 0) {}
 
   ~SdlPlatform() override {
     SDL_DestroyWindow(window_);
@@ -260,6 +261,7 @@ class SdlPlatform : public Platform {
         KeyDown(event.key);
         break;
       case SDL_KEYUP:
+        if (event.key.keysym.scancode == SDL_SCANCODE_F12) break;  // the window's own key
         if (int make = PcMakeCode(event.key.keysym.scancode)) lastScanCode_ = make + 128;
         break;
       case SDL_TEXTINPUT:
@@ -280,6 +282,12 @@ class SdlPlatform : public Platform {
   void KeyDown(const SDL_KeyboardEvent& event) {
     SDL_Scancode code = event.keysym.scancode;
     Uint16 mod = event.keysym.mod;
+    if (code == SDL_SCANCODE_F12) {
+      // The window's screenshot key: what the window shows, written before
+      // any later key changes it. The game never sees this key.
+      if (!event.repeat) ConsoleLine(SaveScreenshot(display_, options_.dataDir, std::time(nullptr)));
+      return;
+    }
     if (int make = PcMakeCode(code)) lastScanCode_ = make;
     bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
     if (enter && (mod & KMOD_ALT)) {
@@ -421,6 +429,7 @@ class SdlPlatform : public Platform {
 
   Display& display_;
   SDL_Window* window_;
+  WindowOptions options_;
 
   std::deque<std::string> keys_;
   std::string keypadKey_;  // the keypad key of the event just handled
@@ -451,13 +460,27 @@ void ReportSdlError(const char* what) { std::cerr << "morvantile: " << what << "
 
 }  // namespace
 
-std::unique_ptr<Platform> OpenSdlWindow(Display& display, int scale) {
+std::unique_ptr<Platform> OpenSdlWindow(Display& display, const WindowOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     ReportSdlError("cannot start SDL video");
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow("Morvantile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  // With no display at all SDL falls back on a driver that draws nowhere, and
+  // the game would run unseen until killed. Such a driver is used only when
+  // the user asked for it by name.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!asked || !*asked) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    std::cerr << "morvantile: no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)\n";
+    SDL_Quit();
+    return nullptr;
+  }
+  const WindowSettings& start = options.settings;
+  int width = start.width > 0 ? start.width : kScreenWidth * start.scale;
+  int height = start.height > 0 ? start.height : kScreenHeight * start.scale;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (start.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window =
+      SDL_CreateWindow("Morvantile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     ReportSdlError("cannot open the window");
     SDL_Quit();
@@ -476,7 +499,7 @@ std::unique_ptr<Platform> OpenSdlWindow(Display& display, int scale) {
     return nullptr;
   }
   SDL_StartTextInput();
-  return std::make_unique<SdlPlatform>(display, window);
+  return std::make_unique<SdlPlatform>(display, window, options);
 }
 
 }  // namespace morv

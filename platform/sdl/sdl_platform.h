@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/window_settings.h"
 #include "screen/display.h"
 
 namespace morv {
 
-// Opens the window titled "Morvantile"; null (with a message on stderr) when
-// no window can be opened.
-std::unique_ptr<Platform> OpenSdlWindow(Display& display, int scale);
+// Opens the window titled "Morvantile" as the options say; null (with a
+// message on stderr) when no window can be opened. F12 in the window writes
+// a screenshot into the options' data folder.
+std::unique_ptr<Platform> OpenSdlWindow(Display& display, const WindowOptions& options);
 
 }  // namespace morv

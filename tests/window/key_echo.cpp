@@ -12,7 +12,7 @@
 int main() {
   morv::Display display;
   display.ResetPalette();
-  std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, 1);
+  std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, {{1}, "", "."});
   if (!platform) return 1;
   try {
     morv::Modifiers held = platform->GetModifiers();

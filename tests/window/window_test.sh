@@ -45,6 +45,8 @@ if [ "$1" = "--type-keys" ]; then
 fi
 
 work=$(mktemp -d)
+# The window's remembered size lives here, never in the user's own settings.
+export XDG_CONFIG_HOME="$work/config"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -80,7 +82,7 @@ echo Tab >"$work/tab.keys"
 # EXIT.
 check_game() {
   local scale=$1 width=$2 height=$3
-  "$game" --data-dir "$work" --scale "$scale" &
+  "$game" --data-dir "$work" --scale "$scale" >"$work/game.out" &
   pid=$!
   local window
   window=$(find_window "$pid")
@@ -102,6 +104,24 @@ check_game() {
     xwd -silent -id "$window" | convert xwd:- "$work/window.png"
     differing=$(compare -metric AE "$work/window.png" "$work/menu-tab.png" null: 2>&1)
     [ "$differing" = 0 ] || fail "after Tab the window differs from the headless picture in $differing pixels"
+
+    # F12: a screenshot of the game's screen in the data folder, a console
+    # line naming it, and the game unaware of the key (the picture stays).
+    xdotool key --window "$window" F12
+    local shot=""
+    for _ in $(seq 50); do
+      shot=$(ls "$work"/screenshots/*.png 2>/dev/null | head -1)
+      [ -n "$shot" ] && break
+      sleep 0.1
+    done
+    if [ -z "$shot" ]; then
+      fail "F12 wrote no screenshot"
+    else
+      sleep 0.2
+      differing=$(compare -metric AE "$shot" "$work/menu-tab.png" null: 2>&1)
+      [ "$differing" = 0 ] || fail "the F12 screenshot differs from the headless picture in $differing pixels"
+      grep -qF "Screenshot saved as $shot" "$work/game.out" || fail "F12: no console line naming $shot"
+    fi
   fi
 
   if [ "$scale" = 2 ]; then

@@ -1,0 +1,75 @@
+#include "platform/window_settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace morv {
+
+namespace {
+
+bool ParseInt(const std::string& text, int low, int high, int& value) {
+  int v = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (error != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+std::string WindowSettingsPath() {
+  // XDG asks that a relative $XDG_CONFIG_HOME be ignored.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/morvantile/window.conf";
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.config/morvantile/window.conf";
+  return "";
+}
+
+bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std::string& error) {
+  WindowSettings read;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(number) + ": " + what;
+      return false;
+    };
+    if (w.empty()) continue;
+    if (w[0] == "scale") {
+      if (w.size() != 2 || !ParseInt(w[1], 1, kMaxScale, read.scale))
+        return fail("scale needs a whole number from 1 to " + std::to_string(kMaxScale));
+      read.width = read.height = 0;
+    } else if (w[0] == "size") {
+      if (w.size() != 3 || !ParseInt(w[1], kMinWindowSide, kMaxWindowSide, read.width) ||
+          !ParseInt(w[2], kMinWindowSide, kMaxWindowSide, read.height))
+        return fail("size needs a width and a height from " + std::to_string(kMinWindowSide) + " to " +
+                    std::to_string(kMaxWindowSide));
+    } else if (w[0] == "full-screen") {
+      if (w.size() != 2 || (w[1] != "yes" && w[1] != "no")) return fail("full-screen needs yes or no");
+      read.fullScreen = w[1] == "yes";
+    } else {
+      return fail("unknown setting");
+    }
+  }
+  settings = read;
+  return true;
+}
+
+std::string FormatWindowSettings(const WindowSettings& settings) {
+  std::string text = "# Morvantile window\n";
+  if (settings.width > 0 && settings.height > 0)
+    text += "size " + std::to_string(settings.width) + " " + std::to_string(settings.height) + "\n";
+  else
+    text += "scale " + std::to_string(settings.scale) + "\n";
+  text += std::string("full-screen ") + (settings.fullScreen ? "yes" : "no") + "\n";
+  return text;
+}
+
+}  // namespace morv

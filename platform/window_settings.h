@@ -1,0 +1,51 @@
+// What the window remembers between runs: its scale, or its size when the
+// user resized it, and whether it was full screen. The game itself keeps no
+// configuration; this is the window's own memory, beside its --scale option,
+// kept in a small settings file under the user's config folder
+// ($XDG_CONFIG_HOME/morvantile/window.conf, ~/.config/morvantile/ when unset):
+//
+//   # Morvantile window
+//   scale 2            # 1..16, or instead:
+//   size 1000 700      # the window's inner size in pixels, 160..16384 each
+//   full-screen no     # or yes
+//
+// A damaged file is ignored with a console line and the window opens as if
+// there were none.
+#pragma once
+
+#include <string>
+
+namespace morv {
+
+struct WindowSettings {
+  int scale = 2;       // used while width and height are 0
+  int width = 0;       // the size the user gave the window; 0 = none
+  int height = 0;
+  bool fullScreen = false;
+
+  bool operator==(const WindowSettings&) const = default;
+};
+
+inline constexpr int kMaxScale = 16;
+inline constexpr int kMinWindowSide = 160;
+inline constexpr int kMaxWindowSide = 16384;
+
+// How the window backend is made: how the window opens, where it keeps what
+// the user changes ("" = nowhere) and the data folder that F12 writes into.
+struct WindowOptions {
+  WindowSettings settings;
+  std::string settingsPath;
+  std::string dataDir = ".";
+};
+
+// $XDG_CONFIG_HOME/morvantile/window.conf, or $HOME/.config/morvantile/...
+// when XDG_CONFIG_HOME is unset or not absolute; "" when neither is known.
+std::string WindowSettingsPath();
+
+// Parses the settings file's text. False, with the line and the problem in
+// error, for anything but the lines above; settings is changed only on
+// success.
+bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std::string& error);
+std::string FormatWindowSettings(const WindowSettings& settings);
+
+}  // namespace morv
