@@ -5,6 +5,7 @@
 
 #include "editor/editor.h"
 #include "platform/files.h"
+#include "play/play_level.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
@@ -152,12 +153,13 @@ void MainMenu(Game& game) {
         if (Ask(s, "Exit without saving ?", 230, 421)) return;
         break;
       case kPlayOrEdit:
-        // The ball's run is not part of the program yet; the choice comes
-        // straight back to the menu.
+        // A run ends with the level put back as it was loaded, so the next
+        // run starts afresh.
         if (editor) {
           EditWorld(game);
         } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
+          PlayLevel(game);
           SnapshotLevel(game.level, game.snapshot, false);
         }
         break;

@@ -81,9 +81,10 @@ TEST(MainMenu, PlayerScreenAndPlayWithoutALevel) {
 TEST(MainMenu, LoadOffersLevel1AndShowsTheLevel) {
   std::string dir = test::MakeTempDir("d");
   SaveSample(dir, "LEVEL1", "Pit");
-  // LOAD WORLD with the offered name, then PLAY GAME (a run is not part of
-  // the program yet), then EXIT.
-  ProgramRun run = RunScript(dir, "L Enter P E", false);
+  // LOAD WORLD with the offered name, then PLAY GAME given up with Esc; once
+  // the run shows its closing message (keys before that go to the run), Ok,
+  // then EXIT.
+  ProgramRun run = RunScript(dir, "L Enter P Esc wait 5 Enter E", false);
   EXPECT_EQ(run.status, 0);
   const Logged* prompt = Find(run.log, "Enter filename to load:");
   ASSERT_TRUE(prompt);
@@ -94,6 +95,7 @@ TEST(MainMenu, LoadOffersLevel1AndShowsTheLevel) {
   ASSERT_TRUE(Find(run.log, "Title: Pit"));
   EXPECT_EQ(Find(run.log, "Title: Pit")->y, 448);
   EXPECT_FALSE(Find(run.log, "First you must load a level!"));
+  EXPECT_TRUE(Find(run.log, "You are dead."));
 }
 
 TEST(MainMenu, FailedLoadsShowTheirMessageAndKeepTheLevel) {

@@ -1,0 +1,29 @@
+// The cell rules a run shares with its controls: which cells the ball
+// takes, how a cell is vacated, and how the blocks on the falling-block
+// list drop one cell at a time.
+#pragma once
+
+#include "board/board.h"
+#include "play/run.h"
+#include "shell/game.h"
+
+namespace morv {
+
+// The animation frame pause that sets the pace of play.
+inline constexpr float kStepDelay = 0.011f;
+
+// False when the cell is taken by the ball: in the ball's row, its own column
+// or the one ahead; and, while the ball falls upward in its vertical phase,
+// any cell of the row directly above it.
+bool CellIsClearOfBall(const Level& level, const Run& run, int x, int y);
+
+// Empties and paints the cell; a block standing on it is listed as falling
+// (once: an entry already in the list is not added again).
+void VacateCell(Board& board, int x, int y);
+
+// One block step: every block listed when the step starts drops one cell
+// into a free cell below it that the ball does not take, waits while the
+// ball takes it, or leaves the list when it has landed.
+void DropBlocks(Game& game, const Run& run);
+
+}  // namespace morv

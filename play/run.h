@@ -1,0 +1,29 @@
+// The state of one run of the ball: its flag word, the command it has just
+// taken and the count of time units. The engine makes one Run when a run
+// starts and hands it by reference to the in-play controls.
+#pragma once
+
+#include <cstdint>
+
+namespace morv {
+
+// Bits of Run::runState.
+enum RunFlag : std::int16_t {
+  kVerticalPhase = 1,  // set at the start of every time unit, cleared before the horizontal step
+  kRunOver = 2,        // death or Esc: the run ends after the current time unit
+  kBouncing = 4,       // set while a bounce is animated
+};
+
+// The most time units a run counts; a longer run keeps this count, so the
+// result stays a 16-bit number that the scoring can always handle.
+inline constexpr std::int16_t kMaxTimeUnits = 32767;
+
+struct Run {
+  std::int16_t runState = 0;
+  // ' ' for none, otherwise the command code (antigravity or bridge) the
+  // ball took by rolling into its cell, acted on after the step.
+  char pickedCommand = ' ';
+  std::int16_t timeUnits = 0;
+};
+
+}  // namespace morv

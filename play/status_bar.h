@@ -1,0 +1,19 @@
+// The status bar of a run, pixel rows 0..31: the game's name, the level's
+// title and the stock of each command.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/screen.h"
+#include "world/level.h"
+
+namespace morv {
+
+// Bit value 1 of full: the whole bar, as a run starts. Without it only the
+// three counts are drawn, after a command was placed or removed.
+inline constexpr std::int16_t kFullBar = 1;
+inline constexpr std::int16_t kCountsOnly = 0;
+
+void DrawStatusBar(Screen& screen, const Level& level, std::int16_t full);
+
+}  // namespace morv
