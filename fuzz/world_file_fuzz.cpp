@@ -75,16 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(InRange(level), "loaded level within its ranges");
   std::uint8_t seed = size > 4 ? data[4] : 0;
   std::vector<std::uint8_t> again = EncodeWorld(level, seed);
-  Check(again.size() >= world_format::kMinSize - 2 && again.size() <= world_format::kMaxSize, "re-encoded size");
+  Check(again.size() >= world_format::kMinSize && again.size() <= world_format::kMaxSize, "re-encoded size");
+  // Every file the writer makes loads again (the emptiest levels are
+  // padded to the smallest size the reader takes), to the same level.
   Level reloaded = before;
-  int second = DecodeWorld(again, reloaded);
-  // A re-encoded level below 31 bytes (empty interior, short title) is one
-  // the format itself refuses by size; every other one must come back.
-  if (again.size() < world_format::kMinSize) {
-    Check(second == kWrongSize, "short re-encoding refused by size");
-  } else {
-    Check(second == kLoaded, "re-encoded level loads");
-    Check(reloaded == level, "re-encoded level loads to the same level");
-  }
+  Check(DecodeWorld(again, reloaded) == kLoaded, "re-encoded level loads");
+  Check(reloaded == level, "re-encoded level loads to the same level");
   return 0;
 }

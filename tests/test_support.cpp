@@ -27,7 +27,9 @@ int Run(const std::string& executable, const std::string& args, std::string* out
 
 }  // namespace
 
-int RunGame(const std::string& args, std::string* output) { return Run(MORVANTILE_GAME, args, output); }
+int RunGame(const std::string& args, std::string* output, const std::string& prefix) {
+  return Run((prefix.empty() ? "" : prefix + " ") + MORVANTILE_GAME, args, output);
+}
 
 int RunLevelTool(const std::string& args, std::string* output) { return Run(MORVANTILE_LEVEL_TOOL, args, output); }
 

@@ -30,9 +30,10 @@ struct Harness {
   Game game;
 };
 
-// Runs the game executable with the given arguments; returns its exit status
-// and puts what it printed on stdout into *output.
-int RunGame(const std::string& args, std::string* output = nullptr);
+// Runs the game executable with the given arguments, after the command in
+// prefix when one is given (e.g. one that drops privileges); returns its
+// exit status and puts what it printed on stdout into *output.
+int RunGame(const std::string& args, std::string* output = nullptr, const std::string& prefix = "");
 // The same for the level tool.
 int RunLevelTool(const std::string& args, std::string* output = nullptr);
 

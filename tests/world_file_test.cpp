@@ -86,10 +86,26 @@ int Decode(const Bytes& bytes, Level* loaded = nullptr) {
 }
 
 TEST(WorldFormat, SizesAtTheEdgesOfTheWindow) {
-  // Tag 4, seed 1, runs 11, settings 8, terminator 1, checksum 2, square 2.
-  Bytes tiny = EncodeWorld(EmptyWithBall(), 0);
-  EXPECT_EQ(tiny.size(), 29u);
-  EXPECT_EQ(Decode(tiny), kWrongSize);
+  // Tag 4, seed 1, runs 11, settings 8, terminator 1, checksum 2, square 2:
+  // 29 bytes, padded to the 31 that the reader needs. The start one cell
+  // further in needs one run more, a one-character title a byte more.
+  for (Level tiny : {EmptyWithBall(), EmptyWithBall("A")}) {
+    Bytes bytes = EncodeWorld(tiny, 0);
+    Level loaded;
+    EXPECT_EQ(bytes.size(), 31u) << tiny.title;
+    EXPECT_EQ(Decode(bytes, &loaded), kLoaded) << tiny.title;
+    EXPECT_EQ(loaded, tiny);
+    EXPECT_EQ(EncodeWorld(tiny, 0), bytes) << "the padding comes from the seed alone";
+    EXPECT_NE(EncodeWorld(tiny, 1), bytes);
+    // Without the padding the file is as short as ever, and refused.
+    EXPECT_EQ(Decode(Bytes(bytes.begin(), bytes.begin() + 29 + tiny.title.size())), kWrongSize);
+  }
+  Level inner = EmptyWithBall();
+  inner.ballStart = {3, 2};
+  EXPECT_EQ(EncodeWorld(inner, 0).size(), 31u);
+  Level empty;  // no start at all: 28 bytes before the padding
+  EXPECT_EQ(EncodeWorld(empty, 4).size(), 31u);
+  EXPECT_EQ(Decode(EncodeWorld(empty, 4)), kLoaded);
 
   Level titled = EmptyWithBall("AB"), loaded;
   Bytes smallest = EncodeWorld(titled, 77);
@@ -157,14 +173,20 @@ TEST(WorldFormat, BallStartComesBackOnItsTile) {
   }
 }
 
-TEST(WorldFormat, ReaderSetsTheBallStartOnlyFromAMarker) {
+TEST(WorldFormat, BallStartIsTheFilesAlone) {
+  // A level in memory with a ball start elsewhere: after loading a file
+  // without a marker the start is not set, after one with a marker it is
+  // the marker's cell.
   Level noBall = FirstBundled();
   noBall.Set(noBall.ballStart.x, noBall.ballStart.y, ' ');
   noBall.ballStart = {0, 0};
   Level level = EmptyWithBall();
   level.ballStart = {5, 6};
   ASSERT_EQ(DecodeWorld(EncodeWorld(noBall, 3), level), kLoaded);
-  EXPECT_EQ(level.ballStart, (Cell{5, 6}));
+  EXPECT_EQ(level.ballStart, (Cell{0, 0}));
+  EXPECT_EQ(level, noBall);
+  ASSERT_EQ(DecodeWorld(EncodeWorld(FirstBundled(), 3), level), kLoaded);
+  EXPECT_EQ(level.ballStart, FirstBundled().ballStart);
 }
 
 TEST(WorldFormat, ReaderNeverTouchesTheBorder) {

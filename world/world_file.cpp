@@ -130,6 +130,17 @@ std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed) {
   w.Plain(static_cast<std::uint8_t>(checksum & 0xFF));
   w.Plain(squareX ^ w.key);
   w.Plain(squareY ^ w.key);
+
+  // The emptiest levels (an empty interior with the start near the top
+  // left and a title of 0 or 1 characters) take 28 to 30 bytes, below the
+  // smallest size the reader accepts. The reader ignores what follows the
+  // initial square, so such a file is padded to that size, with bytes that
+  // come from the seed: the same seed always gives the same file.
+  std::uint8_t pad = seed;
+  while (w.bytes.size() < kMinSize) {
+    pad = static_cast<std::uint8_t>(pad * 37 + 101);
+    w.Plain(pad);
+  }
   return w.bytes;
 }
 
@@ -145,6 +156,11 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
   std::uint16_t sum = 0;
   auto add = [&sum](unsigned v) { sum = static_cast<std::uint16_t>(sum + v); };
 
+  // The ball start is the file's alone: (0, 0) unless the grid holds a
+  // start marker. One left from the level before would run a ball the
+  // level does not have, and the next save would write its marker over
+  // whatever tile lies there.
+  out.ballStart = {0, 0};
   int x = kInteriorLeft, y = kInteriorTop;
   int n = 0;
   while (y <= kInteriorBottom) {

@@ -54,9 +54,11 @@ const char* LoadWorldMessage(int result);
 // question, asked by the menu.
 const char* SaveWorldMessage(int result);
 
-// The bytes of the world file for the level, with the given key seed. The
-// level's values must lie in their ranges (the editor and the text level
-// reader keep them so).
+// The bytes of the world file for the level, with the given key seed: at
+// least 31 bytes, so that every file written loads again (the emptiest
+// levels are padded with bytes that depend only on the seed). The level's
+// values must lie in their ranges (the editor and the text level reader
+// keep them so).
 std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed);
 
 // Reads world file bytes into the level: kLoaded, kWrongSize or kCorrupted.
@@ -64,7 +66,8 @@ std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed);
 // that ends early, holds a grid character that is no tile, or carries a
 // setting outside the level's ranges is kCorrupted. On any failure the level
 // is left exactly as it was. The border cells are never written, and the
-// ball start changes only when the grid holds a start marker.
+// ball start is where the grid's start marker is, or (0, 0) without one.
+// Bytes after the initial square are ignored.
 int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level);
 
 // Loads the world file at path (complete, with ".MVT"): kLoaded,

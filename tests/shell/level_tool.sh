@@ -43,6 +43,18 @@ for _ in 1 2 3 4; do
 done
 [ "$differ" = yes ] || fail "encodings without --seed never differed"
 
+# The emptiest level (empty interior, the start on the first cell, no
+# title) is padded to the smallest loadable size, the same for the same seed.
+{ echo "initial-square: 2 2"; echo "grid:"; printf '%-40s\n' "*"; for _ in $(seq 27); do printf '%40s\n' ""; done; } >"$work/empty.txt"
+run encode "$work/empty.txt" "$work/empty.MVT" --seed 4
+[ "$status" -eq 0 ] || fail "encode of the emptiest level: $(cat "$work/err")"
+[ "$(stat -c %s "$work/empty.MVT")" -eq 31 ] || fail "the emptiest level is $(stat -c %s "$work/empty.MVT") bytes, not 31"
+run decode "$work/empty.MVT"
+[ "$status" -eq 0 ] || fail "decode of the emptiest level: $(cat "$work/err")"
+grep -qx 'initial-square: 2 2' "$work/out" || fail "the emptiest level decoded to something else"
+run encode "$work/empty.txt" "$work/empty2.MVT" --seed 4
+cmp -s "$work/empty.MVT" "$work/empty2.MVT" || fail "--seed 4 twice padded the emptiest level differently"
+
 refused "File doesn't exist!" decode "$work/NONE.MVT"
 head -c 30 "$work/a.MVT" >"$work/short.MVT"
 refused "File size doesn't match!" decode "$work/short.MVT"
