@@ -1,7 +1,141 @@
 #include "editor/area_tools.h"
 
+#include <algorithm>
+#include <string>
+
+#include "editor/editor.h"
+#include "screen/ascii_case.h"
+#include "screen/font_print.h"
+#include "screen/keys.h"
+#include "screen/push_button.h"
+
 namespace morv {
 namespace {
+
+const std::string kEnd(1, kItemEnd);
+
+// A prompt on the message line, without a button.
+void Prompt(Game& game, const std::string& text) { FontPrint(game.screen, text, 20, 10, kBlackOnGrey); }
+
+// Waits for a key and upper-cases it. Delete stays the extended key, so at
+// these prompts it is no tile key.
+std::string WaitKey(Game& game) {
+  std::string k;
+  while (k.empty()) k = ToUpper(game.screen.PollKey());
+  return k;
+}
+
+// The ball image follows ballStart.
+void FollowStart(Game& game) {
+  auto [px, py] = CellToPixel(game.level.ballStart.x, game.level.ballStart.y);
+  game.editor.ballImageX = px + 4;
+  game.editor.ballImageY = py + 4;
+}
+
+// Grows and shrinks the rectangle from the cursor cell with the arrow keys,
+// every cell of it showing the marker, until Enter (true) or Esc (false).
+bool SelectArea(Game& game, Selection& area) {
+  Board& board = game.board;
+  area = {board.mx, board.my, board.mx, board.my};
+  std::string k;
+  do {
+    k = game.screen.PollKey();
+    int nx = area.x2, ny = area.y2;
+    if (IsExtended(k, key::kUp)) --ny;
+    if (IsExtended(k, key::kLeft)) --nx;
+    if (IsExtended(k, key::kRight)) ++nx;
+    if (IsExtended(k, key::kDown)) ++ny;
+    if (nx < area.x1) nx = area.x2;
+    nx = std::min(nx, kInteriorRight);
+    if (ny < area.y1) ny = area.y2;
+    ny = std::min(ny, kInteriorBottom);
+    if (nx != area.x2) {
+      // The column that joins or leaves the rectangle.
+      for (int y = area.y1; y <= ny; ++y) board.ToggleMarker(std::max(area.x2, nx), y);
+      area.x2 = nx;
+      ShowCoordinates(game, area.x2, area.y2);
+    }
+    if (ny != area.y2) {
+      for (int x = area.x1; x <= area.x2; ++x) board.ToggleMarker(x, std::max(area.y2, ny));
+      area.y2 = ny;
+      ShowCoordinates(game, area.x2, area.y2);
+    }
+  } while (!IsKey(k, key::kEsc) && !IsKey(k, key::kEnter));
+  // Only the cursor's own marker stays.
+  board.ToggleMarker(board.mx, board.my);
+  for (int x = area.x1; x <= area.x2; ++x)
+    for (int y = area.y1; y <= area.y2; ++y) board.ToggleMarker(x, y);
+  return IsKey(k, key::kEnter);
+}
+
+// Move places the area once; Copy stamps it at every cell picked until Esc.
+// Both copy the area as it was when F7 was pressed.
+void MoveOrCopy(Game& game, const Selection& area, bool move) {
+  EditorState& editor = game.editor;
+  Board& board = game.board;
+  DrawBuilderBar(game);
+  Prompt(game, move ? "Select a position to move to." : "Press <Enter> to copy, press <Esc> when finished.");
+  do {
+    PickedCell target = PickCell(game, area.x2 - area.x1, area.y2 - area.y1);
+    if (target.cancelled) return;
+    board.MoveMarker(target.cell.x, target.cell.y);
+    StampArea(board, game.snapshot, area, target.cell, move, editor.ballPlaced);
+    if (editor.ballPlaced) {
+      FollowStart(game);
+      PlaceBallImage(game, RasterOp::kCopy);
+    }
+  } while (!move);
+}
+
+// Waits for a tile key; false after Esc, or after any other key, which is
+// answered with a message.
+bool AskTileKey(Game& game, char& tileKey) {
+  std::string k = WaitKey(game);
+  if (IsKey(k, key::kEsc)) return false;
+  if (!IsTileKey(k)) {
+    DrawBuilderBar(game);
+    EditorMessage(game, "The key pressed wasn't valid.");
+    return false;
+  }
+  tileKey = k[0];
+  return true;
+}
+
+void FillOrRectangle(Game& game, const Selection& area, bool fill) {
+  EditorState& editor = game.editor;
+  DrawBuilderBar(game);
+  Prompt(game, fill ? "Enter command no. 1 to fill with." : "Enter a command key to use.");
+  char key1, key2;
+  if (!AskTileKey(game, key1)) return;
+  if (!fill) {
+    DrawAreaRectangle(game.board, area, key1, editor.ballPlaced);
+    return;
+  }
+  Prompt(game, "Enter command no. 2 to fill with.");
+  if (!AskTileKey(game, key2)) return;
+  DrawBuilderBar(game);
+  Prompt(game, "Select fill style:");
+  int style = key2 == key1 ? kAlternate
+                           : PushButton(game.screen, "Alternate" + kEnd + "Random" + kEnd, 250, 10, kRowCentred, 1);
+  FillArea(game.board, area, key1, key2, style, editor.ballPlaced);
+}
+
+void Flip(Game& game, const Selection& area) {
+  EditorState& editor = game.editor;
+  DrawBuilderBar(game);
+  const std::string items = "Left - Right" + kEnd + "Up - Down" + kEnd + "Done" + kEnd;
+  for (int choice = 1; (choice = PushButton(game.screen, items, 320, 10, kRowCentred, choice)) != 3;) {
+    if (editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
+    if (choice == 1)
+      FlipLeftRight(game.board, area, editor.ballPlaced);
+    else
+      FlipUpDown(game.board, area, editor.ballPlaced);
+    if (editor.ballPlaced) {
+      FollowStart(game);
+      PlaceBallImage(game, RasterOp::kXor);
+    }
+  }
+}
 
 // Puts a tile that was already on the board somewhere else: a command cell
 // is given back to its stock first, as PlaceTile takes one for it.
@@ -35,6 +169,61 @@ void PaintDroppingStart(Board& board, int x, int y, char key, bool& ballPlaced) 
 }
 
 }  // namespace
+
+void AreaTools(Game& game) {
+  SnapshotLevel(game.level, game.snapshot, true);
+  Prompt(game, "Select area.");
+  Selection area;
+  if (!SelectArea(game, area)) return;
+  DrawBuilderBar(game);
+  const std::string tools = "Move" + kEnd + "Copy" + kEnd + "Fill" + kEnd + "Rectangle" + kEnd + "Flip" + kEnd;
+  switch (PushButton(game.screen, tools, 250, 10, kRowCentred, 1)) {
+    case 1: MoveOrCopy(game, area, true); break;
+    case 2: MoveOrCopy(game, area, false); break;
+    case 3: FillOrRectangle(game, area, true); break;
+    case 4: FillOrRectangle(game, area, false); break;
+    default: Flip(game, area); break;
+  }
+}
+
+void FloodFillKey(Game& game) {
+  EditorState& editor = game.editor;
+  Board& board = game.board;
+  Level& level = game.level;
+  Prompt(game, "Press a command key to fill with.");
+  std::string k = WaitKey(game);
+  DrawBuilderBar(game);
+  // Emptied so that Esc here does not end the editor.
+  editor.key.clear();
+  if (!IsTileKey(k)) {
+    if (!IsKey(k, key::kEsc)) {
+      EditorMessage(game, "The key pressed wasn't valid.");
+      DrawBuilderBar(game);
+    }
+    return;
+  }
+  // "*", which no key stores, holds the start cell so that no fill passes
+  // through it; the cell gets its own tile back afterwards (the ball may
+  // start on a valve).
+  const Cell start = level.ballStart;
+  char underStart = tile::kEmpty;
+  if (editor.ballPlaced) {
+    underStart = level.At(start.x, start.y);
+    level.Set(start.x, start.y, '*');
+  }
+  char old = level.At(board.mx, board.my);
+  // A key that stores the tile already there would refill its own cells
+  // for ever.
+  if (StoredTile(k[0]) != old) {
+    FloodFill(board, board.mx, board.my, k[0], old);
+    game.programFlags |= kUnsavedChanges;
+  }
+  if (editor.ballPlaced) {
+    board.PlaceTile(start.x, start.y, underStart);
+    PlaceBallImage(game, RasterOp::kCopy);
+  }
+  editor.stickKey.clear();
+}
 
 char StoredTile(char key) {
   switch (key) {

@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "editor/area_tools.h"
 #include "editor/editor_commands.h"
 #include "screen/keys.h"
 #include "screen/ascii_case.h"
@@ -19,6 +20,14 @@ std::string F(int n) { return key::Extended(key::kF1 + n - 1); }
 // The commands of the key table. Esc, the cursor keys, Delete, the tile
 // keys, "K" and "*" are steps of every pass of the loop (EditWorld), since
 // one key press may move the cursor and then place the STICK key.
+// The area tools change the level even when cancelled, as far as the
+// unsavedChanges flag is concerned.
+void AreaToolsCommand(Game& game) {
+  AreaTools(game);
+  DrawBuilderBar(game);
+  game.programFlags |= kUnsavedChanges;
+}
+
 struct Command {
   std::string key;
   void (*run)(Game&);  // null: the key does nothing yet
@@ -33,9 +42,9 @@ const Command kCommands[] = {
     {F(4), EditDirections},      // direction or gravity
     {F(5), EditCommandCount},    // number of commands
     {F(6), EditTitle},           // level title
-    {F(7), nullptr},             // area tools
+    {F(7), AreaToolsCommand},    // area tools
     {F(8), EditPenalty},         // penalties
-    {F(9), nullptr},             // flood fill
+    {F(9), FloodFillKey},        // flood fill
     {F(10), EditInitialSquare},  // the initial square
 };
 
