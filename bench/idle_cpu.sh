@@ -9,7 +9,7 @@ set -euo pipefail
 game=${1:-build/morvantile}
 [ -n "${DISPLAY:-}" ] || { echo "idle_cpu: needs an X display (DISPLAY)"; exit 2; }
 data=$(mktemp -d)
-"$game" --data-dir "$data" &
+XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -rf "$data"' EXIT
 window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Morvantile$' | head -1)

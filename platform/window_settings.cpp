@@ -1,5 +1,7 @@
 #include "platform/window_settings.h"
 
+#include "platform/files.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -8,6 +10,9 @@
 namespace morv {
 
 namespace {
+
+// Far more than the three lines and a comment that the file holds.
+constexpr std::size_t kSettingsLimit = 4096;
 
 bool ParseInt(const std::string& text, int low, int high, int& value) {
   int v = 0;
@@ -70,6 +75,29 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
     text += "scale " + std::to_string(settings.scale) + "\n";
   text += std::string("full-screen ") + (settings.fullScreen ? "yes" : "no") + "\n";
   return text;
+}
+
+WindowSettings LoadWindowSettings(const std::string& path, std::string& problem) {
+  WindowSettings settings;
+  problem.clear();
+  if (path.empty()) return settings;
+  std::string text;
+  ReadResult result = ReadFile(path, kSettingsLimit, text);
+  if (result == ReadResult::kCannotOpen && !FileExists(path)) return settings;  // none kept yet
+  std::string error;
+  if (result != ReadResult::kRead)
+    problem = path + " " + ReadProblem(result, kSettingsLimit);
+  else if (!ParseWindowSettings(text, settings, error))
+    problem = path + ": " + error;
+  if (!problem.empty()) problem = "ignoring the window settings: " + problem;
+  return settings;
+}
+
+bool SaveWindowSettings(const std::string& path, const WindowSettings& settings) {
+  std::string error;
+  std::string::size_type slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolder(path.substr(0, slash), error)) return false;
+  return WriteFile(path, FormatWindowSettings(settings));
 }
 
 }  // namespace morv

@@ -48,4 +48,13 @@ std::string WindowSettingsPath();
 bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std::string& error);
 std::string FormatWindowSettings(const WindowSettings& settings);
 
+// The settings kept at path: the defaults when there is no file, and also
+// when the file cannot be read or is damaged, in which case problem says so
+// (for a console line). Reads at most a few kilobytes and never blocks.
+WindowSettings LoadWindowSettings(const std::string& path, std::string& problem);
+
+// Writes the settings to path (making its folder), replacing the old file
+// only once the new one is complete. False when it could not be written.
+bool SaveWindowSettings(const std::string& path, const WindowSettings& settings);
+
 }  // namespace morv

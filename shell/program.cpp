@@ -139,9 +139,15 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   } else {
     WindowOptions window;
     window.dataDir = dataDir;
+    window.settingsPath = WindowSettingsPath();
+    std::string problem;
+    window.settings = LoadWindowSettings(window.settingsPath, problem);
+    if (!problem.empty()) std::cerr << "morvantile: " << problem << "\n";
     if (options.scale) {
-      // For this run only: the window opens at that scale, and the settings
-      // file changes only if the user then resizes it or goes full screen.
+      // For this run only: the window opens windowed at that scale, and the
+      // settings file changes only if the user then resizes it or goes full
+      // screen.
+      window.settings = WindowSettings{};
       window.settings.scale = *options.scale;
     }
     platform = openWindow ? openWindow(display, window) : nullptr;

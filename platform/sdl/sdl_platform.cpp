@@ -139,9 +139,18 @@ int KeypadScanCode(SDL_Scancode code) {
 class SdlPlatform : public Platform {
  public:
   SdlPlatform(Display& display, SDL_Window* window, const WindowOptions& options)
-      : display_(display), window_(window), options_(options), shown_(kScreenWidth * kScreenHeight, 0) {}
+      : display_(display),
+        window_(window),
+        options_(options),
+        settings_(options.settings),
+        shown_(kScreenWidth * kScreenHeight, 0) {}
 
   ~SdlPlatform() override {
+    // The window as the user left it, for the next start; nothing is
+    // written when they did not change it.
+    if (!options_.settingsPath.empty() && !(settings_ == options_.settings) &&
+        !SaveWindowSettings(options_.settingsPath, settings_))
+      std::cerr << "morvantile: cannot write the window settings " << options_.settingsPath << "\n";
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -256,6 +265,7 @@ class SdlPlatform : public Platform {
         // The window's contents may be lost or stretched: show them again.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           reshow_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(event.window.data1, event.window.data2);
         break;
       case SDL_KEYDOWN:
         KeyDown(event.key);
@@ -309,8 +319,24 @@ class SdlPlatform : public Platform {
 
   void ToggleFullScreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) settings_.fullScreen = !full;
     reshow_ = true;
+  }
+
+  // Remembers the size the window was given, as a scale when it is a whole
+  // multiple of the picture. The screen's size while full screen is not the
+  // window's own.
+  void Resized(int width, int height) {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
+    WindowSettings size = settings_;
+    size.width = std::clamp(width, kMinWindowSide, kMaxWindowSide);
+    size.height = std::clamp(height, kMinWindowSide, kMaxWindowSide);
+    int scale = size.width / kScreenWidth;
+    if (scale >= 1 && scale <= kMaxScale && size.width == scale * kScreenWidth && size.height == scale * kScreenHeight) {
+      size.scale = scale;
+      size.width = size.height = 0;
+    }
+    settings_ = size;
   }
 
   // Something new to show that has not been shown yet.
@@ -430,6 +456,7 @@ class SdlPlatform : public Platform {
   Display& display_;
   SDL_Window* window_;
   WindowOptions options_;
+  WindowSettings settings_;  // the window as it is now
 
   std::deque<std::string> keys_;
   std::string keypadKey_;  // the keypad key of the event just handled

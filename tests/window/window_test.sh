@@ -134,8 +134,13 @@ check_game() {
     [ "$differing" = 0 ] || fail "resized: the centred picture differs from the headless one in $differing pixels"
   fi
 
+  end_game "$window" "scale $scale"
+}
+
+# Chooses EXIT in window $1 and expects the game to end with status 0.
+end_game() {
   # The window disappears after the release, so the release may find no window.
-  xdotool key --window "$window" e 2>/dev/null
+  xdotool key --window "$1" e 2>/dev/null
   local status=""
   for _ in $(seq 50); do
     if ! kill -0 "$pid" 2>/dev/null; then
@@ -146,17 +151,57 @@ check_game() {
     sleep 0.1
   done
   if [ -z "$status" ]; then
-    fail "scale $scale: still running 5 s after EXIT"
+    fail "$2: still running 5 s after EXIT"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   elif [ "$status" -ne 0 ]; then
-    fail "scale $scale: exit status $status after EXIT"
+    fail "$2: exit status $status after EXIT"
   fi
   pid=""
 }
 
 check_game 2 1280 960
 check_game 1 640 480
+
+# The window remembers. The resize at scale 2 above was kept; the run at
+# --scale 1 changed nothing, so the next plain start opens at 1000 x 500.
+settings="$XDG_CONFIG_HOME/morvantile/window.conf"
+grep -qx "size 1000 500" "$settings" 2>/dev/null || fail "the resized window was not kept: '$(cat "$settings" 2>&1)'"
+# Starts the game with the given arguments and expects its window to open
+# looking like $1 (size and first colour); sets $window.
+open_game() {
+  local look=$1; shift
+  "$game" --data-dir "$work" "$@" >"$work/game.out" 2>"$work/game.err" &
+  pid=$!
+  window=$(find_window "$pid")
+  [ -n "$window" ] || { fail "$*: no window"; return 1; }
+  expect_look "$window" "$look" "start with '$*' after: $(tr '\n' ' ' <"$settings")"
+}
+if open_game "1000x500 000000"; then
+  # Full screen is kept too, and the window size under it stays as it was.
+  # (Xvfb has no window manager to make the window cover the screen, so
+  # only the file can show it.)
+  xdotool key --window "$window" alt+Return
+  sleep 0.3
+  end_game "$window" "full screen"
+fi
+grep -qx "full-screen yes" "$settings" || fail "full screen was not kept: '$(cat "$settings")'"
+grep -qx "size 1000 500" "$settings" || fail "the size under full screen was lost: '$(cat "$settings")'"
+if open_game "1000x500 000000"; then
+  xdotool key --window "$window" alt+Return
+  # 640 x 480 is scale 1: kept as a scale.
+  xdotool windowsize "$window" 640 480
+  expect_look "$window" "640x480 0000AA" "resized to 640 x 480"
+  end_game "$window" "resized to scale 1"
+fi
+grep -qx "scale 1" "$settings" || fail "640 x 480 was not kept as scale 1: '$(cat "$settings")'"
+grep -qx "full-screen no" "$settings" || fail "leaving full screen was not kept: '$(cat "$settings")'"
+# A damaged file: the default size and a line saying why, no crash.
+printf 'scale 3\nscale lots\n' >"$settings"
+if open_game "1280x960 0000AA"; then
+  grep -q "ignoring the window settings: .*line 2" "$work/game.err" || fail "damaged settings: '$(cat "$work/game.err")'"
+  end_game "$window" "damaged settings"
+fi
 
 # Ctrl+Alt at start-up, keys as text input and as extended codes (the keypad
 # with Num Lock off), nothing for Alt+Enter, each key delivered once, and the
