@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
+#include "editor/editor.h"
 #include "shell/program.h"
+#include "shell/startup.h"
 #include "test_support.h"
 #include "text_log.h"
 #include "world/text_level.h"
@@ -192,6 +195,60 @@ TEST(AreaToolsSession, FloodFillsTheDeepestRoom) {
       if (c == ' ') c = 'S';
   Session s = RunEditor("deepest", grid, "F9 S");
   EXPECT_EQ(s.SavedGrid(), expected);
+}
+
+// The whole screen when the keys have run out in the World Builder, opened
+// on the level of the grid.
+Image EditorPicture(const Grid& grid, const std::string& keys) {
+  test::Harness h(keys);
+  SetUpProgram(h.game, true, 1);
+  std::string error;
+  EXPECT_TRUE(ParseTextLevel(TextLevel(grid), h.game.level, error)) << error;
+  try {
+    EditWorld(h.game);
+    ADD_FAILURE() << "the editor ended before its keys: " << keys;
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 3);
+  }
+  return h.display.Capture(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+TEST(AreaToolsPicture, TheBoardShowsWhatAPlainEditorShowsAfterwards) {
+  // Each tool session ends with the board as the editor shows the level it
+  // made: one cursor marker, the ball where the start is, no highlight or
+  // ball image left behind. Only tiles drawn without randomness are used.
+  struct Case {
+    const char* name;
+    Grid before;
+    const char* keys;
+    Grid after;
+    const char* plainKeys;  // bring the plain editor's cursor to the same cell
+    bool dropsStart = false;
+  };
+  const Case cases[] = {
+      {"selection_cancelled", {"W<1", "VM>", "B2E"}, "F7 Right Right Down Down Esc", {"W<1", "VM>", "B2E"}, ""},
+      {"selection_done", {"W<1", "VM>", "B2E"}, "F7 Right Right Down Down Enter Left Enter D",
+       {"W<1", "VM>", "B2E"}, ""},
+      {"move_with_the_ball", {"W*", "M "}, "F7 Right Enter Enter Down Enter", {"  ", "W*"}, "Down"},
+      {"copy_beside_the_ball", {"W1 *"}, "F7 Right Enter C Right Enter Esc", {"WW1*"}, "Right"},
+      {"copy_onto_the_ball", {"W1 *"}, "F7 Right Enter C Right Right Enter Esc", {"W1W1"}, "Right Right", true},
+      {"flip_with_the_ball", {"*W<"}, "F7 Right Right Enter Left Enter Enter D", {">W*"}, ""},
+      {"flip_beside_the_ball", {"W< *"}, "F7 Right Enter Left Enter Enter D", {">W *"}, ""},
+      {"fill_over_the_ball", {" *"}, "F7 Right Enter F Enter M M", {"MM"}, "", true},
+      {"flood_fill_round_the_ball", {"V*V", "V V", "VVV"}, "Down Right F9 B", {"V*V", "VBV", "VVV"}, "Down Right"},
+      {"flood_fill_of_the_ball_cell", {"*"}, "F9 B", {"*"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image tool = EditorPicture(GridWith(c.before), c.keys);
+    Grid after = GridWith(c.after);
+    if (c.dropsStart) after[0][0] = ' ';
+    Image plain = EditorPicture(after, c.plainKeys);
+    EXPECT_EQ(test::BoardHarness::DifferentCells(tool, plain), 0);
+  }
+  // While the selection grows, every cell of it shows the marker.
+  Image growing = EditorPicture(GridWith({"W<1", "VM>", "B2E"}), "F7 Right Right Down Down");
+  EXPECT_EQ(test::BoardHarness::DifferentCells(growing, EditorPicture(GridWith({"W<1", "VM>", "B2E"}), "")), 8);
 }
 
 }  // namespace
