@@ -32,6 +32,10 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+FileChangeHook changeHook = nullptr;
+
+bool ChangeLasts() { return !changeHook || changeHook(); }
+
 constexpr std::string_view kTempMark = ".tmp-";
 
 // A new file beside path that no one else is writing: path.tmp-PID-N, so
@@ -156,8 +160,10 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
     ::fsync(folder);
     ::close(folder);
   }
-  return true;
+  return ChangeLasts();
 }
+
+void SetFileChangeHook(FileChangeHook hook) { changeHook = hook; }
 
 bool FileExists(const std::string& path) {
   struct stat info;
@@ -168,7 +174,8 @@ bool RemoveFile(const std::string& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
   if (S_ISDIR(info.st_mode)) return false;
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+  return ChangeLasts();
 }
 
 bool MakeFolder(const std::string& path, std::string& error) {

@@ -48,6 +48,15 @@ std::string ReadProblem(ReadResult result, std::size_t limit);
 // False when nothing was written.
 bool WriteFile(const std::string& path, std::string_view bytes);
 
+// A backend whose files live beyond the program's own memory (the browser
+// keeps them in IndexedDB) makes each change last here: the hook runs after
+// every successful WriteFile and RemoveFile that changed something, before
+// the call returns, and false from it makes that call report a failure, so
+// the game never says it saved what a reload would lose. No hook is set by
+// default.
+using FileChangeHook = bool (*)();
+void SetFileChangeHook(FileChangeHook hook);
+
 // True when anything stands at path (a file, a folder, a dangling link).
 bool FileExists(const std::string& path);
 

@@ -250,5 +250,27 @@ TEST_F(Files, RemoveAndExists) {
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"folder"});
 }
 
+// The change hook runs once for every change that was made, and a change it
+// cannot make last counts as a failure.
+TEST_F(Files, ChangeHookRunsAfterEachChangeAndItsFailureIsReported) {
+  static int calls;
+  static bool lasts;
+  calls = 0;
+  lasts = true;
+  SetFileChangeHook([] { return ++calls, lasts; });
+  EXPECT_TRUE(WriteFile(Path("a"), "x"));
+  EXPECT_FALSE(WriteFile(Path("no-such-folder/a"), "x"));
+  EXPECT_TRUE(RemoveFile(Path("a")));
+  EXPECT_TRUE(RemoveFile(Path("a")));  // nothing there: no change
+  EXPECT_EQ(calls, 2);
+  lasts = false;
+  EXPECT_FALSE(WriteFile(Path("b"), "x"));
+  EXPECT_FALSE(RemoveFile(Path("b")));
+  EXPECT_EQ(calls, 4);
+  SetFileChangeHook(nullptr);
+  EXPECT_TRUE(WriteFile(Path("c"), "x"));
+  EXPECT_EQ(calls, 4);
+}
+
 }  // namespace
 }  // namespace morv

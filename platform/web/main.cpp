@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/web/web_platform.h"
 #include "shell/program.h"
 
@@ -20,6 +21,8 @@ EM_JS(void, morv_program_ended, (int status), {
 int main(int argc, char** argv) {
   // The data folder inside the persistent mount (made by persist.js).
   setenv("XDG_DATA_HOME", "/persist", 1);
+  // Every save reaches IndexedDB before the game goes on.
+  morv::SetFileChangeHook(&morv::StoreWebFiles);
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = morv::RunProgram(args, [](morv::Display& display, int) { return morv::OpenWebCanvas(display); });
   morv_program_ended(status);

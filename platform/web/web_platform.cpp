@@ -58,6 +58,13 @@ EM_JS(void, morv_toggle_full_screen, (), {
   else if (page.requestFullscreen) page.requestFullscreen();
 });
 
+EM_ASYNC_JS(int, morv_store_files, (), {
+  return await new Promise((resolve) => FS.syncfs(false, (error) => {
+    if (error) console.error("morvantile: cannot store the files in the browser: " + error);
+    resolve(error ? 0 : 1);
+  }));
+});
+
 class WebPlatform : public Platform {
  public:
   explicit WebPlatform(Display& display)
@@ -242,5 +249,7 @@ class WebPlatform : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
+
+bool StoreWebFiles() { return morv_store_files() != 0; }
 
 }  // namespace morv

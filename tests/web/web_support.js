@@ -62,7 +62,8 @@ async function openBrowser(profileDir) {
 
 // The page with the game loaded from url, plus:
 // - texts: the text log so far (the page mirrors it to the console with ?log),
-//   one { x, y, mode, text } per drawn text; waitForText(text) waits for one;
+//   one { x, y, mode, text } per drawn text; waitForText(text) waits for one,
+//   press(key, text) types a key and waits for the text it brings;
 // - waitForPicture(png): waits until the canvas shows the PNG's pixels;
 // - canvasPng(): the canvas as a PNG.
 async function withHelpers(page, url) {
@@ -80,9 +81,9 @@ async function withHelpers(page, url) {
   });
   page.on("pageerror", (error) => page.errors.push(String(error)));
 
-  // Waits for a text drawn after the call (or, with since, after that many
-  // texts); returns its index in page.texts.
-  page.waitForText = (text, { timeout = 10000, since = page.texts.length } = {}) =>
+  // Waits for a text among those drawn (or those after the first since);
+  // returns its index in page.texts.
+  page.waitForText = (text, { timeout = 10000, since = 0 } = {}) =>
     new Promise((resolve, reject) => {
       const check = () => {
         const index = page.texts.findIndex((t, i) => i >= since && t.text.includes(text));
@@ -97,6 +98,13 @@ async function withHelpers(page, url) {
       }, timeout);
       if (!check()) waiters.push(check);
     });
+
+  // Presses a key; with a text, waits for that text to be drawn after it.
+  page.press = async (key, text) => {
+    const since = page.texts.length;
+    await page.keyboard.press(key);
+    if (text) await page.waitForText(text, { since });
+  };
 
   page.waitForPicture = (png, timeout = 5000) =>
     page.evaluate(async ({ base64, timeout }) => {

@@ -40,29 +40,64 @@ function headlessShot(name, keys, extraArgs) {
 // Script key names as the browser's key names.
 const browserKey = { Tab: "Tab", ShiftTab: "Shift+Tab", Enter: "Enter", Esc: "Escape", Down: "ArrowDown", Up: "ArrowUp" };
 
-// The cases: the page address, the keys, the matching command line.
+// The cases: the page address, the keys, the matching command line. A key
+// that chooses a button is held until it is released, and keys typed
+// meanwhile are dropped (on the desktop too), so where a step has a text
+// the page types its next key only once that text is drawn.
 const cases = [
-  { name: "start-up", query: "", keys: [], args: [] },
-  { name: "focus-moved", query: "", keys: ["Tab", "Tab", "ShiftTab", "Down"], args: [] },
-  { name: "level-loaded", query: "", keys: ["L", "Enter"], args: [] },
-  { name: "editor-start-up", query: "&editor", keys: [], args: ["/EDITOR"] },
+  { name: "start-up", query: "", steps: [], args: [] },
+  { name: "focus-moved", query: "", steps: ["Tab", "Tab", "ShiftTab", "Down"], args: [] },
+  { name: "level-loaded", query: "", steps: [["L", "Enter filename to load:"], "Enter"], args: [] },
+  { name: "editor-start-up", query: "&editor", steps: [], args: ["/EDITOR"] },
 ];
+
+// Replaces what a file name field holds (up to 8 characters) with name,
+// enters it and waits for the text that follows.
+async function enterName(page, name, text) {
+  for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
+  for (const c of name) await page.keyboard.press(c);
+  await page.press("Enter", text);
+}
+
+// In editor mode a level saved under a new name is found again after a
+// reload: the save reached IndexedDB before the game said it was done.
+async function editorSaveSurvivesReload(browser, server) {
+  const page = await browser.open(server.url + "/index.html?editor&log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.press("l", "Enter filename to load:");
+  await page.press("Enter", "File Name: LEVEL1");
+  await page.press("s", "Enter filename to save:");
+  await enterName(page, "MINE", "File Name: MINE");
+  // At once: a save that was still on its way would be lost now.
+  await page.reload();
+  page.texts.length = 0;
+  await page.waitForText("Select Choice and Press Enter");
+  await page.press("l", "Enter filename to load:");
+  const since = page.texts.length;
+  await enterName(page, "MINE", "File Name: MINE");
+  await page.waitForText("Game Title: First Steps", { since });
+  await page.close();
+}
 
 (async () => {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
     for (const c of cases) {
-      const expected = headlessShot(c.name, c.keys, c.args);
+      const steps = c.steps.map((step) => (Array.isArray(step) ? step : [step, null]));
+      const expected = headlessShot(c.name, steps.map(([key]) => key), c.args);
       const page = await browser.open(server.url + "/index.html?seed=1&log" + c.query);
       await page.waitForText("Select Choice and Press Enter");
-      for (const key of c.keys) await page.keyboard.press(browserKey[key] || key.toLowerCase());
+      for (const [key, text] of steps) await page.press(browserKey[key] || key.toLowerCase(), text);
       const difference = await page.waitForPicture(expected);
       if (difference) {
         fs.writeFileSync(path.join(work, c.name + ".actual.png"), await page.canvasPng());
         fail(`${c.name}: ${difference} (pictures kept in ${work})`);
       }
       await page.close();
+    }
+    for (const test of [editorSaveSurvivesReload]) {
+      await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
     await browser.close();
