@@ -25,7 +25,7 @@ trap cleanup EXIT
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 # The browser version, for the browser tests (ctest -L web).
-scripts/web-build.sh build-web >/dev/null
+scripts/web-build.sh >/dev/null
 (cd build && ctest --output-on-failure -j "$jobs")
 
 # A minute of fuzzing the world file reader (libFuzzer needs clang).
