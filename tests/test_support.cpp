@@ -12,8 +12,11 @@ namespace morv::test {
 
 namespace {
 
-int Run(const std::string& executable, const std::string& args, std::string* output) {
-  std::string command = executable + " " + args + " 2>/dev/null";
+// Runs the command; what it writes to the stream that redirect leaves on
+// the pipe goes into *output.
+int Run(const std::string& executable, const std::string& args, std::string* output,
+        const char* redirect = "2>/dev/null") {
+  std::string command = executable + " " + args + " " + redirect;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   std::string text;
@@ -29,6 +32,10 @@ int Run(const std::string& executable, const std::string& args, std::string* out
 
 int RunGame(const std::string& args, std::string* output, const std::string& prefix) {
   return Run((prefix.empty() ? "" : prefix + " ") + MORVANTILE_GAME, args, output);
+}
+
+int RunGameForErrors(const std::string& args, std::string* errors) {
+  return Run(MORVANTILE_GAME, args, errors, "2>&1 >/dev/null");
 }
 
 int RunLevelTool(const std::string& args, std::string* output) { return Run(MORVANTILE_LEVEL_TOOL, args, output); }

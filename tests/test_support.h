@@ -34,6 +34,8 @@ struct Harness {
 // prefix when one is given (e.g. one that drops privileges); returns its
 // exit status and puts what it printed on stdout into *output.
 int RunGame(const std::string& args, std::string* output = nullptr, const std::string& prefix = "");
+// The same, with what it printed on stderr in *errors instead.
+int RunGameForErrors(const std::string& args, std::string* errors);
 // The same for the level tool.
 int RunLevelTool(const std::string& args, std::string* output = nullptr);
 

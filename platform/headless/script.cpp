@@ -41,6 +41,29 @@ const std::map<std::string, std::string>& KeyNames() {
 
 ScriptStep KeyStep(const std::string& key) { return {ScriptStep::kKey, key, 0, ""}; }
 
+// A token as it may be shown on a terminal: bytes outside printable ASCII
+// as \xNN (a script can hold anything, escape sequences too), a backslash
+// doubled, and a long token cut short.
+std::string Printable(const std::string& token) {
+  constexpr std::size_t kShown = 40;
+  std::string out;
+  for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+    auto c = static_cast<unsigned char>(token[i]);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (token.size() > kShown) out += "...";
+  return out;
+}
+
 struct Token {
   std::string text;
   bool quoted = false;
@@ -100,7 +123,7 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
         const std::string& m = tokens[++i].text;
         if (m == "ctrl") script.modifiers.ctrl = true;
         else if (m == "alt") script.modifiers.alt = true;
-        else return fail("unknown modifier '" + m + "'");
+        else return fail("unknown modifier '" + Printable(m) + "'");
       }
     } else if (t.text == "wait") {
       const Token* a = argument();
@@ -119,7 +142,7 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
     } else if (t.text.size() == 1) {
       script.steps.push_back(KeyStep(t.text));
     } else {
-      return fail("unknown key '" + t.text + "'");
+      return fail("unknown key '" + Printable(t.text) + "'");
     }
   }
   return true;
