@@ -74,24 +74,9 @@ pid_t TempFileOwner(std::string_view name) {
   return pid;
 }
 
-}  // namespace
-
-ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  // Look before opening: opening a device can have effects of its own.
+// Reads the open file fd (then closes it) as ReadFile does.
+ReadResult ReadOpenFile(int fd, std::size_t limit, std::string& bytes) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return ReadResult::kCannotOpen;
-  if (S_ISDIR(info.st_mode)) return ReadResult::kFolder;
-  if (IsNullDevice(info)) {
-    bytes.clear();
-    return ReadResult::kRead;
-  }
-  if (!S_ISREG(info.st_mode)) return ReadResult::kNotAFile;
-  if (static_cast<std::uintmax_t>(info.st_size) > limit) return ReadResult::kTooLarge;
-
-  // Non-blocking, and checked again once open, in case a pipe took the
-  // file's place in between.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return ReadResult::kCannotOpen;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return ReadResult::kNotAFile;
@@ -114,6 +99,43 @@ ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& byt
   if (got.size() > limit) return ReadResult::kTooLarge;
   bytes = std::move(got);
   return ReadResult::kRead;
+}
+
+}  // namespace
+
+ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  // Look before opening: opening a device can have effects of its own.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return ReadResult::kCannotOpen;
+  if (S_ISDIR(info.st_mode)) return ReadResult::kFolder;
+  if (IsNullDevice(info)) {
+    bytes.clear();
+    return ReadResult::kRead;
+  }
+  if (!S_ISREG(info.st_mode)) return ReadResult::kNotAFile;
+  if (static_cast<std::uintmax_t>(info.st_size) > limit) return ReadResult::kTooLarge;
+
+  // Non-blocking, and checked again once open, in case a pipe took the
+  // file's place in between.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ReadResult::kCannotOpen;
+  return ReadOpenFile(fd, limit, bytes);
+}
+
+ReadResult ReadFileForUpdate(const std::string& path, std::size_t limit, std::string& bytes) {
+  struct stat info;
+  int flags = O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return ReadResult::kFolder;
+    if (!S_ISREG(info.st_mode)) return ReadResult::kNotAFile;
+  } else {
+    // Only a new file: never through a link that points nowhere, which
+    // would create a file wherever the link leads.
+    flags |= O_CREAT | O_EXCL;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return ReadResult::kCannotOpen;
+  return ReadOpenFile(fd, limit, bytes);
 }
 
 std::string ReadProblem(ReadResult result, std::size_t limit) {

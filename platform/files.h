@@ -31,6 +31,15 @@ enum class ReadResult {
 // valid empty input. Never blocks.
 ReadResult ReadFile(const std::string& path, std::size_t limit, std::string& bytes);
 
+// Opens the file at path for reading and writing, creating it empty when
+// nothing stands there, and reads it as ReadFile does: the check for a file
+// that is read now and replaced (WriteFile) or removed later. kCannotOpen
+// when it exists but cannot be opened for writing (write protected), or
+// cannot be created (a read-only folder, a link that points nowhere); the
+// other results as for ReadFile, so kTooLarge means the file could be
+// opened for writing. Never blocks.
+ReadResult ReadFileForUpdate(const std::string& path, std::size_t limit, std::string& bytes);
+
 // What went wrong, for a message after the file's name: "is a folder",
 // "is larger than 1048576 bytes", ... ("" for kRead).
 std::string ReadProblem(ReadResult result, std::size_t limit);

@@ -69,9 +69,10 @@ DecodedTable DecodeHighScores(const std::vector<std::uint8_t>& bytes, const std:
   auto allZero = [](const std::uint8_t* field) { return std::all_of(field, field + kNameSize, [](auto b) { return b == 0; }); };
 
   const std::uint8_t* header = file.data();
-  if (allZero(header)) return {TableSource::kNoTable, {}};
+  DecodedTable decoded;  // kNoTable
+  if (allZero(header)) return decoded;
   std::uint8_t keyByte = header[0];
-  std::string storedName;
+  std::string& storedName = decoded.storedName;
   std::size_t i = 1;  // the running key's count, from 1 at byte 2 of the field
   for (; i < kNameSize; ++i) {
     auto c = static_cast<std::uint8_t>(header[i] ^ RunningKey(keyByte, i));
@@ -79,14 +80,21 @@ DecodedTable DecodeHighScores(const std::vector<std::uint8_t>& bytes, const std:
     storedName += static_cast<char>(c);
   }
   // The zero byte at field byte i + 1, then three fingerprint bytes.
-  if (i + 3 >= kNameSize) return {TableSource::kDamaged, {}};
-  std::uint32_t storedFingerprint = 0;
-  for (int b = 0; b < 3; ++b) storedFingerprint |= static_cast<std::uint32_t>(header[i + 1 + b] ^ keyByte) << (8 * b);
-  if (storedName != fileName) return {TableSource::kOtherLevel, {}};
-  if (storedFingerprint != fingerprint) return {TableSource::kLevelChanged, {}};
+  if (i + 3 >= kNameSize) {
+    storedName.clear();
+    decoded.source = TableSource::kDamaged;
+    return decoded;
+  }
+  for (int b = 0; b < 3; ++b)
+    decoded.storedFingerprint |= static_cast<std::uint32_t>(header[i + 1 + b] ^ keyByte) << (8 * b);
+  decoded.source = TableSource::kStored;
+  if (storedName != fileName)
+    decoded.source = TableSource::kOtherLevel;
+  else if (decoded.storedFingerprint != fingerprint)
+    decoded.source = TableSource::kLevelChanged;
+  if (decoded.source != TableSource::kStored) return decoded;
 
   auto scoreKey = static_cast<std::uint32_t>(ReadInt32(header + kNameSize));
-  HighScoreTable table;
   for (int j = 1; j <= kMaxEntries; ++j) {
     const std::uint8_t* record = file.data() + kRecordSize * j;
     if (allZero(record)) break;
@@ -97,11 +105,15 @@ DecodedTable DecodeHighScores(const std::vector<std::uint8_t>& bytes, const std:
       entry.name += static_cast<char>(c);
     }
     entry.score = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadInt32(record + kNameSize)) ^ scoreKey);
-    std::int32_t floor = table.empty() ? 0 : table.back().score;
-    if (!Printable(entry.name) || entry.score < floor || entry.score > kMaxScore) return {TableSource::kDamaged, {}};
-    table.push_back(std::move(entry));
+    std::int32_t floor = decoded.table.empty() ? 0 : decoded.table.back().score;
+    if (!Printable(entry.name) || entry.score < floor || entry.score > kMaxScore) {
+      decoded.source = TableSource::kDamaged;
+      decoded.table.clear();
+      return decoded;
+    }
+    decoded.table.push_back(std::move(entry));
   }
-  return {TableSource::kStored, std::move(table)};
+  return decoded;
 }
 
 std::vector<std::uint8_t> EncodeHighScores(const HighScoreTable& table, const std::string& fileName,

@@ -45,6 +45,10 @@ inline constexpr std::uint32_t kDirectionWeight = 2081;
 inline constexpr std::uint32_t kFingerprintMask = 0xFFFFFF;
 }  // namespace high_score_format
 
+// Any High Score file the game writes is far smaller; a larger one is read
+// no further and its table counts as damaged.
+inline constexpr std::size_t kMaxHighScoreFileSize = 64 * 1024;
+
 // Scores above this are refused ("Your score crossed infinity of score
 // tracker."); a stored table never holds one.
 inline constexpr std::int32_t kMaxScore = 99'999'999;
@@ -81,6 +85,10 @@ enum class TableSource {
 struct DecodedTable {
   TableSource source = TableSource::kNoTable;
   HighScoreTable table;  // empty unless source is kStored
+  // What a header that decodes says: the world file's name (without ".MVT")
+  // and the fingerprint of the level the table was earned on.
+  std::string storedName;
+  std::uint32_t storedFingerprint = 0;
 };
 
 // Reads a High Score file's bytes for the level saved as fileName with the

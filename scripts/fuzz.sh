@@ -1,23 +1,45 @@
 #!/usr/bin/env bash
-# Fuzzes the world file reader for SECONDS seconds (default 60): builds the
-# libFuzzer target with clang in build-fuzz, makes a seed corpus from the
-# bundled levels with the level tool, and runs the target on it. Inputs that
-# break an invariant are kept as build-fuzz/crash-* and fail the script.
+# Fuzzes the file readers for SECONDS seconds (default 60): builds the
+# libFuzzer targets with clang in build-fuzz, seeds the world file target
+# with the bundled levels (encoded with the level tool), and runs every
+# target at the same time, each for the whole SECONDS on a core of its own.
+# Inputs that break an invariant are kept as build-fuzz/crash-* and fail
+# the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc)
+# Each target with the longest input worth trying.
+targets=(world_file_fuzz:1200 high_scores_fuzz:420)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMORVANTILE_FUZZ=ON -DMORVANTILE_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target world_file_fuzz morvantile-level >/dev/null
+cmake --build build-fuzz -j "$jobs" --target "${targets[@]%%:*}" morvantile-level >/dev/null
 
-corpus=build-fuzz/world-corpus
-mkdir -p "$corpus"
+mkdir -p build-fuzz/corpus/world_file_fuzz
 for level in levels/*.txt; do
   name=$(basename "$level" .txt)
-  build-fuzz/morvantile-level encode "$level" "$corpus/$name.MVT" --seed 1
+  build-fuzz/morvantile-level encode "$level" "build-fuzz/corpus/world_file_fuzz/$name.MVT" --seed 1
 done
 
 cd build-fuzz
-fuzz/world_file_fuzz -max_total_time="$seconds" -max_len=1200 -print_final_stats=1 world-corpus
+pids=()
+for target in "${targets[@]}"; do
+  name=${target%%:*}
+  mkdir -p "corpus/$name"
+  "fuzz/$name" -max_total_time="$seconds" -max_len="${target##*:}" -print_final_stats=1 \
+    "corpus/$name" >"$name.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  name=${targets[$i]%%:*}
+  if wait "${pids[$i]}"; then
+    echo "$name: $(grep -m1 'stat::number_of_executed_units' "$name.log" | awk '{print $2}') inputs, no fault"
+  else
+    status=1
+    tail -n 40 "$name.log"
+    echo "$name: FAILED (see build-fuzz/$name.log)"
+  fi
+done
+exit $status

@@ -5,11 +5,13 @@
 //   morvantile-level encode LEVEL.txt OUT.MVT [--seed N]
 //   morvantile-level decode IN.MVT
 //   morvantile-level render IN.MVT|IN.txt OUT.png [--seed N]
+//   morvantile-level scores NAME.MVT
 //
 // Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
 // command line.
 #include <charconv>
 #include <cstdint>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -18,6 +20,7 @@
 
 #include "board/render.h"
 #include "platform/files.h"
+#include "play/high_scores.h"
 #include "world/random.h"
 #include "shell/startup.h"
 #include "world/level.h"
@@ -104,6 +107,63 @@ int Render(const Arguments& args) {
   return 0;
 }
 
+// The level's table from NAME.HS beside NAME.MVT, as the game would show it
+// after a run, or why there is none.
+int Scores(const Arguments& args) {
+  const std::string& path = args.files[0];
+  if (!EndsWith(path, ".MVT")) {
+    std::cerr << kProgram << ": scores needs a world file NAME.MVT\n";
+    return 2;
+  }
+  Level level;
+  std::string error;
+  if (!ReadLevel(path, level, error)) {
+    std::cerr << kProgram << ": " << error << "\n";
+    return 1;
+  }
+  std::string stem = path.substr(0, path.size() - 4);
+  std::string hsPath = stem + ".HS";
+  std::string hsName = hsPath.substr(hsPath.find_last_of('/') + 1);
+  std::string fileName = stem.substr(stem.find_last_of('/') + 1);
+  std::string text;
+  if (!FileExists(hsPath)) {
+    std::cout << "No high scores: there is no " << hsName << ".\n";
+    return 0;
+  }
+  ReadResult read = ReadFile(hsPath, kMaxHighScoreFileSize, text);
+  if (read == ReadResult::kTooLarge) {
+    std::cout << "No high scores: " << hsName << " is damaged.\n";
+    return 0;
+  }
+  if (read != ReadResult::kRead) {
+    std::cerr << kProgram << ": " << hsPath << ": " << ReadProblem(read, kMaxHighScoreFileSize) << "\n";
+    return 1;
+  }
+  DecodedTable decoded =
+      DecodeHighScores(std::vector<std::uint8_t>(text.begin(), text.end()), fileName, LevelFingerprint(level));
+  switch (decoded.source) {
+    case TableSource::kOtherLevel:
+      std::cout << "No high scores: " << hsName << " belongs to " << decoded.storedName << ".MVT.\n";
+      return 0;
+    case TableSource::kLevelChanged:
+      std::cout << "No high scores: the level has changed since " << hsName << " was written.\n";
+      return 0;
+    case TableSource::kDamaged:
+      std::cout << "No high scores: " << hsName << " is damaged.\n";
+      return 0;
+    case TableSource::kNoTable:
+    case TableSource::kStored:
+      break;
+  }
+  if (decoded.table.empty()) std::cout << "No high scores.\n";
+  for (std::size_t p = 0; p < decoded.table.size(); ++p) {
+    const HighScoreEntry& e = decoded.table[p];
+    std::cout << std::right << std::setw(2) << p + 1 << "  " << std::left << std::setw(30) << e.name << " "
+              << std::right << std::setw(8) << e.score << "\n";
+  }
+  return 0;
+}
+
 struct Command {
   const char* name;
   std::size_t fileCount;
@@ -117,6 +177,7 @@ const Command kCommands[] = {
     {"encode", 2, "encode LEVEL.txt OUT.MVT [--seed N]   text level -> world file", Encode},
     {"decode", 1, "decode IN.MVT                         world file -> text level on stdout", Decode},
     {"render", 2, "render IN.MVT|IN.txt OUT.png [--seed N]  the board as a picture", Render},
+    {"scores", 1, "scores NAME.MVT                       the level's table of best scores", Scores},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,0 +1,159 @@
+#include "play/score_run.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "play/high_scores.h"
+#include "screen/dialog.h"
+#include "screen/font_print.h"
+#include "screen/panel.h"
+#include "screen/text_entry.h"
+
+namespace morv {
+
+namespace {
+
+// The frame of the two small message windows: the score guard and "Error !".
+void MessageWindow(Screen& s, const std::string& heading) {
+  DrawPanel(s.display, 190, 150, 450, 250, kRaisedPanel);
+  s.display.FillBox(195, 155, 445, 175, 0);
+  DrawPanel(s.display, 195, 155, 445, 175, kSunkenFrame);
+  FontPrint(s, heading, -1, 157, kWhiteNoBox);
+}
+
+void OkButton(Screen& s, int x, int y, int layout) { PushButton(s, kOkItems, x, y, layout, 1); }
+
+int RowY(int place) { return 16 * place + 59; }
+
+void DrawRow(Screen& s, const HighScoreEntry& entry, int place) {
+  FontPrint(s, entry.name, 155, RowY(place), kWhiteOnGrey);
+  std::string number = NumberText(entry.score);
+  if (number.size() < 8) number.insert(0, 8 - number.size(), ' ');
+  FontPrint(s, number, 420, RowY(place), kWhiteOnGrey);
+}
+
+void DrawNoScores(Screen& s) { FontPrint(s, "No high scores.", 155, 75, kBlackOnGrey); }
+
+void DrawTable(Screen& s, const HighScoreTable& table) {
+  DrawPanel(s.display, 145, 45, 495, 265, kRaisedPanel);
+  s.display.FillBox(150, 50, 490, 70, 0);
+  DrawPanel(s.display, 150, 50, 490, 70, kSunkenFrame);
+  FontPrint(s, "Top Scorers", -1, 52, kWhiteNoBox);
+  for (std::size_t p = 1; p <= table.size() && p <= high_score_format::kMaxEntries; ++p)
+    DrawRow(s, table[p - 1], static_cast<int>(p));
+  if (table.empty()) DrawNoScores(s);
+}
+
+void RedrawName(Screen& s, const std::string& name, int place) {
+  int y = RowY(place);
+  s.display.FillBox(155, y, 400, y + 16, 7);
+  FontPrint(s, name, 155, y, kWhiteOnGrey);
+}
+
+// The new entry at place takes the typed name, or gives way: an empty name,
+// a name whose earlier score is better or equal, and the earlier entry of a
+// player who improved are all removed from the table and the screen.
+void EnterName(Screen& s, HighScoreTable& table, int place, std::int32_t score) {
+  std::string name = TextEntry(s, 155, RowY(place), kPlayerNameLength, "", kPlayerNameFilter);
+  int earlier = FindName(table, name);
+  if (earlier == 0) {
+    table[place - 1].name = name;
+  } else {
+    std::int32_t earlierScore = table[earlier - 1].score;
+    if (earlierScore != score) DrawPanel(s.display, 155, 275, 485, 331, kRaisedPanel);
+    if (earlierScore > score) {
+      table[place - 1].name = name;
+      RedrawName(s, name, place);
+      table[earlier - 1].name.clear();
+      place = earlier;
+      FontPrint(s, "Your score has improved.", -1, 285, kBlackOnGrey);
+      FontPrint(s, "Your previous score was" + NumberText(earlierScore) + ".", -1, 305, kBlackOnGrey);
+    } else if (earlierScore < score) {
+      FontPrint(s, "Your previous score was better.", -1, 285, kBlackOnGrey);
+      FontPrint(s, "Your current score is" + NumberText(score) + ".", -1, 305, kBlackOnGrey);
+    }
+  }
+  const HighScoreEntry& entry = table[place - 1];
+  if (!entry.name.empty()) {
+    RedrawName(s, entry.name, place);
+  } else {
+    s.display.FillBox(146, RowY(place), 494, 264, 7);
+    table.erase(table.begin() + (place - 1));
+    for (std::size_t p = place; p <= table.size() && p <= high_score_format::kMaxEntries; ++p)
+      DrawRow(s, table[p - 1], static_cast<int>(p));
+    if (table.empty()) DrawNoScores(s);
+  }
+  OkButton(s, 320, 242, kRowCentred);
+}
+
+}  // namespace
+
+void ScoreRun(Game& game, std::int16_t result) {
+  Screen& s = game.screen;
+  // The penalty: what the commands were worth before the run minus what
+  // they are worth now. A command still lying on the board costs nothing.
+  std::int32_t valueAfter = CommandValue(game.level);
+  SnapshotLevel(game.level, game.snapshot, false);
+  std::int32_t penalty = CommandValue(game.level) - valueAfter;
+  std::int32_t score = result < 0 ? -1 : result * game.level.timeCost + penalty;
+
+  if (score > kMaxScore) {
+    MessageWindow(s, "You scored" + NumberText(score) + " !");
+    FontPrint(s, "Your score crossed infinity of", 200, 180, kWhiteOnGrey);
+    FontPrint(s, "score tracker. Sorry!", 200, 196, kWhiteOnGrey);
+    OkButton(s, 320, 220, kRowCentred);
+    score = -1;
+  }
+
+  // The file is opened for reading and writing before anything is shown: a
+  // file that cannot be opened so, or cannot be created, is never touched.
+  // A read that fails after a good open is treated the same way, since the
+  // table it holds may well be good.
+  game.programFlags &= ~kFileError;
+  std::string bytes;
+  ReadResult opened = ReadResult::kCannotOpen;
+  std::string path;
+  if (IsSafeFileName(game.fileName)) {
+    path = DataFilePath(game.dataDir, game.fileName, ".HS");
+    opened = ReadFileForUpdate(path, kMaxHighScoreFileSize, bytes);
+  }
+  if (opened != ReadResult::kRead && opened != ReadResult::kTooLarge) {
+    game.programFlags |= kFileError;
+    MessageWindow(s, "Error !");
+    FontPrint(s, "Couldn't open High Score file.", 200, 180, kWhiteOnGrey);
+    FontPrint(s, score == -1 ? "" : "You scored" + NumberText(score) + ".", 200, 196, kBlackOnGrey);
+    OkButton(s, 320, 220, kRowCentred);
+    return;
+  }
+
+  std::uint32_t fingerprint = LevelFingerprint(game.level);
+  HighScoreTable table;
+  if (opened == ReadResult::kRead)
+    table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), game.fileName, fingerprint).table;
+
+  int place = PlaceScore(table, score);
+  DrawTable(s, table);
+  if (place > 0) {
+    EnterName(s, table, place, score);
+  } else if (score > 0) {
+    std::string number = NumberText(score);
+    FontPrint(s, "You scored" + number + ".", 170, 245, kBlackOnGrey);
+    OkButton(s, 8 * static_cast<int>(number.size()) + 263, 242, kColumnLeft);
+  } else {
+    OkButton(s, 320, 242, kRowCentred);
+  }
+
+  // Write-back: fresh keys every time, the whole file replaced at once. A
+  // failed write leaves the old file as it was; the screen says nothing of
+  // it, as the table on it is already the new one.
+  if (table.empty()) {
+    RemoveFile(path);
+    return;
+  }
+  std::vector<std::uint8_t> out = EncodeHighScores(table, game.fileName, fingerprint, game.random);
+  if (out.empty() || !WriteFile(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size())))
+    game.programFlags |= kFileError;
+}
+
+}  // namespace morv

@@ -1,0 +1,22 @@
+// ScoreRun: what follows every run started from the main menu. It turns the
+// run's result into a score (time units times the level's timeCost plus the
+// cost of every command the run used up), brings the level back from the
+// snapshot, shows the level's "Top Scorers" table, asks for the player's
+// name when the score earns a place, and writes the table back to NAME.HS
+// beside the level's world file.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/game.h"
+
+namespace morv {
+
+// result is what PlayLevel returned: the run's time units, or -1 for a
+// failed run. Expects the level as the run left it, the snapshot as it was
+// before and game.fileName naming the level's world file. Leaves the level
+// restored, the High Score file updated and the table window on the screen;
+// the caller redraws.
+void ScoreRun(Game& game, std::int16_t result);
+
+}  // namespace morv
