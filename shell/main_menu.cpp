@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "platform/files.h"
 #include "play/play_level.h"
+#include "play/score_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
@@ -153,14 +154,13 @@ void MainMenu(Game& game) {
         if (Ask(s, "Exit without saving ?", 230, 421)) return;
         break;
       case kPlayOrEdit:
-        // A run ends with the level put back as it was loaded, so the next
-        // run starts afresh.
+        // After a run ScoreRun puts the level back as it was loaded, so the
+        // next run starts afresh.
         if (editor) {
           EditWorld(game);
         } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
-          PlayLevel(game);
-          SnapshotLevel(game.level, game.snapshot, false);
+          ScoreRun(game, PlayLevel(game));
         }
         break;
       case kSave:

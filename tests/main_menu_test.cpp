@@ -83,8 +83,8 @@ TEST(MainMenu, LoadOffersLevel1AndShowsTheLevel) {
   SaveSample(dir, "LEVEL1", "Pit");
   // LOAD WORLD with the offered name, then PLAY GAME given up with Esc; once
   // the run shows its closing message (keys before that go to the run), Ok,
-  // then EXIT.
-  ProgramRun run = RunScript(dir, "L Enter P Esc wait 5 Enter E", false);
+  // Ok under the empty score table, then EXIT.
+  ProgramRun run = RunScript(dir, "L Enter P Esc wait 5 Enter Enter E", false);
   EXPECT_EQ(run.status, 0);
   const Logged* prompt = Find(run.log, "Enter filename to load:");
   ASSERT_TRUE(prompt);
