@@ -126,10 +126,7 @@ void Flip(Game& game, const Selection& area) {
   const std::string items = "Left - Right" + kEnd + "Up - Down" + kEnd + "Done" + kEnd;
   for (int choice = 1; (choice = PushButton(game.screen, items, 320, 10, kRowCentred, choice)) != 3;) {
     if (editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
-    if (choice == 1)
-      FlipLeftRight(game.board, area, editor.ballPlaced);
-    else
-      FlipUpDown(game.board, area, editor.ballPlaced);
+    FlipArea(game.board, area, choice == 1, editor.ballPlaced);
     if (editor.ballPlaced) {
       FollowStart(game);
       PlaceBallImage(game, RasterOp::kXor);
@@ -160,12 +157,13 @@ char TurnUpDown(char t) {
   }
 }
 
+bool IsStart(const Level& level, int x, int y) { return level.ballStart.x == x && level.ballStart.y == y; }
+
 // Paints key's tile on (x, y); painting the ball's start, whatever the tile,
 // drops it.
 void PaintDroppingStart(Board& board, int x, int y, char key, bool& ballPlaced) {
   board.PlaceTile(x, y, key);
-  if (board.level.ballStart == Cell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)})
-    ballPlaced = false;
+  if (IsStart(board.level, x, y)) ballPlaced = false;
 }
 
 }  // namespace
@@ -249,8 +247,7 @@ void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell 
     for (int y = area.y1; y <= area.y2; ++y) {
       char t = snapshot.At(x, y);
       MoveTile(board, x + dx, y + dy, t);
-      if (t != tile::kEmpty && start == Cell{static_cast<std::int16_t>(x + dx), static_cast<std::int16_t>(y + dy)})
-        ballPlaced = false;
+      if (t != tile::kEmpty && IsStart(level, x + dx, y + dy)) ballPlaced = false;
     }
   // The start cell is drawn afresh for the ball image to go on. It keeps its
   // tile: a valve the ball starts on stays (a moved-out start cell is empty
@@ -282,34 +279,29 @@ void DrawAreaRectangle(Board& board, const Selection& area, char key, bool& ball
   }
 }
 
-void FlipLeftRight(Board& board, const Selection& area, bool ballPlaced) {
+void FlipArea(Board& board, const Selection& area, bool leftRight, bool ballPlaced) {
   Level& level = board.level;
   const bool startInside = ballPlaced && area.Holds(level.ballStart);
-  const int half = area.x1 + (area.x2 - area.x1) / 2;
-  for (int x = area.x1; x <= half; ++x)
-    for (int y = area.y1; y <= area.y2; ++y) {
-      const int mirror = area.x1 + area.x2 - x;
-      char a = TurnLeftRight(level.At(mirror, y));
-      char b = TurnLeftRight(level.At(x, y));
-      MoveTile(board, mirror, y, b);
+  // Left - Right goes through the columns up to the middle one, each from
+  // the top; Up - Down through every column, each down to the middle row.
+  const int lastX = leftRight ? area.x1 + (area.x2 - area.x1) / 2 : area.x2;
+  const int lastY = leftRight ? area.y2 : area.y1 + (area.y2 - area.y1) / 2;
+  char (*turn)(char) = leftRight ? TurnLeftRight : TurnUpDown;
+  for (int x = area.x1; x <= lastX; ++x)
+    for (int y = area.y1; y <= lastY; ++y) {
+      // (ox, oy): the cell that (x, y) is exchanged with.
+      const int ox = leftRight ? area.x1 + area.x2 - x : x;
+      const int oy = leftRight ? y : area.y1 + area.y2 - y;
+      char a = turn(level.At(ox, oy));
+      char b = turn(level.At(x, y));
+      MoveTile(board, ox, oy, b);
       MoveTile(board, x, y, a);
     }
-  if (startInside) level.ballStart.x = static_cast<std::int16_t>(area.x1 + area.x2 - level.ballStart.x);
-}
-
-void FlipUpDown(Board& board, const Selection& area, bool ballPlaced) {
-  Level& level = board.level;
-  const bool startInside = ballPlaced && area.Holds(level.ballStart);
-  const int half = area.y1 + (area.y2 - area.y1) / 2;
-  for (int x = area.x1; x <= area.x2; ++x)
-    for (int y = area.y1; y <= half; ++y) {
-      const int mirror = area.y1 + area.y2 - y;
-      char a = TurnUpDown(level.At(x, mirror));
-      char b = TurnUpDown(level.At(x, y));
-      MoveTile(board, x, mirror, b);
-      MoveTile(board, x, y, a);
-    }
-  if (startInside) level.ballStart.y = static_cast<std::int16_t>(area.y1 + area.y2 - level.ballStart.y);
+  if (!startInside) return;
+  if (leftRight)
+    level.ballStart.x = static_cast<std::int16_t>(area.x1 + area.x2 - level.ballStart.x);
+  else
+    level.ballStart.y = static_cast<std::int16_t>(area.y1 + area.y2 - level.ballStart.y);
 }
 
 void FloodFill(Board& board, int x, int y, char key, char old) {

@@ -56,13 +56,12 @@ void FillArea(Board& board, const Selection& area, char key1, char key2, int sty
 // column, then the left and right columns. Painting the start cell drops it.
 void DrawAreaRectangle(Board& board, const Selection& area, char key, bool& ballPlaced);
 
-// Mirror the area left to right (turning valves round) or top to bottom
+// Mirrors the area left to right (turning valves round) or top to bottom
 // (turning thorns and exits over); a middle column or row is mirrored onto
 // itself. Command cells leave the stock as it was. A placed start inside the
 // area is mirrored with its cell; the caller takes the ball image off first
 // and puts it back after.
-void FlipLeftRight(Board& board, const Selection& area, bool ballPlaced);
-void FlipUpDown(Board& board, const Selection& area, bool ballPlaced);
+void FlipArea(Board& board, const Selection& area, bool leftRight, bool ballPlaced);
 
 // The scan-line fill: paints key's tile into every cell 4-connected to (x, y)
 // through cells holding old, within the interior. It recurses once per run of

@@ -200,10 +200,7 @@ TEST(Flip, MirrorsTheAreaAndTurnsTheTilesThatHaveADirection) {
     int w = static_cast<int>(c.before.begin()->size()), h = static_cast<int>(c.before.size());
     Selection area{10, 10, 10 + w - 1, 10 + h - 1};
     auto stock = b.level.commandStock;
-    if (c.leftRight)
-      FlipLeftRight(b.board, area, false);
-    else
-      FlipUpDown(b.board, area, false);
+    FlipArea(b.board, area, c.leftRight, false);
     EXPECT_EQ(Rows(b.level, area.x1, area.y1, area.x2, area.y2), c.after) << c.name;
     EXPECT_EQ(b.level.commandStock, stock) << c.name;
   }
@@ -213,14 +210,14 @@ TEST(Flip, APlacedStartInsideTheAreaIsMirroredWithItsCell) {
   BoardHarness b;
   Put(b.level, 10, 10, {"<  ", "   "});
   b.level.ballStart = CellAt(10, 10);
-  FlipLeftRight(b.board, {10, 10, 12, 11}, true);
+  FlipArea(b.board, {10, 10, 12, 11}, true, true);
   EXPECT_EQ(b.level.ballStart, CellAt(12, 10));
   EXPECT_EQ(b.level.At(12, 10), '>');
-  FlipUpDown(b.board, {10, 10, 12, 11}, true);
+  FlipArea(b.board, {10, 10, 12, 11}, false, true);
   EXPECT_EQ(b.level.ballStart, CellAt(12, 11));
-  FlipUpDown(b.board, {10, 10, 12, 11}, false);
+  FlipArea(b.board, {10, 10, 12, 11}, false, false);
   EXPECT_EQ(b.level.ballStart, CellAt(12, 11)) << "a start that is not placed stays";
-  FlipUpDown(b.board, {2, 2, 5, 5}, true);
+  FlipArea(b.board, {2, 2, 5, 5}, false, true);
   EXPECT_EQ(b.level.ballStart, CellAt(12, 11)) << "a start outside the area stays";
 }
 
