@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/game.h"
+#include "shell/version.h"
 
 namespace morv {
 

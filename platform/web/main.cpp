@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   // Every save reaches IndexedDB before the game goes on.
   morv::SetFileChangeHook(&morv::StoreWebFiles);
   std::vector<std::string> args(argv + 1, argv + argc);
-  int status = morv::RunProgram(args, [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display); });
+  int status = morv::RunProgram(
+      args, [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display); });
   morv_program_ended(status);
   return status;
 }
