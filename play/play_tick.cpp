@@ -69,11 +69,13 @@ void PlayTick(Game& game, Run& run) {
   if (game.blockClock % 4 == 0) DropBlocks(game, run);
 
   // One key per tick: keys typed faster than the ticks are lost, not queued.
+  // When no key waits there is nothing to throw away, and polling again
+  // would lose a key that arrives just then.
   Screen& s = game.screen;
   const std::string key = s.PollKey();
+  if (key.empty()) return;
   while (!s.PollKey().empty()) {
   }
-  if (key.empty()) return;
 
   for (const MarkerKey& m : kMarkerKeys)
     if (IsExtended(key, m.scanCode)) return MoveMarkerBy(game, m.dx, m.dy);
