@@ -17,29 +17,20 @@ void AppendToString(png_structp png, png_bytep data, png_size_t length) {
 void NoFlush(png_structp) {}
 
 
-// The PNG bytes of the display; false when libpng fails.
-bool EncodePng(const Display& display, std::string& bytes) {
+// The PNG bytes of an RGB picture; false when libpng fails.
+bool EncodePng(int width, int height, const std::string& rgb, std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<png_byte> row(kScreenWidth * 3);
   if (!png || !info || setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
     return false;
   }
   png_set_write_fn(png, &bytes, AppendToString, NoFlush);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const auto& palette = display.Palette();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const Rgb& c = palette[display.Pixels()[y * kScreenWidth + x]];
-      row[x * 3] = static_cast<png_byte>(ScaleComponent(c.r));
-      row[x * 3 + 1] = static_cast<png_byte>(ScaleComponent(c.g));
-      row[x * 3 + 2] = static_cast<png_byte>(ScaleComponent(c.b));
-    }
-    png_write_row(png, row.data());
-  }
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(rgb.data()) + static_cast<std::size_t>(y) * width * 3);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -47,11 +38,23 @@ bool EncodePng(const Display& display, std::string& bytes) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const Display& display) {
+bool WriteRgbPng(const std::string& path, int width, int height, const std::string& rgb) {
   // The picture is made in memory and written as one file, like every other
   // file of the program.
   std::string bytes;
-  return EncodePng(display, bytes) && WriteFile(path, bytes);
+  return rgb.size() == static_cast<std::size_t>(width) * height * 3 && EncodePng(width, height, rgb, bytes) &&
+         WriteFile(path, bytes);
+}
+
+bool WritePng(const std::string& path, const Display& display) {
+  std::string rgb;
+  rgb.reserve(kScreenWidth * kScreenHeight * 3);
+  const auto& palette = display.Palette();
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    const Rgb& c = palette[display.Pixels()[i]];
+    for (int component : {c.r, c.g, c.b}) rgb += static_cast<char>(ScaleComponent(component));
+  }
+  return WriteRgbPng(path, kScreenWidth, kScreenHeight, rgb);
 }
 
 }  // namespace morv

@@ -5,7 +5,8 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev xvfb xdotool x11-apps imagemagick
-          emscripten chromium)
+          emscripten chromium
+          desktop-file-utils appstream man-db dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
