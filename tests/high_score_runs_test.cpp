@@ -51,7 +51,7 @@ constexpr const char* kPlain = "P wait 10 Enter ";
 // above it, out of the way. The ball bounces off the first (used up), back
 // off the wall behind it and on to the exit: 12 time units, plus 10 for the
 // barricade used; the other still lies on the board and costs nothing.
-constexpr const char* kTwoBarricades = "P 2 Up 2 wait 10 Enter ";
+constexpr const char* kTwoBarricades = "P 2 wait 0.5 Up wait 0.5 2 wait 10 Enter ";
 
 const std::string kLongName = "Abcdefghij Klmnopqrst Uvwxyzab";  // 30 characters
 
@@ -109,6 +109,7 @@ TEST(HighScoreRuns, TwoStartsOfTheProgramShareTheTable) {
   ProgramRun first = Play(dir, std::string("L Enter ") + kTwoBarricades + "\"" + kLongName + "\" Enter Enter E");
   EXPECT_EQ(first.status, 0);
   EXPECT_TRUE(Find(first.log, "You have done it!"));
+  EXPECT_TRUE(Drawn(first.log, "000", 220, 0)) << "both barricades placed";
   EXPECT_TRUE(Drawn(first.log, "      22", 420, 75));
   EXPECT_EQ(ReadTable(dir), (HighScoreTable{{kLongName, 22}}));
 
