@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <filesystem>
 #include <optional>
 
@@ -67,6 +70,80 @@ TEST(DataDir, UserFolderIsMadeAndFilledWithoutOverwriting) {
   std::string before = test::ReadText(dir + "/LEVEL1.MVT");
   PrepareDataDir("");
   EXPECT_EQ(test::ReadText(dir + "/LEVEL1.MVT"), before);
+}
+
+Level ParsedLevel(const BundledLevel& bundled) {
+  Level level;
+  std::string error;
+  EXPECT_TRUE(ParseTextLevel(bundled.text, level, error)) << bundled.name << ": " << error;
+  return level;
+}
+
+const BundledLevel& Named(const std::vector<BundledLevel>& set, const std::string& name) {
+  auto found = std::find_if(set.begin(), set.end(), [&](const BundledLevel& l) { return l.name == name; });
+  EXPECT_NE(found, set.end()) << name;
+  return *found;
+}
+
+// A folder that an earlier version filled: every level of the first set as
+// that version wrote it (each file coded with its own key), some of them
+// changed by the player since, and files of the player's own.
+TEST(DataDir, UnchangedLevelsOfAnEarlierSetGiveWayToTheNewOnes) {
+  std::string base = test::MakeTempDir("upgrade");
+  ScopedEnv xdg("XDG_DATA_HOME", base.c_str());
+  std::string dir = base + "/morvantile";
+  fs::create_directories(dir);
+  Random random(99);
+  auto save = [&](const std::string& name, const Level& level) {
+    std::int16_t flags = 0;
+    ASSERT_EQ(SaveWorld(level, flags, random, WorldPath(dir, name), true), kSaved) << name;
+  };
+  std::vector<std::string> replaced;
+  for (const BundledLevel& earlier : EarlierLevels()) {
+    save(earlier.name, ParsedLevel(earlier));
+    replaced.push_back(earlier.name);
+  }
+  // The player's own changes: a cell, the title alone, a broken file, and a
+  // level of their own under a name that the new set uses too.
+  struct Kept {
+    std::string name;
+    std::function<void()> make;
+  };
+  const std::vector<Kept> kept = {
+      {"LEVEL2", [&] {
+         Level level = ParsedLevel(Named(EarlierLevels(), "LEVEL2"));
+         level.Set(20, 20, level.At(20, 20) == ' ' ? 'W' : ' ');
+         save("LEVEL2", level);
+       }},
+      {"LEVEL3", [&] {
+         Level level = ParsedLevel(Named(EarlierLevels(), "LEVEL3"));
+         level.title = "Mine now";
+         save("LEVEL3", level);
+       }},
+      {"LEVEL4", [&] { test::WriteText(WorldPath(dir, "LEVEL4"), "V201 not a world"); }},
+      {"LEVEL9", [&] { save("LEVEL9", ParsedLevel(Named(EarlierLevels(), "LEVEL1"))); }},
+      {"MINE", [&] { save("MINE", ParsedLevel(Named(EarlierLevels(), "LEVEL5"))); }},
+  };
+  std::map<std::string, std::string> before;
+  for (const Kept& k : kept) {
+    k.make();
+    before[k.name] = test::ReadText(WorldPath(dir, k.name));
+    replaced.erase(std::remove(replaced.begin(), replaced.end(), k.name), replaced.end());
+  }
+  ASSERT_FALSE(replaced.empty());
+
+  PrepareDataDir("");
+  for (const Kept& k : kept) EXPECT_EQ(test::ReadText(WorldPath(dir, k.name)), before[k.name]) << k.name;
+  for (const std::string& name : replaced) {
+    Level loaded;
+    std::int16_t flags = 0;
+    ASSERT_EQ(LoadWorld(loaded, flags, WorldPath(dir, name)), kLoaded) << name;
+    EXPECT_EQ(loaded, ParsedLevel(Named(BundledLevels(), name))) << name;
+  }
+  // Once up to date, a later start writes nothing.
+  std::string first = test::ReadText(WorldPath(dir, replaced.front()));
+  PrepareDataDir("");
+  EXPECT_EQ(test::ReadText(WorldPath(dir, replaced.front())), first);
 }
 
 TEST(DataDir, HomeServesWhenXdgIsUnsetOrRelative) {

@@ -1,6 +1,8 @@
 // The levels that ship inside the program: the text of every levels/*.txt,
 // embedded at build time, so that a new data folder can be filled with them
-// without any file beside the executable.
+// without any file beside the executable. Beside them the sets that earlier
+// versions shipped (levels/earlier/*/), so that a data folder filled by an
+// earlier version can be brought up to date.
 #pragma once
 
 #include <string>
@@ -13,7 +15,10 @@ struct BundledLevel {
   std::string text;  // a text level
 };
 
-// In the order of their names.
+// LEVEL1, LEVEL2, ... in the natural order of their names.
 const std::vector<BundledLevel>& BundledLevels();
+
+// Every level of every earlier set; a name may occur once per set.
+const std::vector<BundledLevel>& EarlierLevels();
 
 }  // namespace morv

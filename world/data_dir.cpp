@@ -25,6 +25,23 @@ std::string UserDataDir() {
   return ".";
 }
 
+// True when the world file at path holds a level that an earlier version
+// shipped under this name, unchanged (cell for cell and setting for setting),
+// and not the current one. World files are coded with a random key, so two
+// copies of one level differ in their bytes; what identifies the file is the
+// level it decodes to.
+bool HoldsEarlierBundledLevel(const std::string& path, const std::string& name, const Level& current) {
+  Level onDisk;
+  std::int16_t flags = 0;
+  if (LoadWorld(onDisk, flags, path) != kLoaded || onDisk == current) return false;
+  for (const BundledLevel& earlier : EarlierLevels()) {
+    Level shipped;
+    std::string problem;
+    if (earlier.name == name && ParseTextLevel(earlier.text, shipped, problem) && shipped == onDisk) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string PrepareDataDir(const std::string& option) {
@@ -48,8 +65,11 @@ std::string PrepareDataDir(const std::string& option) {
     std::int16_t flags = 0;
     if (!ParseTextLevel(bundled.text, level, problem)) continue;  // the tests keep every bundled level valid
     // overwrite = false: a file already there (perhaps the user's own edit)
-    // stays as it is.
+    // stays as it is, unless it is a level of an earlier set that nobody
+    // changed, which the new level of that name replaces.
     int result = SaveWorld(level, flags, random, path, false);
+    if (result == kFileExists && HoldsEarlierBundledLevel(path, bundled.name, level))
+      result = SaveWorld(level, flags, random, path, true);
     if (result == kCannotWrite) std::cerr << "morvantile: cannot write " << path << "\n";
   }
   return dir;

@@ -12,7 +12,9 @@ namespace morv {
 // it the per-user folder, $XDG_DATA_HOME/morvantile or else
 // $HOME/.local/share/morvantile: created when missing, and every bundled
 // level that it does not yet hold is written into it as NAME.MVT. Files
-// already there are never overwritten. Either way, the temporary files that
+// already there are never overwritten, except a level of an earlier bundled
+// set, exactly as that set shipped it, which gives way to the new level of
+// its name. Either way, the temporary files that
 // killed saves left in the folder are removed.
 std::string PrepareDataDir(const std::string& option);
 
