@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "world/bundled_levels.h"
 #include "world/world_file.h"
 
@@ -124,9 +126,13 @@ TEST(TextLevel, WindowsLineEndingsAreRead) {
 }
 
 TEST(BundledLevels, EachIsAPlayableWorld) {
-  ASSERT_EQ(BundledLevels().size(), 5u);
-  for (const BundledLevel& bundled : BundledLevels()) {
+  const std::vector<BundledLevel>& levels = BundledLevels();
+  ASSERT_FALSE(levels.empty());
+  std::set<char> tiles;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const BundledLevel& bundled = levels[i];
     SCOPED_TRACE(bundled.name);
+    EXPECT_EQ(bundled.name, "LEVEL" + std::to_string(i + 1));  // the menu offers LEVEL1 first
     Level level;
     std::string error;
     ASSERT_TRUE(ParseTextLevel(bundled.text, level, error)) << error;
@@ -135,12 +141,18 @@ TEST(BundledLevels, EachIsAPlayableWorld) {
     EXPECT_TRUE(level.BallStartSet());
     bool exit = false;
     for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
-      for (int x = kInteriorLeft; x <= kInteriorRight; ++x) exit = exit || level.At(x, y) == tile::kExitTop;
+      for (int x = kInteriorLeft; x <= kInteriorRight; ++x) {
+        tiles.insert(level.At(x, y));
+        exit = exit || level.At(x, y) == tile::kExitTop || level.At(x, y) == tile::kExitBottom;
+      }
     EXPECT_TRUE(exit);
     Level loaded;
     EXPECT_EQ(DecodeWorld(EncodeWorld(level, 0), loaded), kLoaded);
     EXPECT_EQ(loaded, level);
   }
+  // Together the levels show every tile there is, the three commands included.
+  for (char t : std::string("WVMBSRITUEF<> ") + std::string("\0\1\2", 3))
+    EXPECT_TRUE(tiles.count(t)) << "no level holds the tile with code " << int(t);
 }
 
 }  // namespace
