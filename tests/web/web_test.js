@@ -75,7 +75,7 @@ async function editorSaveSurvivesReload(browser, server) {
   await page.press("l", "Enter filename to load:");
   const since = page.texts.length;
   await enterName(page, "MINE", "File Name: MINE");
-  await page.waitForText("Game Title: First Steps", { since });
+  await page.waitForText("Game Title: First Roll", { since });
   await page.close();
 }
 
