@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the file readers for SECONDS seconds (default 60): builds the
-# libFuzzer targets with clang in build-fuzz, seeds the world file target
-# with the bundled levels (encoded with the level tool), and runs every
-# target at the same time, each for the whole SECONDS on a core of its own.
+# Fuzzes the readers of outside input for SECONDS seconds (default 60):
+# builds the libFuzzer targets with clang in build-fuzz, seeds the world
+# file and text level targets with the bundled levels (encoded with the
+# level tool for the first) and the script target with the recorded key
+# scripts, and runs every target at the same time for the whole SECONDS.
 # Inputs that break an invariant are kept as build-fuzz/crash-* and fail
 # the script.
 set -euo pipefail
@@ -10,17 +11,22 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc)
 # Each target with the longest input worth trying.
-targets=(world_file_fuzz:1200 high_scores_fuzz:420)
+targets=(world_file_fuzz:1200 high_scores_fuzz:420 text_level_fuzz:4096 script_fuzz:4096)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMORVANTILE_FUZZ=ON -DMORVANTILE_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]%%:*}" morvantile-level >/dev/null
 
-mkdir -p build-fuzz/corpus/world_file_fuzz
-for level in levels/*.txt; do
+corpus=build-fuzz/corpus
+mkdir -p "$corpus/world_file_fuzz" "$corpus/text_level_fuzz" "$corpus/script_fuzz"
+for level in levels/*.txt tests/data/*.txt; do
   name=$(basename "$level" .txt)
-  build-fuzz/morvantile-level encode "$level" "build-fuzz/corpus/world_file_fuzz/$name.MVT" --seed 1
+  build-fuzz/morvantile-level encode "$level" "$corpus/world_file_fuzz/$name.MVT" --seed 1
+  cp "$level" "$corpus/text_level_fuzz/"
 done
+cp tests/runs/*.keys "$corpus/script_fuzz/"
+printf 'modifiers ctrl alt\nEnter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End PgUp PgDn Del\nF1 F10 F12 * "a b" wait 0.5 shot a.png # note\n' \
+  >"$corpus/script_fuzz/every-token.keys"
 
 cd build-fuzz
 pids=()

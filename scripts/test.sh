@@ -2,7 +2,8 @@
 # Builds Morvantile twice (a normal build and one with the address and
 # undefined-behaviour sanitizers) and runs every test with CTest in both; the
 # first run also drives the browser version in headless Chromium. In between
-# it fuzzes the world file reader for a minute. The window tests need an X
+# it fuzzes the readers of world files, text levels and key scripts for a
+# minute. The window tests need an X
 # display: when none is set, a private Xvfb is started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +29,7 @@ cmake --build build -j "$jobs"
 scripts/web-build.sh >/dev/null
 (cd build && ctest --output-on-failure -j "$jobs")
 
-# A minute of fuzzing the world file reader (libFuzzer needs clang).
+# A minute of fuzzing the readers of outside input (libFuzzer needs clang).
 if command -v clang++ >/dev/null; then
   scripts/fuzz.sh 60
 fi
