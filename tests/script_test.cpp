@@ -53,6 +53,7 @@ TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
       {"wait -1", "line 1: wait needs a number of seconds"},
       {"wait nan", "line 1: wait needs a number of seconds"},
       {"shot", "line 1: shot needs a file name"},
+      {"shot \"\"", "line 1: shot needs a file name"},
       {"\"open\nEnter", "line 1: unterminated text"},
   };
   for (const Case& c : cases) {

@@ -133,7 +133,7 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
       script.steps.push_back({ScriptStep::kWait, "", seconds, ""});
     } else if (t.text == "shot") {
       const Token* a = argument();
-      if (!a) return fail("shot needs a file name");
+      if (!a || a->text.empty()) return fail("shot needs a file name");
       script.steps.push_back({ScriptStep::kShot, "", 0, a->text});
     } else if (t.text == "F12") {
       script.steps.push_back({ScriptStep::kScreenshot, "", 0, ""});
