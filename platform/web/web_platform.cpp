@@ -24,7 +24,7 @@ constexpr double kPresentInterval = 16;
 // Waits shorter than kShortWait are slept together once they add up to
 // kBatchedSleep.
 constexpr double kShortWait = 5;
-constexpr double kBatchedSleep = 16;
+constexpr double kBatchedSleep = 48;
 // A deadline this far in the past means the program has been waiting for
 // the user rather than running late: the next wait starts a fresh pace.
 constexpr double kRebaseAfter = 50;
@@ -33,9 +33,9 @@ constexpr double kRunWindow = 100;
 // A yield to the browser costs 4-5 ms in Chromium (its timers are clamped),
 // so a run of polls yields no more often than this.
 constexpr double kYieldInterval = 10;
-// How long an idle poll (no run of play going on) sleeps: the page then
-// wakes about 60 times a second and costs next to nothing.
-constexpr int kIdlePollMs = 16;
+// The longest an idle poll (no run of play going on) sleeps; a key event
+// ends the sleep at once, so an idle page wakes ten times a second.
+constexpr int kIdlePollMs = 100;
 
 // Puts the changed rectangle of the RGBA frame on the canvas.
 EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
@@ -45,6 +45,23 @@ EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int 
   // the memory may have grown since the last present.
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
   Module.morvContext.putImageData(new ImageData(pixels, 640, 480), 0, 0, x, y, w, h);
+});
+
+// Sleeps for up to ms milliseconds, or until morv_wake_up() is called (by a
+// key event meanwhile).
+EM_ASYNC_JS(void, morv_idle_sleep, (int ms), {
+  await new Promise((resolve) => {
+    const timer = setTimeout(() => Module.morvWakeUp(), ms);
+    Module.morvWakeUp = () => {
+      clearTimeout(timer);
+      Module.morvWakeUp = null;
+      resolve();
+    };
+  });
+});
+
+EM_JS(void, morv_wake_up, (), {
+  if (Module.morvWakeUp) Module.morvWakeUp();
 });
 
 EM_JS(double, morv_time_of_day, (), {
@@ -82,9 +99,10 @@ class WebPlatform : public Platform {
     PresentIfDue();
     double now = emscripten_get_now();
     if (keys_.empty() && now - lastWait_ > kRunWindow) {
-      // Idle: nobody is waiting on the pace, so sleep a moment instead of
-      // letting the game's polling loop spin. Keys arrive during the sleep.
-      Sleep(kIdlePollMs);
+      // Idle: nobody is waiting on the pace, so sleep until a key comes
+      // instead of letting the game's polling loop spin; a change not yet
+      // shown is shown when the refresh allows.
+      SleepUntil(Pending() ? lastPresent_ + kPresentInterval : now + kIdlePollMs, true);
     } else if (now - lastYield_ >= kYieldInterval) {
       Sleep(0);
     }
@@ -114,15 +132,18 @@ class WebPlatform : public Platform {
     // Short waits (a text field's 2 ms per pass) are slept in batches: the
     // deadline moves on at once, and the sleep comes when it is a few
     // milliseconds ahead, so the pace over many passes stays the same.
-    if (us < kShortWait * 1000 && deadline_ - emscripten_get_now() < kBatchedSleep) {
+    // The batch is three display frames long, and a key ends it at once, so
+    // typing into the field is not held up by it.
+    bool batch = us < kShortWait * 1000;
+    if (batch && deadline_ - emscripten_get_now() < kBatchedSleep) {
       if (emscripten_get_now() - lastYield_ >= kYieldInterval) Sleep(0);
       return;
     }
     if (Pending() && lastPresent_ + kPresentInterval < deadline_) {
-      SleepUntil(lastPresent_ + kPresentInterval);
+      if (SleepUntil(lastPresent_ + kPresentInterval, batch)) return;
       PresentIfDue();
     }
-    SleepUntil(deadline_);
+    SleepUntil(deadline_, batch);
   }
 
   double TimeOfDay() override { return morv_time_of_day(); }
@@ -138,6 +159,7 @@ class WebPlatform : public Platform {
     auto* platform = static_cast<WebPlatform*>(self);
     platform->held_ = {event->ctrlKey != 0, event->altKey != 0};
     if (int make = WebMakeCode(event->code)) platform->lastScanCode_ = make + 128;
+    morv_wake_up();  // a release is news too: a button waits for it
     return false;
   }
 
@@ -148,6 +170,7 @@ class WebPlatform : public Platform {
   bool KeyDown(const EmscriptenKeyboardEvent& event) {
     held_ = {event.ctrlKey != 0, event.altKey != 0};
     if (int make = WebMakeCode(event.code)) lastScanCode_ = make;
+    morv_wake_up();
     WebKeyEvent key{event.key, event.shiftKey != 0, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0};
     if (key.key == "Enter" && key.alt) {
       if (!event.repeat) morv_toggle_full_screen();
@@ -167,10 +190,18 @@ class WebPlatform : public Platform {
   }
 
   // A sleep may end a little after its deadline; the next deadline is
-  // fixed, so the pace absorbs it.
-  void SleepUntil(double deadline) {
+  // fixed, so the pace absorbs it. With untilKey a key event ends it early;
+  // true when one did.
+  bool SleepUntil(double deadline, bool untilKey = false) {
     double left = deadline - emscripten_get_now();
-    Sleep(left > 0 ? static_cast<int>(left + 0.5) : 0);
+    int ms = left > 0 ? static_cast<int>(left + 0.5) : 0;
+    if (!untilKey) {
+      Sleep(ms);
+      return false;
+    }
+    morv_idle_sleep(ms);
+    lastYield_ = emscripten_get_now();
+    return lastYield_ < deadline - 1;
   }
 
   bool Pending() const { return display_.Generation() != shownGeneration_; }

@@ -1,0 +1,130 @@
+// The browser version's budgets, measured in the same headless Chromium the
+// browser tests use (nothing is checked; the figures are printed):
+// - the size of morvantile.wasm and morvantile.js, raw and gzipped
+//   (budget: 400 KB raw together);
+// - the first menu frame on the canvas, against the first frame of an empty
+//   page with a canvas (budget: at most 500 ms more), on a first visit
+//   (which fills the data folder) and on later visits;
+// - the CPU time of the whole browser while the page waits at the main menu
+//   and in the load dialog's text field, against an empty page; compare with
+//   bench/idle_cpu.sh for the window backend.
+// Usage: node bench/web_bench.js [SITE] (default build-web/site, from
+// scripts/web-build.sh; run scripts/setup-debian.sh first).
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const { openBrowser, serve } = require("../tests/web/web_support");
+
+const site = process.argv[2] || "build-web/site";
+const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
+
+function sizes() {
+  let raw = 0, gzipped = 0;
+  for (const name of ["morvantile.wasm", "morvantile.js"]) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzipped += packed;
+    console.log(`web_bench: ${name} ${kb(bytes.length)} (gzip ${kb(packed)})`);
+  }
+  console.log(`web_bench: together ${kb(raw)} (gzip ${kb(gzipped)}), budget 400 KB`);
+}
+
+// Milliseconds from the start of navigation to the first animation frame
+// in which the canvas is no longer black at its centre (the menu's blue
+// background), or, for the empty page, to its first animation frame.
+async function firstFrame(browser, url) {
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => {
+    window.firstFrame = new Promise((resolve) => {
+      const look = () => {
+        const canvas = document.getElementById("screen");
+        if (canvas) {
+          const game = typeof Module !== "undefined";
+          const context = game ? Module.morvContext : canvas.getContext("2d");
+          if (!game || (context && context.getImageData(320, 240, 1, 1).data[2] > 0)) return resolve(performance.now());
+        }
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+  });
+  await page.goto(url);
+  const ms = await page.evaluate(() => window.firstFrame);
+  await page.close();
+  return ms;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// CPU ticks of every process below this one (the browser and its helpers).
+function browserTicks() {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(+entry, +fields[1]);
+      ticks.set(+entry, +fields[11] + +fields[12]);
+    } catch (error) {
+      // the process ended meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, value] of ticks) {
+    let p = pid;
+    while (p > 1 && p !== process.pid) p = parents.get(p) || 0;
+    if (p === process.pid && pid !== process.pid) total += value;
+  }
+  return total;
+}
+
+// The browser's share of one core over 5 s, after 1 s to settle.
+async function idleCpu(label) {
+  await new Promise((r) => setTimeout(r, 1000));
+  const before = browserTicks();
+  const start = Date.now();
+  await new Promise((r) => setTimeout(r, 5000));
+  const used = (browserTicks() - before) / 100;  // clock ticks of 10 ms
+  console.log(`web_bench: ${(100 * used / ((Date.now() - start) / 1000)).toFixed(2)}% of a core over 5 s ${label}`);
+}
+
+(async () => {
+  sizes();
+  const server = await serve(site);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvantile-bench-"));
+  const browser = await openBrowser(path.join(work, "profile"));
+  try {
+    const empty = [], game = [];
+    const first = await firstFrame(browser, server.url + "/index.html");
+    for (let i = 0; i < 5; i++) {
+      empty.push(await firstFrame(browser, server.url + "/empty.html"));
+      game.push(await firstFrame(browser, server.url + "/index.html"));
+    }
+    const base = median(empty);
+    console.log(`web_bench: first frame of an empty page with a canvas ${base.toFixed(0)} ms (median of 5)`);
+    console.log(`web_bench: first menu frame ${first.toFixed(0)} ms on the first visit (${(first - base).toFixed(0)} ms more), ` +
+                `${median(game).toFixed(0)} ms on later visits (${(median(game) - base).toFixed(0)} ms more); budget 500 ms more`);
+
+    let page = await browser.open(server.url + "/empty.html");
+    await idleCpu("with an empty page");
+    await page.close();
+    page = await browser.open(server.url + "/index.html?log");
+    await page.waitForText("Select Choice and Press Enter");
+    await idleCpu("at the main menu");
+    await page.press("l", "Enter filename to load:");
+    await idleCpu("in the load dialog's text field");
+    await page.close();
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
