@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -65,6 +67,13 @@ bool WriteFile(const std::string& path, std::string_view bytes);
 // default.
 using FileChangeHook = bool (*)();
 void SetFileChangeHook(FileChangeHook hook);
+
+// Opens the file at path for adding text at its end (the --text-log),
+// creating it when missing. A pipe that has a reader, or a terminal, takes
+// the text too, but opening never waits for a reader to come. nullptr when
+// the file cannot be opened for writing (a folder, a pipe without reader,
+// no permission).
+std::unique_ptr<std::ostream> OpenForAppending(const std::string& path);
 
 // True when anything stands at path (a file, a folder, a dangling link).
 bool FileExists(const std::string& path);

@@ -1,8 +1,8 @@
 #include "shell/program.h"
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "platform/files.h"
@@ -157,15 +157,15 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     }
   }
 
-  std::ofstream textLog;
+  std::unique_ptr<std::ostream> textLog;
   Screen screen(display, *platform);
   if (!options.textLogPath.empty()) {
-    textLog.open(options.textLogPath, std::ios::app);
+    textLog = OpenForAppending(options.textLogPath);
     if (!textLog) {
       std::cerr << "morvantile: cannot write " << options.textLogPath << "\n";
       return 2;
     }
-    screen.textLog = &textLog;
+    screen.textLog = textLog.get();
   }
 
   Game game(screen);

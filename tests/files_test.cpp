@@ -237,6 +237,32 @@ TEST_F(Files, StaleTempFilesOfDeadProcessesAreRemoved) {
   EXPECT_EQ(RemoveStaleTempFiles(Path("no-such-folder")), 0);
 }
 
+TEST_F(Files, AppendingAddsAtTheEndAndNeverWaitsForAReader) {
+  test::WriteText(Path("log"), "old\n");
+  {
+    auto log = OpenForAppending(Path("log"));
+    ASSERT_TRUE(log);
+    *log << "new " << 42 << '\n' << std::string(20000, 'x');  // more than one buffer
+  }
+  EXPECT_EQ(test::ReadText(Path("log")), "old\nnew 42\n" + std::string(20000, 'x'));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
+  EXPECT_FALSE(OpenForAppending(Path("pipe")));  // no reader: refused at once
+  int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    auto log = OpenForAppending(Path("pipe"));
+    ASSERT_TRUE(log);
+    *log << "through";
+  }
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  ::close(reader);
+  fs::create_directory(Path("folder"));
+  EXPECT_FALSE(OpenForAppending(Path("folder")));
+  EXPECT_FALSE(OpenForAppending(Path("no-such-folder/log")));
+}
+
 TEST_F(Files, RemoveAndExists) {
   test::WriteText(Path("file"), "x");
   fs::create_directory(Path("folder"));
