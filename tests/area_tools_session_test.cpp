@@ -40,10 +40,8 @@ Grid GridWith(const Grid& rows) {
   return grid;
 }
 
-// With a title, since a nearly empty level without one makes a world file
-// too short to be read back.
 std::string TextLevel(const Grid& grid) {
-  std::string text = "title: Area tools\ngrid:\n";
+  std::string text = "grid:\n";
   for (const std::string& row : grid) text += row + "\n";
   return text;
 }
@@ -86,11 +84,17 @@ Session RunEditor(const std::string& name, const Grid& grid, const std::string& 
   return session;
 }
 
+std::string Repeat(const std::string& keys, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += keys;
+  return all;
+}
+
 TEST(AreaToolsSession, ToolsFromTheKeyboard) {
   struct Case {
     const char* name;
     Grid before;  // from (21, 15) on
-    const char* keys;
+    std::string keys;
     Grid after;
     const char* shown = nullptr;     // a text the session must show
     const char* notShown = nullptr;  // and one it must not
@@ -104,8 +108,7 @@ TEST(AreaToolsSession, ToolsFromTheKeyboard) {
       {"copy_leaves_the_start", {"W,"}, "F7 Right Enter C Down Enter Esc", {"W,", "W<"}},
       {"copy_drops_the_start_under_a_tile", {"S*"}, "F7 Enter C Right Enter Esc F2 Enter Down *", {"SS", " *"},
        "Press * and set the initial position."},
-      {"move_clamped_to_the_interior", {"MM"}, "F7 Right Enter Enter Right Right Right Right Right Right Right Right "
-       "Right Right Right Right Right Right Right Right Right Right Right Right Right Right Enter",
+      {"move_clamped_to_the_interior", {"MM"}, "F7 Right Enter Enter " + Repeat("Right ", 24) + "Enter",
        {"                   MM"}},
       {"alternate_3x3_with_w_and_space", {"SSS", "SSS", "SSS"}, "F7 Right Right Down Down Enter F Enter W Space Enter",
        {"W W", " W ", "W W"}, "Alternate"},
@@ -166,8 +169,7 @@ TEST(AreaToolsSession, PromptsAndButtonsWhereTheyBelong) {
 }
 
 TEST(AreaToolsSession, RandomFillIsTheSameForTheSameSeed) {
-  const char* keys = "F7 Right Right Right Right Right Right Right Right Right Down Down Down Down Down Enter "
-                     "F Enter W B R";
+  const std::string keys = "F7 " + Repeat("Right ", 9) + Repeat("Down ", 5) + "Enter F Enter W B R";
   Grid first = RunEditor("seed_3_a", GridWith({}), keys, 3).SavedGrid();
   Grid again = RunEditor("seed_3_b", GridWith({}), keys, 3).SavedGrid();
   Grid other = RunEditor("seed_4", GridWith({}), keys, 4).SavedGrid();
