@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,68 +91,75 @@ std::string Repeat(const std::string& keys, int times) {
   return all;
 }
 
-TEST(AreaToolsSession, ToolsFromTheKeyboard) {
-  struct Case {
-    const char* name;
-    Grid before;  // from (21, 15) on
-    std::string keys;
-    Grid after;
-    const char* shown = nullptr;     // a text the session must show
-    const char* notShown = nullptr;  // and one it must not
-  };
-  const Case cases[] = {
-      {"move_by_one_cell", {"WS", "B<"}, "F7 Right Down Enter Enter Right Enter", {" WS", " B<"},
-       "Select a position to move to."},
-      {"second_copy_over_the_first", {"WS"}, "F7 Right Enter C Right Enter Right Enter Esc", {"WWWS"},
-       "Press <Enter> to copy, press <Esc> when finished."},
-      {"move_carries_the_start", {"W,"}, "F7 Right Enter Enter Down Enter", {"  ", "W,"}},
-      {"copy_leaves_the_start", {"W,"}, "F7 Right Enter C Down Enter Esc", {"W,", "W<"}},
-      {"copy_drops_the_start_under_a_tile", {"S*"}, "F7 Enter C Right Enter Esc F2 Enter Down *", {"SS", " *"},
-       "Press * and set the initial position."},
-      {"move_clamped_to_the_interior", {"MM"}, "F7 Right Enter Enter " + Repeat("Right ", 24) + "Enter",
-       {"                   MM"}},
-      {"alternate_3x3_with_w_and_space", {"SSS", "SSS", "SSS"}, "F7 Right Right Down Down Enter F Enter W Space Enter",
-       {"W W", " W ", "W W"}, "Alternate"},
-      {"same_key_twice_fills_without_asking", {"<>", "<>"}, "F7 Right Down Enter F Enter B B", {"BB", "BB"},
-       "Select fill style:", "Alternate"},
-      {"rectangle", {"SSS", "SSS", "SSS"}, "F7 Right Right Down Down Enter R M", {"MMM", "MSM", "MMM"},
-       "Enter a command key to use."},
-      {"rectangle_over_the_start", {"*  "}, "F7 Right Right Enter R 3 F2 Enter *", {"*33"},
-       "Press * and set the initial position."},
-      {"width_3_left_right_flip_with_valves", {"<S>", ".T1", "E 2"},
-       "F7 Right Right Down Down Enter Left Enter Enter D", {"<S>", "1T,", "2 E"}},
-      {"up_down_flip", {"TE1", "SFU"}, "F7 Right Right Down Enter Left Enter U D", {"SET", "UF1"}},
-      {"both_flips_in_turn", {"1<", "2T"}, "F7 Right Down Enter Left Enter Enter U D", {"U2", ">1"}},
-      {"esc_at_the_selection", {"S"}, "F7 Right Esc", {"S"}, "Changes have not been saved."},
-      {"delete_is_no_key_at_a_fill_prompt", {"S"}, "F7 Enter F Enter Del Enter", {"S"},
-       "The key pressed wasn't valid."},
-      {"esc_at_the_second_fill_key", {"SS"}, "F7 Right Enter F Enter W Esc B", {"BS"}},
-      {"flood_fill_of_soil_stops_at_the_doorway", {"SSSW", "SSS*SS", "SSSWSS"}, "F9 Space",
-       {"   W", "   *SS", "   WSS"}, "Press a command key to fill with."},
-      {"flood_fill_passes_no_start", {"WWWWW", "W * W", "WWWWW"}, "Down Right F9 S", {"WWWWW", "WS* W", "WWWWW"}},
-      {"flood_fill_on_the_start_cell", {",<"}, "F9 B", {",<"}, "Changes have not been saved."},
-      {"flood_fill_with_the_tile_there", {"<<", "11"}, "F9 , Down F9 1", {"<<", "11"}, nullptr,
-       "Changes have not been saved."},
-      {"esc_at_the_flood_fill_prompt", {"S"}, "F9 Esc B", {"B"}, nullptr, "The key pressed wasn't valid."},
-      {"invalid_flood_fill_key", {"S"}, "K B F9 Left Enter Right Esc", {"BB"}, "The key pressed wasn't valid."},
-      {"flood_fill_ends_stick", {"S "}, "K B Down F9 W Right", {"W ", "W "}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Grid before = GridWith(c.before);
-    Session s = RunEditor(c.name, before, c.keys);
-    EXPECT_EQ(s.status, 3);
-    EXPECT_EQ(s.SavedGrid(), GridWith(c.after));
-    // Command cells put down, moved or flipped never change the stock.
-    EXPECT_NE(s.saved.find("stock: 100 100 100\n"), std::string::npos);
-    if (c.shown) {
-      EXPECT_TRUE(Find(s.log, c.shown)) << c.shown;
-    }
-    if (c.notShown) {
-      EXPECT_FALSE(Find(s.log, c.notShown)) << c.notShown;
-    }
+struct ToolCase {
+  const char* name;
+  Grid before;  // from (21, 15) on
+  std::string keys;
+  Grid after;
+  const char* shown = nullptr;     // a text the session must show
+  const char* notShown = nullptr;  // and one it must not
+};
+
+// One session each, so that CTest runs them side by side.
+const std::vector<ToolCase> kToolCases = {
+    {"move_by_one_cell", {"WS", "B<"}, "F7 Right Down Enter Enter Right Enter", {" WS", " B<"},
+     "Select a position to move to."},
+    {"second_copy_over_the_first", {"WS"}, "F7 Right Enter C Right Enter Right Enter Esc", {"WWWS"},
+     "Press <Enter> to copy, press <Esc> when finished."},
+    {"move_carries_the_start", {"W,"}, "F7 Right Enter Enter Down Enter", {"  ", "W,"}},
+    {"copy_leaves_the_start", {"W,"}, "F7 Right Enter C Down Enter Esc", {"W,", "W<"}},
+    {"copy_drops_the_start_under_a_tile", {"S*"}, "F7 Enter C Right Enter Esc F2 Enter Down *", {"SS", " *"},
+     "Press * and set the initial position."},
+    {"move_clamped_to_the_interior", {"MM"}, "F7 Right Enter Enter " + Repeat("Right ", 24) + "Enter",
+     {"                   MM"}},
+    {"alternate_3x3_with_w_and_space", {"SSS", "SSS", "SSS"}, "F7 Right Right Down Down Enter F Enter W Space Enter",
+     {"W W", " W ", "W W"}, "Alternate"},
+    {"same_key_twice_fills_without_asking", {"<>", "<>"}, "F7 Right Down Enter F Enter B B", {"BB", "BB"},
+     "Select fill style:", "Alternate"},
+    {"rectangle", {"SSS", "SSS", "SSS"}, "F7 Right Right Down Down Enter R M", {"MMM", "MSM", "MMM"},
+     "Enter a command key to use."},
+    {"rectangle_over_the_start", {"*  "}, "F7 Right Right Enter R 3 F2 Enter *", {"*33"},
+     "Press * and set the initial position."},
+    {"width_3_left_right_flip_with_valves", {"<S>", ".T1", "E 2"},
+     "F7 Right Right Down Down Enter Left Enter Enter D", {"<S>", "1T,", "2 E"}},
+    {"up_down_flip", {"TE1", "SFU"}, "F7 Right Right Down Enter Left Enter U D", {"SET", "UF1"}},
+    {"both_flips_in_turn", {"1<", "2T"}, "F7 Right Down Enter Left Enter Enter U D", {"U2", ">1"}},
+    {"esc_at_the_selection", {"S"}, "F7 Right Esc", {"S"}, "Changes have not been saved."},
+    {"delete_is_no_key_at_a_fill_prompt", {"S"}, "F7 Enter F Enter Del Enter", {"S"},
+     "The key pressed wasn't valid."},
+    {"esc_at_the_second_fill_key", {"SS"}, "F7 Right Enter F Enter W Esc B", {"BS"}},
+    {"flood_fill_of_soil_stops_at_the_doorway", {"SSSW", "SSS*SS", "SSSWSS"}, "F9 Space",
+     {"   W", "   *SS", "   WSS"}, "Press a command key to fill with."},
+    {"flood_fill_passes_no_start", {"WWWWW", "W * W", "WWWWW"}, "Down Right F9 S", {"WWWWW", "WS* W", "WWWWW"}},
+    {"flood_fill_on_the_start_cell", {",<"}, "F9 B", {",<"}, "Changes have not been saved."},
+    {"flood_fill_with_the_tile_there", {"<<", "11"}, "F9 , Down F9 1", {"<<", "11"}, nullptr,
+     "Changes have not been saved."},
+    {"esc_at_the_flood_fill_prompt", {"S"}, "F9 Esc B", {"B"}, nullptr, "The key pressed wasn't valid."},
+    {"invalid_flood_fill_key", {"S"}, "K B F9 Left Enter Right Esc", {"BB"}, "The key pressed wasn't valid."},
+    {"flood_fill_ends_stick", {"S "}, "K B Down F9 W Right", {"W ", "W "}},
+};
+
+void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.name; }
+
+class ToolSession : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(ToolSession, FromTheKeyboard) {
+  const ToolCase& c = GetParam();
+  Session s = RunEditor(c.name, GridWith(c.before), c.keys);
+  EXPECT_EQ(s.status, 3);
+  EXPECT_EQ(s.SavedGrid(), GridWith(c.after));
+  // Command cells put down, moved or flipped never change the stock.
+  EXPECT_NE(s.saved.find("stock: 100 100 100\n"), std::string::npos);
+  if (c.shown) {
+    EXPECT_TRUE(Find(s.log, c.shown)) << c.shown;
+  }
+  if (c.notShown) {
+    EXPECT_FALSE(Find(s.log, c.notShown)) << c.notShown;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AreaTools, ToolSession, ::testing::ValuesIn(kToolCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AreaToolsSession, PromptsAndButtonsWhereTheyBelong) {
   Session s = RunEditor("prompts", GridWith({}), "F7 Right Enter F Enter W B Enter");
