@@ -1,8 +1,9 @@
 // The browser version in headless Chromium: what the page draws after
 // start-up and a few menu keys, pixel for pixel against the headless
-// backend's picture of the same keys. Keys typed here arrive in real time,
-// so every case is one whose picture does not depend on the tick a key
-// lands in.
+// backend's picture of the same keys; then a high score and a level saved
+// in editor mode that are still there after a reload. Keys typed here
+// arrive in real time, so every case is one that does not depend on the
+// tick a key lands in.
 // Usage: node web_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
 "use strict";
 const { execFileSync } = require("child_process");
@@ -79,6 +80,37 @@ async function editorSaveSurvivesReload(browser, server) {
   await page.close();
 }
 
+// A level the ball solves by itself, played from the menu to "You have
+// done it!"; the name entered in the table is still there after a reload.
+async function scoreSurvivesReload(browser, server) {
+  const world = path.join(work, "SHORT.MVT");
+  execFileSync(levelTool, ["encode", path.join(__dirname, "short_run.txt"), world]);
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  // The level as a designer would have left it in the data folder.
+  await page.evaluate((bytes) => FS.writeFile("/persist/morvantile/SHORT.MVT", new Uint8Array(bytes)),
+                      [...fs.readFileSync(world)]);
+  await page.press("l", "Enter filename to load:");
+  await enterName(page, "SHORT", "Name: SHORT");
+  await page.press("p", "You have done it!");
+  await page.press("Enter", "Top Scorers");
+  await page.keyboard.type("Web Tester");
+  await page.press("Enter", "Ok");
+  await page.press("Enter", "Select Choice and Press Enter");
+  await page.reload();
+  page.texts.length = 0;
+  await page.waitForText("Select Choice and Press Enter");
+  await page.press("l", "Enter filename to load:");
+  await enterName(page, "SHORT", "Name: SHORT");
+  // A run given up at once shows the table too.
+  const since = page.texts.length;
+  await page.press("p", "ANTIGRAVITY:");
+  await page.press("Escape", "You are dead.");
+  await page.press("Enter", "Top Scorers");
+  await page.waitForText("Web Tester", { since });
+  await page.close();
+}
+
 (async () => {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
@@ -96,7 +128,7 @@ async function editorSaveSurvivesReload(browser, server) {
       }
       await page.close();
     }
-    for (const test of [editorSaveSurvivesReload]) {
+    for (const test of [scoreSurvivesReload, editorSaveSurvivesReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
