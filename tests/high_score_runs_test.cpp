@@ -170,6 +170,8 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
        ShortRun(), "LEVEL2", false, "No high scores: LEVEL2.HS belongs to LEVEL1.MVT.\n"},
       {"damaged", [](const std::string& d) { test::WriteText(HsPath(d), std::string(100, '\x5a')); }, ShortRun(),
        "LEVEL1", false, "No high scores: LEVEL1.HS is damaged.\n"},
+      {"too large for a table", [](const std::string& d) { test::WriteText(HsPath(d), std::string(1 << 20, 'x')); },
+       ShortRun(), "LEVEL1", false, "No high scores: LEVEL1.HS is damaged.\n"},
   };
   for (const Case& c : cases) {
     std::string dir = test::MakeTempDir("d");
@@ -188,6 +190,7 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
     EXPECT_EQ(run.status, 0) << c.what;
     HighScoreTable expected = c.kept ? HighScoreTable{{"Bo", 4}, {"Ann", 30}} : HighScoreTable{{"Bo", 4}};
     EXPECT_EQ(ReadTable(dir, c.level, c.name), expected) << c.what;
+    EXPECT_EQ(fs::file_size(HsPath(dir, c.name)), 34u * (expected.size() + 1)) << c.what;
     EXPECT_FALSE(Drawn(run.log, "Ann", 155, 75)) << c.what;  // Bo is first either way
     EXPECT_EQ(Drawn(run.log, "Ann", 155, 91), c.kept) << c.what;
   }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <sstream>
 
 #include "play/high_scores.h"
@@ -240,47 +239,6 @@ TEST(ScoreRun, ScoreAboveTheLimitCountsAsNone) {
   ExpectAt(log, "score tracker. Sorry!", 200, 196, 1);
   ExpectAt(log, "No high scores.", 155, 75, 3);
   EXPECT_FALSE(fs::exists(HsPath(dir)));
-}
-
-// What the file holds decides whether its table is used.
-TEST(ScoreRun, TableBelongsToItsLevel) {
-  Level retitled = Before();
-  retitled.title = "Another title";
-  retitled.initialSquare = {3, 3};
-  Level edited = Before();
-  edited.Set(30, 5, 'M');
-  struct Case {
-    const char* what;
-    std::function<void(const std::string&)> prepare;
-    const Level& level;
-    bool kept;
-  };
-  const Case cases[] = {
-      {"its own table", [](const std::string& d) { WriteTable(d, Scores({5})); }, Before(), true},
-      {"title and initial square changed", [](const std::string& d) { WriteTable(d, Scores({5})); }, retitled, true},
-      {"level edited", [](const std::string& d) { WriteTable(d, Scores({5})); }, edited, false},
-      {"another level's table copied in",
-       [](const std::string& d) {
-         WriteTable(d, Scores({5}), Before(), "OTHER");
-         fs::copy_file(HsPath(d, "OTHER"), HsPath(d));
-       },
-       Before(), false},
-      {"garbage", [](const std::string& d) { test::WriteText(HsPath(d), std::string(200, '\x9c')); }, Before(),
-       false},
-      {"a huge file", [](const std::string& d) { test::WriteText(HsPath(d), std::string(1 << 20, 'x')); }, Before(),
-       false},
-  };
-  for (const Case& c : cases) {
-    std::string dir = test::MakeTempDir("d");
-    c.prepare(dir);
-    Level after = c.level;
-    std::vector<Logged> log = Score(dir, 100, "\"new\" Enter Enter", c.level, after);
-    HighScoreTable expected = c.kept ? HighScoreTable{{"A", 5}, {"New", 100}} : HighScoreTable{{"New", 100}};
-    DecodedTable written = ReadTable(dir, c.level);
-    EXPECT_EQ(written.source, TableSource::kStored) << c.what;
-    EXPECT_EQ(written.table, expected) << c.what;
-    EXPECT_EQ(fs::file_size(HsPath(dir)), 34u * (expected.size() + 1)) << c.what;
-  }
 }
 
 void ExpectErrorWindow(const std::vector<Logged>& log, const std::string& scored) {
