@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -44,7 +45,8 @@ std::string MakeTempDir(const std::string& name) {
   const char* base = std::getenv("TMPDIR");
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "morvantile-tests" /
-                              (std::string(info->test_suite_name()) + "." + info->name() + "." + name);
+                              (std::string(info->test_suite_name()) + "." + info->name() + "." + name + "." +
+                               std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
