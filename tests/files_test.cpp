@@ -118,6 +118,46 @@ TEST_F(Files, AFileTheUserMayNotReadCannotBeOpened) {
   EXPECT_EQ(result, static_cast<int>(ReadResult::kCannotOpen));
 }
 
+TEST_F(Files, OpenForUpdateCreatesAMissingFileButNothingElse) {
+  test::WriteText(Path("ten"), "0123456789");
+  fs::create_directory(Path("folder"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
+  fs::create_symlink(Path("elsewhere"), Path("dangling"));
+  struct Case {
+    std::string name;
+    std::size_t limit;
+    ReadResult result;
+    std::string bytes;  // on kRead
+  } cases[] = {
+      {"ten", 10, ReadResult::kRead, "0123456789"},
+      {"ten", 9, ReadResult::kTooLarge, ""},
+      {"missing", 10, ReadResult::kRead, ""},  // created empty
+      {"folder", 10, ReadResult::kFolder, ""},
+      {"pipe", 10, ReadResult::kNotAFile, ""},
+      {"dangling", 10, ReadResult::kCannotOpen, ""},  // creates nothing where it points
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "untouched";
+    EXPECT_EQ(ReadFileForUpdate(Path(c.name), c.limit, bytes), c.result) << c.name;
+    EXPECT_EQ(bytes, c.result == ReadResult::kRead ? c.bytes : "untouched") << c.name;
+  }
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"dangling", "folder", "missing", "pipe", "ten"}));
+  EXPECT_EQ(fs::file_size(Path("missing")), 0u);
+
+  test::WriteText(Path("protected"), "old");
+  ::chmod(Path("protected").c_str(), 0444);
+  fs::create_directory(Path("readonly"));
+  ::chmod(Path("readonly").c_str(), 0555);
+  int result = Unprivileged([&] {
+    std::string bytes;
+    return (ReadFileForUpdate(Path("protected"), 10, bytes) == ReadResult::kCannotOpen ? 0 : 1) +
+           (ReadFileForUpdate(Path("readonly/a"), 10, bytes) == ReadResult::kCannotOpen ? 0 : 2);
+  });
+  if (result == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(result, 0) << "1: the protected file was opened for writing, 2: a file was made in the read-only folder";
+  EXPECT_TRUE(Listing(Path("readonly")).empty());
+}
+
 TEST_F(Files, WriteCreatesAndReplacesKeepingPermissionBits) {
   ASSERT_TRUE(WriteFile(Path("new"), "first"));
   EXPECT_EQ(test::ReadText(Path("new")), "first");
