@@ -43,10 +43,6 @@ class Files : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  static unsigned Mode(const std::string& path) {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : ~0u;
-  }
   // A small file system of its own (needs the right to mount: root in a test
   // container).
   bool Mount(const std::string& folder, unsigned long flags) {
@@ -164,7 +160,7 @@ TEST_F(Files, WriteCreatesAndReplacesKeepingPermissionBits) {
   ::chmod(Path("new").c_str(), 0640);
   ASSERT_TRUE(WriteFile(Path("new"), "second"));
   EXPECT_EQ(test::ReadText(Path("new")), "second");
-  EXPECT_EQ(Mode(Path("new")), 0640u);
+  EXPECT_EQ(test::FileMode(Path("new")), 0640u);
   EXPECT_TRUE(WriteFile(Path("empty"), ""));
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{"empty", "new"}));  // no temporary file left
 }
@@ -207,7 +203,7 @@ TEST_F(Files, WriteProtectedFileAndReadOnlyFolderAreRefusedForAUser) {
   if (result == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(result, 0) << "1: the protected file was replaced, 2: the read-only folder was written";
   EXPECT_EQ(test::ReadText(Path("protected")), "old");
-  EXPECT_EQ(Mode(Path("protected")), 0444u);
+  EXPECT_EQ(test::FileMode(Path("protected")), 0444u);
   EXPECT_TRUE(Listing(Path("readonly")).empty());
 }
 

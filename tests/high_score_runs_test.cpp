@@ -200,11 +200,8 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
 // the file stays as it is. Mode bits stop no write of root's, so when the
 // tests run as root the game runs as nobody.
 TEST(HighScoreRuns, WriteProtectedFileGivesTheErrorWindow) {
-  std::string prefix;
-  if (::geteuid() == 0) {
-    if (Shell("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "setpriv is missing";
-    prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-  }
+  std::optional<std::string> prefix = test::UnprivilegedPrefix();
+  if (!prefix) GTEST_SKIP() << "setpriv is missing";
   std::string dir = test::MakeTempDir("d");
   std::string logDir = test::MakeTempDir("log");
   fs::permissions(logDir, fs::perms::all);  // the unprivileged game writes its log here
@@ -214,7 +211,7 @@ TEST(HighScoreRuns, WriteProtectedFileGivesTheErrorWindow) {
   test::WriteText(HsPath(dir), std::string(bytes.begin(), bytes.end()));
   fs::permissions(HsPath(dir), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   test::WriteText(logDir + "/keys.txt", std::string("L Enter ") + kPlain + "Enter E");
-  std::string command = prefix + "env XDG_DATA_HOME=" + logDir + " XDG_CONFIG_HOME=" + logDir + " " +
+  std::string command = *prefix + " env XDG_DATA_HOME=" + logDir + " XDG_CONFIG_HOME=" + logDir + " " +
                         MORVANTILE_GAME + " --script " + logDir + "/keys.txt --text-log " + logDir +
                         "/log.txt --data-dir " + dir + " --seed 3";
   EXPECT_EQ(Shell(command), 0);

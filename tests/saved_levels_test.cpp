@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "test_support.h"
@@ -45,11 +44,6 @@ class SavedLevels : public ::testing::Test {
     return status;
   }
   bool Shown(const std::string& text) const { return log.find("\t" + text + "\n") != std::string::npos; }
-
-  static unsigned Mode(const std::string& path) {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : ~0u;
-  }
 
   std::string dir, log;
 };
@@ -105,19 +99,16 @@ TEST_F(SavedLevels, TheEmptiestLevelSavedUnderItsOwnNameLoadsAgain) {
 
 TEST_F(SavedLevels, AWriteProtectedFileIsNotReplaced) {
   // As root, whom mode bits stop from nothing, the game runs as "nobody".
-  std::string prefix;
-  if (::geteuid() == 0) {
-    if (std::system("setpriv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs setpriv to run as a user";
-    prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
-  }
+  std::optional<std::string> prefix = test::UnprivilegedPrefix();
+  if (!prefix) GTEST_SKIP() << "needs setpriv to run as a user";
   Install("PROT", WithBallAt(5, 5, "Protected"));
   ::chmod(Path("PROT.MVT").c_str(), 0444);
   const std::string before = test::ReadText(Path("PROT.MVT"));
   // Load, save under the same name: the message and its Ok; EXIT.
-  EXPECT_EQ(Session("L Esc \"PROT\" Enter S Enter Enter E", true, prefix), 0);
+  EXPECT_EQ(Session("L Esc \"PROT\" Enter S Enter Enter E", true, *prefix), 0);
   EXPECT_TRUE(Shown("Can't write to file!"));
   EXPECT_EQ(test::ReadText(Path("PROT.MVT")), before);
-  EXPECT_EQ(Mode(Path("PROT.MVT")), 0444u);
+  EXPECT_EQ(test::FileMode(Path("PROT.MVT")), 0444u);
 }
 
 TEST_F(SavedLevels, AReplacedFileKeepsItsModeAndALinkIsReplacedNotFollowed) {
@@ -131,7 +122,7 @@ TEST_F(SavedLevels, AReplacedFileKeepsItsModeAndALinkIsReplacedNotFollowed) {
   EXPECT_EQ(Session("L Esc \"OWN\" Enter S Enter L Esc \"LINK\" Enter S Enter E", true), 0);
   EXPECT_FALSE(Shown("Can't write to file!"));
   EXPECT_NE(test::ReadText(Path("OWN.MVT")), "");
-  EXPECT_EQ(Mode(Path("OWN.MVT")), 0640u);
+  EXPECT_EQ(test::FileMode(Path("OWN.MVT")), 0640u);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path("LINK.MVT"))));
   EXPECT_EQ(test::ReadText(Path("shared/REAL.MVT")), shared);
   Level loaded;

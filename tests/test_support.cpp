@@ -1,9 +1,11 @@
 #include "test_support.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,17 @@ std::string ReadText(const std::string& path) {
 void WriteText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+unsigned FileMode(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : ~0u;
+}
+
+std::optional<std::string> UnprivilegedPrefix() {
+  if (::geteuid() != 0) return "";
+  if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return std::nullopt;
+  return "setpriv --reuid=nobody --regid=nogroup --clear-groups";
 }
 
 }  // namespace morv::test

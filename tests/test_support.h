@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/headless/headless_platform.h"
@@ -44,5 +45,15 @@ std::string MakeTempDir(const std::string& name);
 
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+
+// The permission bits of what stands at path (a link's own), ~0u when
+// nothing does.
+unsigned FileMode(const std::string& path);
+
+// What to put before a command so that it runs as a user whom mode bits
+// stop: "" when the tests do not run as root, the setpriv command that
+// makes it "nobody" when they do, nothing when they do and setpriv is
+// missing (the test is then skipped).
+std::optional<std::string> UnprivilegedPrefix();
 
 }  // namespace morv::test
