@@ -140,28 +140,39 @@ TEST(HighScoreRuns, FailedRunLeavesNoFile) {
   EXPECT_EQ(printed, "No high scores: there is no LEVEL1.HS.\n");
 }
 
+// One start of the program in editor mode on the key script.
+void Edit(const std::string& dir, const std::string& keys) {
+  test::WriteText(dir + "/edit.txt", keys);
+  EXPECT_EQ(RunProgram({"--script", dir + "/edit.txt", "--data-dir", dir, "--seed", "3", "/EDITOR"}, nullptr), 0);
+}
+
 // A table of Ann's 30 is in place for the level as it was; then the world
-// file changes (as a save from the editor changes it) or the table is
-// moved, and Bo plays.
+// file changes (saved again from the World Builder) or the table is moved,
+// and Bo plays.
 TEST(HighScoreRuns, TheTableFollowsItsLevel) {
   Level retitled = ShortRun();
   retitled.title = "Renamed";
-  retitled.initialSquare = {30, 20};
+  Level newSquare = ShortRun();
+  newSquare.initialSquare = {30, 20};
   Level edited = ShortRun();
-  edited.Set(30, 20, 'M');
+  edited.Set(21, 15, 'M');  // the World Builder's cursor starts on (21, 15)
   struct Case {
     const char* what;
     std::function<void(const std::string&)> change;
     const Level& level;  // the level as played
     const char* name;    // the world file played
     bool kept;
-    const char* toolSays;  // before the run
+    std::string toolSays;  // before the run
   };
+  const std::string annsTable = " 1  Ann" + std::string(27, ' ') + "       30\n";
   const Case cases[] = {
-      {"title and initial square changed", [&](const std::string& d) { Install(d, retitled); }, retitled, "LEVEL1",
-       true, ""},
-      {"a cell edited", [&](const std::string& d) { Install(d, edited); }, edited, "LEVEL1", false,
-       "No high scores: the level has changed since LEVEL1.HS was written.\n"},
+      {"title changed in the World Builder",
+       [](const std::string& d) { Edit(d, "L Enter C F6 Esc \"Renamed\" Enter Esc S Enter E"); }, retitled, "LEVEL1",
+       true, annsTable},
+      {"initial square changed", [&](const std::string& d) { Install(d, newSquare); }, newSquare, "LEVEL1", true,
+       annsTable},
+      {"a cell edited in the World Builder", [](const std::string& d) { Edit(d, "L Enter C M Esc S Enter E"); },
+       edited, "LEVEL1", false, "No high scores: the level has changed since LEVEL1.HS was written.\n"},
       {"copied beside another world",
        [&](const std::string& d) {
          Install(d, ShortRun(), "LEVEL2");
@@ -182,9 +193,7 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
     c.change(dir);
     std::string printed;
     EXPECT_EQ(Shell(LevelTool() + " scores " + dir + "/" + c.name + ".MVT", &printed), 0) << c.what;
-    if (*c.toolSays) {
-      EXPECT_EQ(printed, c.toolSays) << c.what;
-    }
+    EXPECT_EQ(printed, c.toolSays) << c.what;
 
     ProgramRun run = Play(dir, std::string("L Esc \"") + c.name + "\" Enter " + kPlain + "\"bo\" Enter Enter E");
     EXPECT_EQ(run.status, 0) << c.what;
