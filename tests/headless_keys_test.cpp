@@ -15,5 +15,23 @@ TEST(HeadlessPlatform, PollingAloneReleasesAndPressesTheNextKey) {
   EXPECT_GE(h.platform.NowMicros(), HeadlessPlatform::kHoldMicros);
 }
 
+// Waiting on without ever polling is how a hang shows in virtual time: ten
+// virtual minutes of it end the run with status 4; a poll in between resets
+// the count.
+TEST(HeadlessPlatform, TenMinutesOfWaitsWithoutAPollAreAHang) {
+  test::Harness h("wait 10000");
+  for (int second = 0; second < 2000; ++second) {
+    h.platform.Wait(1'000'000);
+    h.platform.PollKey();
+  }
+  int status = 0;
+  try {
+    for (int second = 0; second < 601; ++second) h.platform.Wait(1'000'000);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(status, 4);
+}
+
 }  // namespace
 }  // namespace morv

@@ -28,8 +28,17 @@ int HeadlessPlatform::LastScanCode() {
   return lastScanCode_;
 }
 
+void HeadlessPlatform::Wait(std::uint32_t microseconds) {
+  now_ += microseconds;
+  if (now_ - lastPoll_ > kMaxMicrosWithoutPoll) {
+    std::cerr << "morvantile: no keyboard poll for 600 virtual seconds: the program hangs\n";
+    throw ProgramExit{4};
+  }
+}
+
 std::string HeadlessPlatform::PollKey() {
   now_ += kPollMicros;
+  lastPoll_ = now_;
   // A key is pressed only at a poll after the one that saw the last release.
   if (ReleaseIfDue() || held_) return "";
   if (waitUntil_ >= 0) {

@@ -8,6 +8,11 @@
 // typist. When the script has run out and the program polls for a key again,
 // the run ends with exit status 3. F12 in a script writes a screenshot into
 // the data folder at once, as the window's F12 does; the game never sees it.
+//
+// Every loop of the game polls the keyboard at least once a frame, so a
+// program that waits on and on without polling has hung: after ten virtual
+// minutes without a poll the run ends with exit status 4. A hang is thus
+// found in virtual time, never by the wall clock.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +31,14 @@ class HeadlessPlatform : public Platform {
   static constexpr std::int64_t kHoldMicros = 50000;
   // The virtual clock starts at noon.
   static constexpr double kStartTimeOfDay = 12 * 3600.0;
+  static constexpr std::int64_t kMaxMicrosWithoutPoll = 600'000'000;
 
   HeadlessPlatform(const Display& display, Script script, std::string dataDir = ".");
 
   std::string PollKey() override;
   Modifiers GetModifiers() override { return script_.modifiers; }
   int LastScanCode() override;
-  void Wait(std::uint32_t microseconds) override { now_ += microseconds; }
+  void Wait(std::uint32_t microseconds) override;
   double TimeOfDay() override { return kStartTimeOfDay + static_cast<double>(now_) / 1e6; }
   void ConsoleLine(const std::string& line) override;
 
@@ -47,6 +53,7 @@ class HeadlessPlatform : public Platform {
   std::string dataDir_;
   size_t next_ = 0;
   std::int64_t now_ = 0;
+  std::int64_t lastPoll_ = 0;
   bool held_ = false;
   std::int64_t releaseAt_ = 0;
   std::int64_t waitUntil_ = -1;

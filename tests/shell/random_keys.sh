@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The random-key driver: from a seed, feeds random keys (every key name,
+# letters, digits, punctuation, now and then a short wait) into the game on
+# the headless backend, in player mode and in editor mode, each with a fresh
+# data folder holding the bundled levels. It fails on a crash, a sanitizer
+# report, a hang (the backend ends a run that stops polling for ten virtual
+# minutes with status 4), a programming error, or any file written outside
+# the data folder other than the --text-log and --shot files it asked for.
+#
+# Arguments: the game executable (the level tool is built beside it),
+# tests/. Environment: RANDOM_KEYS (keys per mode, default 3000),
+# RANDOM_SEED (default 1). Long runs are cut into programs of 20000 keys
+# that share the mode's data folder, e.g. for a million keys:
+#   RANDOM_KEYS=1000000 RANDOM_SEED=7 bash tests/shell/random_keys.sh build/morvantile tests
+set -uo pipefail
+game=$(realpath "$1")
+tool="$(dirname "$game")/morvantile-level"
+levels="$2/../levels"
+keys=${RANDOM_KEYS:-3000}
+seed=${RANDOM_SEED:-1}
+chunk=20000
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+names=(Enter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End PgUp PgDn Del
+       F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F12)
+# Single characters: letters, digits and the punctuation a script can type
+# ('#' starts a comment, so it comes as the text "#"; a script cannot type '"').
+chars='abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!$%&()*+,-./:;<=>?@[]^_`{|}~'"'"'\'
+
+# Writes n random tokens to a file; RANDOM was seeded once per mode, so the
+# same seed always gives the same keys.
+make_script() {
+  local n=$1 out=$2 i r
+  : >"$out"
+  for ((i = 0; i < n; i++)); do
+    r=$((RANDOM % 100))
+    if ((r < 30)); then
+      printf '%s\n' "${names[RANDOM % ${#names[@]}]}"
+    elif ((r < 97)); then
+      printf '%s\n' "${chars:RANDOM % ${#chars}:1}"
+    elif ((r < 98)); then
+      printf '"#"\n'
+    else
+      printf 'wait %d\n' $((RANDOM % 30))
+    fi
+  done >>"$out"
+}
+
+for mode in player editor; do
+  RANDOM=$seed
+  sandbox="$work/$mode"
+  mkdir -p "$sandbox/data" "$sandbox/home" "$sandbox/cwd" "$sandbox/tmp"
+  for level in "$levels"/*.txt; do
+    name=$(basename "$level" .txt)
+    "$tool" encode "$level" "$sandbox/data/$name.MVT" --seed 1 >/dev/null || fail "cannot encode $level"
+  done
+  args=()
+  [ "$mode" = editor ] && args=(/EDITOR)
+  left=$keys
+  run=0
+  while ((left > 0)); do
+    n=$((left < chunk ? left : chunk))
+    left=$((left - n))
+    run=$((run + 1))
+    script="$work/$mode-keys-$run.txt"
+    make_script "$n" "$script"
+    before=$(cd "$sandbox" && find . -path ./data -prune -o -print | sort)
+    (cd "$sandbox/cwd" && HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/home" \
+      TMPDIR="$sandbox/tmp" "$game" --data-dir "$sandbox/data" --seed "$seed" --script "$script" \
+      --text-log "$sandbox/log.txt" --shot "$sandbox/shot.png" "${args[@]}" >"$work/out" 2>"$work/err")
+    status=$?
+    rm -f "$sandbox/log.txt" "$sandbox/shot.png"
+    after=$(cd "$sandbox" && find . -path ./data -prune -o -print | sort)
+    what="$mode mode, seed $seed, program $run ($n keys; repeat it with RANDOM_KEYS=$keys RANDOM_SEED=$seed)"
+    case $status in
+      0 | 3) ;;
+      4) fail "$what: hang: $(head -c 300 "$work/err")" ;;
+      *) fail "$what: exit status $status: $(head -c 2000 "$work/err")" ;;
+    esac
+    if grep -q -e 'Sanitizer' -e 'runtime error' "$work/err"; then
+      fail "$what: sanitizer report: $(head -c 2000 "$work/err")"
+    fi
+    [ "$before" = "$after" ] || fail "$what: files written outside the data folder: $(diff <(echo "$before") <(echo "$after") | grep '^>')"
+    if [ "$status" -ne 0 ] && [ "$status" -ne 3 ] || [ "$before" != "$after" ]; then
+      cp "$script" "$work/../morvantile-random-keys-$mode-$seed-$run.txt" 2>/dev/null &&
+        echo "the keys are kept in $(dirname "$work")/morvantile-random-keys-$mode-$seed-$run.txt"
+    fi
+    ((failures > 0)) && break
+  done
+done
+exit $((failures > 0))
