@@ -139,8 +139,8 @@ TEST(ScoreRun, FailedRunShowsTheTableAndAsksNothing) {
   EXPECT_NE(test::ReadText(HsPath(dir)), bytes);
 }
 
-// Each case: the table before, the run's time units (the commands add 10),
-// the keys typed, the table after and the messages under it.
+// Each case: the table before, the run's score, the keys typed, the table
+// after and the messages under it.
 TEST(ScoreRun, PlacesAndReturningNames) {
   const HighScoreTable ten = Scores({10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
   HighScoreTable tenWithNew = ten;
@@ -155,44 +155,36 @@ TEST(ScoreRun, PlacesAndReturningNames) {
   struct Case {
     const char* what;
     HighScoreTable before;
-    std::int16_t time;
+    std::int16_t score;
     std::string keys;
     HighScoreTable after;
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"ahead of an equal score", Scores({10, 22}), 12, "\"c\" Enter Enter", {{"A", 10}, {"C", 22}, {"B", 22}}, {}},
-      {"into a full table, the tenth drops out", ten, 15, "\"zed\" Enter Enter", tenWithNew, {}},
-      {"an empty name drops the new entry", Scores({10, 30}), 10, "Enter Enter", Scores({10, 30}), {}},
-      {"a 30-character name", {}, 1, "\"" + longName + "\" Enter Enter", {{longName, 11}}, {}},
-      {"a one-character name", {}, 1, "\"q\" Enter Enter", {{"Q", 11}}, {}},
-      {"improved", {{"Ann", 30}, {"Bo", 40}}, 10, "\"ann\" Enter Enter", {{"Ann", 20}, {"Bo", 40}},
+      {"ahead of an equal score", Scores({10, 22}), 22, "\"c\" Enter Enter", {{"A", 10}, {"C", 22}, {"B", 22}}, {}},
+      {"into a full table, the tenth drops out", ten, 25, "\"zed\" Enter Enter", tenWithNew, {}},
+      {"an empty name drops the new entry", Scores({10, 30}), 20, "Enter Enter", Scores({10, 30}), {}},
+      {"a 30-character name", {}, 11, "\"" + longName + "\" Enter Enter", {{longName, 11}}, {}},
+      {"a one-character name", {}, 11, "\"q\" Enter Enter", {{"Q", 11}}, {}},
+      {"improved", {{"Ann", 30}, {"Bo", 40}}, 20, "\"ann\" Enter Enter", {{"Ann", 20}, {"Bo", 40}},
        {"Your score has improved.", "Your previous score was 30."}},
-      {"improved from the place pushed out", annTenth, -5, "\"ann\" Enter Enter", annImproved,
+      {"improved from the place pushed out", annTenth, 0, "\"ann\" Enter Enter", annImproved,
        {"Your score has improved.", "Your previous score was 100."}},
-      {"previous better", {{"Ann", 30}}, 30, "\"Ann\" Enter Enter", {{"Ann", 30}},
+      {"previous better", {{"Ann", 30}}, 40, "\"Ann\" Enter Enter", {{"Ann", 30}},
        {"Your previous score was better.", "Your current score is 40."}},
-      {"equal", {{"Bo", 10}, {"Ann", 30}}, 20, "\"ann\" Enter Enter", {{"Bo", 10}, {"Ann", 30}}, {}},
+      {"equal", {{"Bo", 10}, {"Ann", 30}}, 30, "\"ann\" Enter Enter", {{"Bo", 10}, {"Ann", 30}}, {}},
   };
   for (const Case& c : cases) {
     std::string dir = test::MakeTempDir("d");
     WriteTable(dir, c.before);
-    // Time units below 0 stand for a better score than the commands allow:
-    // the level's time cost is raised so that the time part can be 0.
-    Level before = Before(), after = After();
-    std::int16_t time = c.time;
-    if (time < 0) {
-      // A run of no time at all that used nothing: score 0 with no penalty.
-      after = before;
-      time = 0;
-    }
+    // The run used one barricade (10) and took the rest in time units; a
+    // score below 10 comes from a run that used nothing.
+    Level before = Before(), after = c.score < 10 ? Before() : After();
+    auto time = static_cast<std::int16_t>(c.score < 10 ? c.score : c.score - 10);
     std::vector<Logged> log = Score(dir, time, c.keys, before, after);
     EXPECT_EQ(ReadTable(dir).table, c.after) << c.what;
-    for (const std::string& m : c.messages) {
-      const Logged* l = Find(log, m);
-      ASSERT_TRUE(l) << c.what << ": " << m;
-      EXPECT_EQ(l->mode, 3);
-    }
+    for (std::size_t i = 0; i < c.messages.size(); ++i)
+      ExpectAt(log, c.messages[i], 320 - 4 * static_cast<int>(c.messages[i].size()), 285 + 20 * static_cast<int>(i), 3);
     if (c.messages.empty()) {
       EXPECT_FALSE(Find(log, "Your score has improved.")) << c.what;
       EXPECT_FALSE(Find(log, "Your previous score was better.")) << c.what;
@@ -225,6 +217,9 @@ TEST(ScoreRun, NoPlaceShowsTheScoreBesideTheButton) {
   WriteTable(dir, ten);
   std::vector<Logged> log = Score(dir, 140, "Enter");
   ExpectAt(log, "You scored 150.", 170, 245, 3);
+  // The button's left edge right behind the text, at 8 x 4 + 263 = 295: a
+  // button of 30 pixels puts its label at 303.
+  ExpectAt(log, "Ok", 303, 243, 1);
   EXPECT_EQ(ReadTable(dir).table, ten);
   EXPECT_FALSE(Find(log, ""));  // no name field was opened
 }
