@@ -22,9 +22,12 @@ struct Modifiers {
 
 // Thrown from inside a backend call to end the program with the given exit
 // status: the window was closed, a script ran out, or the game hit one of its
-// two programming errors. main() catches it.
+// two programming errors. main() catches it. closed is set when the user
+// closed the window or the system asked the program to end: no question of
+// the game was answered, so the program keeps unsaved work before it ends.
 struct ProgramExit {
   int status;
+  bool closed = false;
 };
 
 class Platform {

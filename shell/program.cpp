@@ -9,6 +9,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
 #include "shell/main_menu.h"
+#include "shell/rescue.h"
 #include "shell/startup.h"
 #include "world/data_dir.h"
 
@@ -176,6 +177,10 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     MainMenu(game);
   } catch (const ProgramExit& exit) {
     status = exit.status;
+    if (exit.closed) {
+      std::string rescued = RescueUnsavedWork(game);
+      if (!rescued.empty()) platform->ConsoleLine(rescued);
+    }
   }
   if (!options.shotPath.empty() && !WritePng(options.shotPath, display)) {
     std::cerr << "morvantile: cannot write " << options.shotPath << "\n";

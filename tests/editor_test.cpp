@@ -123,3 +123,63 @@ TEST(Editor, BallStartEmptiesABlockKeepsAValveAndIsDroppedByATile) {
 
 }  // namespace
 }  // namespace morv
+
+namespace morv {
+namespace {
+
+// Row 15 with a ball start marker at column 21: the loaded level has its
+// start on the cursor's first cell.
+const std::string kStartOnCursor = TextLevel(Row15("*"), "title: Rescue me\n");
+
+TEST(Rescue, ClosingTheWindowKeepsUnsavedWorkInANewFile) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string startLevel;
+    std::string rescue;  // "" = no rescue file
+    char atCursor;       // the tile expected at (21, 15)
+    Cell ballStart;
+  };
+  const Case cases[] = {
+      {"in the World Builder", "C B close", "", "RESCUE1", 'B', {0, 0}},
+      {"at the menu afterwards", "C B Esc close", "", "RESCUE1", 'B', {0, 0}},
+      {"in the menu's load field", "C B Esc L Y close", "", "RESCUE1", 'B', {0, 0}},
+      {"with the start placed", "C Right B Left * close", "", "RESCUE1", ' ', {21, 15}},
+      // The wall lies on the old start: a start marker would empty it.
+      {"with the start overwritten", "C W close", kStartOnCursor, "RESCUE1", 'W', {0, 0}},
+      {"after the start was moved", "C B * close", "", "RESCUE1", ' ', {21, 15}},
+      {"with nothing changed", "C Right close", kStartOnCursor, "", ' ', {0, 0}},
+      {"after New Level", "C B F3 Y close", "", "", ' ', {0, 0}},
+  };
+  for (const Case& c : cases) {
+    Session s = RunEditor(c.keys, c.startLevel);
+    EXPECT_EQ(s.status, 0) << c.what;
+    if (c.rescue.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(s.dir + "/RESCUE1.MVT")) << c.what;
+      continue;
+    }
+    Level rescued = s.Saved(c.rescue);
+    EXPECT_EQ(rescued.At(21, 15), c.atCursor) << c.what;
+    EXPECT_EQ(rescued.ballStart, c.ballStart) << c.what;
+  }
+}
+
+TEST(Rescue, NeverReplacesAFileAndSaysWhereItIs) {
+  std::string dir = test::MakeTempDir("d");
+  test::WriteText(dir + "/RESCUE1.MVT", "an older rescue");
+  test::WriteText(dir + "/RESCUE2.HS", "scores of an older RESCUE2");
+  test::WriteText(dir + "/keys.txt", "C B close");
+  std::string console;
+  EXPECT_EQ(test::RunGame("/EDITOR --script " + dir + "/keys.txt --data-dir " + dir, &console), 0);
+  EXPECT_EQ(test::ReadText(dir + "/RESCUE1.MVT"), "an older rescue");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/RESCUE2.MVT"));
+  Level rescued;
+  std::int16_t flags = 0;
+  ASSERT_EQ(LoadWorld(rescued, flags, dir + "/RESCUE3.MVT"), kLoaded);
+  EXPECT_EQ(rescued.At(21, 15), 'B');
+  EXPECT_NE(console.find("RESCUE3"), std::string::npos) << console;
+  EXPECT_NE(console.find("load RESCUE3"), std::string::npos) << console;
+}
+
+}  // namespace
+}  // namespace morv

@@ -57,6 +57,8 @@ std::string HeadlessPlatform::PollKey() {
       case ScriptStep::kWait:
         waitUntil_ = now_ + static_cast<std::int64_t>(std::llround(step.seconds * 1e6));
         return "";
+      case ScriptStep::kClose:
+        throw ProgramExit{0, true};
       case ScriptStep::kKey:
         held_ = true;
         releaseAt_ = now_ + kHoldMicros;

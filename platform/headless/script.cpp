@@ -137,6 +137,8 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
       script.steps.push_back({ScriptStep::kShot, "", 0, a->text});
     } else if (t.text == "F12") {
       script.steps.push_back({ScriptStep::kScreenshot, "", 0, ""});
+    } else if (t.text == "close") {
+      script.steps.push_back({ScriptStep::kClose, "", 0, ""});
     } else if (auto k = KeyNames().find(t.text); k != KeyNames().end()) {
       script.steps.push_back(KeyStep(k->second));
     } else if (t.text.size() == 1) {

@@ -2,8 +2,9 @@
 // of the line is a comment. A key name (Enter Esc Tab ShiftTab Backspace Space
 // Up Down Left Right Home End PgUp PgDn Del F1..F10), a single character, a
 // "quoted text" that types each of its characters, "wait S", "shot FILE.png",
-// F12 (a screenshot into the data folder, as the window's F12 writes it) and
-// "modifiers ctrl alt" on the first line.
+// F12 (a screenshot into the data folder, as the window's F12 writes it),
+// "close" (the window is closed at the next poll) and "modifiers ctrl alt" on
+// the first line.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace morv {
 inline constexpr std::size_t kMaxScriptSize = 1 << 20;
 
 struct ScriptStep {
-  enum Kind { kKey, kWait, kShot, kScreenshot } kind = kKey;
+  enum Kind { kKey, kWait, kShot, kScreenshot, kClose } kind = kKey;
   std::string key;     // key code, for kKey
   double seconds = 0;  // for kWait
   std::string path;    // for kShot

@@ -253,7 +253,7 @@ class SdlPlatform : public Platform {
     }
     if (!keypadKey_.empty()) keys_.push_back(keypadKey_);
     keypadKey_.clear();
-    if (closed_) throw ProgramExit{0};
+    if (closed_) throw ProgramExit{0, true};
   }
 
   void HandleEvent(const SDL_Event& event) {

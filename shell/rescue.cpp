@@ -1,0 +1,31 @@
+#include "shell/rescue.h"
+
+#include "platform/files.h"
+#include "world/world_file.h"
+
+namespace morv {
+
+Level DesignersLevel(const Game& game) {
+  const EditorState& editor = game.editor;
+  Level level = editor.testRunning ? game.snapshot : game.level;
+  if (editor.running && !editor.ballPlaced) level.ballStart = {0, 0};
+  return level;
+}
+
+std::string RescueUnsavedWork(Game& game) {
+  if (!game.EditorMode() || !(game.programFlags & kUnsavedChanges)) return "";
+  Level level = DesignersLevel(game);
+  for (int n = 1; n <= 99; ++n) {
+    std::string name = "RESCUE" + std::to_string(n);
+    if (FileExists(DataFilePath(game.dataDir, name, ".HS"))) continue;
+    std::int16_t flags = 0;
+    int result = SaveWorld(level, flags, game.random, DataFilePath(game.dataDir, name, ".MVT"), false);
+    if (result == kFileExists) continue;
+    if (result == kCannotWrite) break;
+    return "morvantile: the window closed with unsaved changes; the level was kept as " + name + " in " +
+           game.dataDir + ". Start with /EDITOR and load " + name + " to go on with it.";
+  }
+  return "morvantile: the window closed with unsaved changes, and they could not be kept in " + game.dataDir;
+}
+
+}  // namespace morv

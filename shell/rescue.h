@@ -1,0 +1,26 @@
+// The rescue file: when the window is closed (or the system asks the program
+// to end) while editor mode holds unsaved changes, no question of the menu
+// can be asked, so the level is written to a new world file in the data
+// folder instead of being lost.
+#pragma once
+
+#include <string>
+
+#include "shell/game.h"
+
+namespace morv {
+
+// The level as the designer left it: during a test run the level from
+// before the run (the snapshot), not the run's end state; inside the World
+// Builder without a placed ball start, no start marker (so no tile under an
+// old start is overwritten); otherwise the level in memory.
+Level DesignersLevel(const Game& game);
+
+// With editorMode and unsavedChanges set, writes DesignersLevel as the
+// first of RESCUE1, RESCUE2, ... RESCUE99 for which the folder holds neither
+// a world file nor a high-score file, and returns the console line that
+// tells the user where it is. An existing file is never replaced. Returns ""
+// when there was nothing to keep.
+std::string RescueUnsavedWork(Game& game);
+
+}  // namespace morv
