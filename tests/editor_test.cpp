@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "image_compare.h"
 #include "shell/program.h"
 #include "test_support.h"
 #include "text_log.h"
@@ -47,7 +50,8 @@ struct Session {
 };
 
 // Runs the program in editor mode. With a start level, it is written as
-// START.MVT and loaded first; keys then begin at the menu.
+// START.MVT and loaded first; keys then begin at the menu. "DIR/" in the
+// keys stands for the session's folder.
 Session RunEditor(const std::string& keys, const std::string& startLevel = "") {
   Session session;
   session.dir = test::MakeTempDir("d");
@@ -61,7 +65,9 @@ Session RunEditor(const std::string& keys, const std::string& startLevel = "") {
     EXPECT_EQ(SaveWorld(level, flags, random, session.dir + "/START.MVT", true), 0);
     script = "L Esc \"START\" Enter ";
   }
-  test::WriteText(session.dir + "/keys.txt", script + keys);
+  script += keys;
+  for (size_t at; (at = script.find("DIR/")) != std::string::npos;) script.replace(at, 4, session.dir + "/");
+  test::WriteText(session.dir + "/keys.txt", script);
   session.status = RunProgram({"--script", session.dir + "/keys.txt", "--text-log", session.dir + "/log.txt",
                                "--data-dir", session.dir, "--seed", "3", "/EDITOR"},
                               nullptr);
@@ -119,6 +125,241 @@ TEST(Editor, BallStartEmptiesABlockKeepsAValveAndIsDroppedByATile) {
   EXPECT_EQ(ask->x, 20);
   EXPECT_EQ(ask->y, 5);
   EXPECT_TRUE(Find(dropped.log, "Initial coordinates not set!"));
+}
+
+// The menu's status line after the return from the editor, before any
+// save: true for "Changes have not been saved.".
+bool UnsavedAtTheEnd(const std::vector<Logged>& log) {
+  bool unsaved = false;
+  for (const Logged& l : log) {
+    if (l.text == "Enter filename to save:") break;
+    if (l.text == "Changes have not been saved.") unsaved = true;
+    if (l.text == "Level has not been modified.") unsaved = false;
+  }
+  return unsaved;
+}
+
+// How often text was drawn at (x, y).
+int CountAt(const std::vector<Logged>& log, const std::string& text, int x, int y) {
+  return static_cast<int>(
+      std::count_if(log.begin(), log.end(), [&](const Logged& l) { return l.text == text && l.x == x && l.y == y; }));
+}
+
+TEST(Editor, SettingsDialogsKeepTheirBoundsAndTheChangeFlag) {
+  // Each dialog is opened once, on a level with its start placed by "*"
+  // (which changes nothing), then the level is saved from the menu.
+  struct Case {
+    const char* what;
+    std::string keys;
+    bool unsaved;
+    std::function<void(const Level&, const Session&)> check;
+  };
+  const Case cases[] = {
+      {"gravity 28 refused, 27 taken", "F4 G Esc \"28\" Enter Esc \"27\" Enter", true,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.fallLimit, 27);
+         const Logged* prompt = Find(s.log, "Enter gravity ( < 28 ):");
+         ASSERT_TRUE(prompt);
+         EXPECT_EQ(prompt->x, 20);
+         EXPECT_EQ(prompt->y, 10);
+         // Typed once, then shown again by the field that opened again.
+         EXPECT_EQ(CountAt(s.log, "28", 207, 11), 2);
+       }},
+      {"an empty gravity field is 0", "F4 G Esc Enter", true, [](const Level& l, const Session&) { EXPECT_EQ(l.fallLimit, 0); }},
+      {"the same gravity again", "F4 G Enter", false, [](const Level& l, const Session&) { EXPECT_EQ(l.fallLimit, 10); }},
+      {"bridge stock 256 refused, 255 taken", "F5 B B Enter Esc \"256\" Enter Esc \"255\" Enter", true,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.commandStock[3], 255);
+         EXPECT_EQ(l.commandStock[2], 100);
+         std::string prompt = "Enter new number of Bridge commands ( < 256 ):";
+         EXPECT_TRUE(Find(s.log, prompt));
+         EXPECT_EQ(CountAt(s.log, "256", 8 * static_cast<int>(prompt.size()) + 27, 11), 2);
+       }},
+      {"antigravity stock", "F5 A Esc \"7\" Enter", true,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.commandStock[1], 7);
+         EXPECT_TRUE(Find(s.log, "Enter new number of Anti Gravity commands ( < 256 ):"));
+       }},
+      {"time penalty 101 refused, 100 taken", "F8 T Esc \"101\" Enter Esc \"100\" Enter", true,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.timeCost, 100);
+         const Logged* prompt = Find(s.log, "Time penalty =");
+         ASSERT_TRUE(prompt);
+         EXPECT_EQ(CountAt(s.log, "101", 8 * 14 + 27, 11), 2);
+       }},
+      {"barricade penalty", "F8 B Enter Esc \"0\" Enter", true,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.commandCost[2], 0);
+         EXPECT_TRUE(Find(s.log, "Barricade penalty ="));
+       }},
+      {"horizontal direction", "F4 D H L", true, [](const Level& l, const Session&) { EXPECT_EQ(l.horizontalDirection, -1); }},
+      // The row opens on the current direction, so Enter keeps it.
+      {"the same vertical direction", "F4 D V Enter", false, [](const Level& l, const Session&) { EXPECT_EQ(l.verticalDirection, 1); }},
+      {"vertical direction", "F4 D V U", true, [](const Level& l, const Session&) { EXPECT_EQ(l.verticalDirection, -1); }},
+      {"a title", "F6 Esc \"Deep Pit\" Enter", true,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.title, "Deep Pit");
+         const Logged* prompt = Find(s.log, "Enter Level Title:");
+         ASSERT_TRUE(prompt);
+         EXPECT_EQ(prompt->x, 20);
+       }},
+      {"the same title again", "F6 Esc \"Old Title\" Enter", false,
+       [](const Level& l, const Session&) { EXPECT_EQ(l.title, "Old Title"); }},
+      {"the initial square picked with Enter", "F10 Right Right Down Enter Enter", true,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.initialSquare, (Cell{23, 16}));
+         EXPECT_TRUE(Find(s.log, "Select the square to start with."));
+         EXPECT_TRUE(Find(s.log, "22,15"));  // PickCell's read-out
+         EXPECT_TRUE(Find(s.log, "The initial square has been changed."));
+       }},
+      {"the same initial square", "F10 Enter Enter", false,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.initialSquare, (Cell{21, 15}));
+         EXPECT_TRUE(Find(s.log, "The initial square has been changed."));
+       }},
+      {"the initial square cancelled", "F10 Right Esc", false,
+       [](const Level& l, const Session& s) {
+         EXPECT_EQ(l.initialSquare, (Cell{21, 15}));
+         EXPECT_FALSE(Find(s.log, "The initial square has been changed."));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s = RunEditor("C * " + c.keys + " Esc " + SaveAs("OUT"), TextLevel({}, "title: Old Title\n"));
+    EXPECT_EQ(UnsavedAtTheEnd(s.log), c.unsaved);
+    c.check(s.Saved("OUT"), s);
+  }
+}
+
+TEST(Editor, InitialSquareMovesTheCursorOrPutsItBack) {
+  // After F10 the next "B" lands on the picked square, or after Esc on the
+  // cell the cursor had.
+  Session picked = RunEditor("C * Left F10 Up Enter Enter B Esc " + SaveAs("OUT"));
+  EXPECT_EQ(picked.Saved("OUT").At(21, 14), 'B');
+  Session cancelled = RunEditor("C * Left F10 Up Up Esc B Esc " + SaveAs("OUT"));
+  Level level = cancelled.Saved("OUT");
+  EXPECT_EQ(level.At(20, 15), 'B');
+  EXPECT_EQ(level.At(21, 13), ' ');
+}
+
+// Cells (21, 15) to (27, 15) of a level, as tile characters.
+std::string CursorRow(const Level& level) {
+  std::string row;
+  for (int x = 21; x <= 27; ++x) row += level.At(x, 15);
+  return row;
+}
+
+TEST(Editor, StickRepeatsItsKeyAndEndsQuietlyOrWithItsMessages) {
+  struct Case {
+    const char* keys;
+    const char* row;      // (21..27, 15) afterwards
+    const char* message;  // "" = none of the two messages
+  };
+  const Case cases[] = {
+      // The first block is placed when the key is chosen.
+      {"K B Right Right Right Right Right", "BBBBBB ", ""},
+      {"K B Right W Right", "BWW    ", ""},
+      // Esc turns STICK off and places nothing; the editor stays open.
+      {"K B Esc Right M", "BM     ", ""},
+      {"B Right B Right B K Del Left Left", "       ", ""},
+      {"K Esc Right M", " M     ", ""},
+      {"K Right Enter Right M", " M     ", "The key pressed wasn't valid."},
+      {"K B K Enter Right M", "BM     ", "Sticked key has been cleared."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    // The first Esc ends STICK where it is still on; at the menu an Esc does
+    // nothing.
+    Session s = RunEditor(std::string("C Up * Down ") + c.keys + " Esc Esc " + SaveAs("OUT"), TextLevel({}, "title: Stick\n"));
+    EXPECT_EQ(CursorRow(s.Saved("OUT")), std::string(c.row));
+    for (const char* message : {"The key pressed wasn't valid.", "Sticked key has been cleared."}) {
+      const Logged* shown = Find(s.log, message);
+      EXPECT_EQ(shown != nullptr, std::string(c.message) == message) << message;
+      if (shown) {
+        EXPECT_EQ(shown->x, 20);
+        EXPECT_EQ(shown->y, 10);
+        EXPECT_EQ(CountAt(s.log, "Ok", 263, 11), 1);  // the button at x 255
+      }
+    }
+  }
+  // Only the Esc that ends STICK was pressed: nothing changed.
+  Session quiet = RunEditor("C K Esc Esc " + SaveAs("OUT"), TextLevel({}, "title: Quiet\n"));
+  EXPECT_FALSE(UnsavedAtTheEnd(quiet.log));
+}
+
+TEST(Editor, CursorStepsInEightDirectionsAndRefusesWholeStepsAtTheBorder) {
+  // Up to row 2, where Home and PgUp do nothing at all, not even the
+  // column's half of the step; then Left, and a block.
+  std::string toTop;
+  for (int i = 0; i < 13; ++i) toTop += "Up ";
+  Session top = RunEditor("C * " + toTop + "Home PgUp Left B End B Esc " + SaveAs("OUT"));
+  Level level = top.Saved("OUT");
+  EXPECT_EQ(level.At(20, 2), 'B');
+  EXPECT_EQ(level.At(19, 3), 'B');
+  EXPECT_TRUE(Find(top.log, "19, 1"));
+  // Down the diagonal to the bottom row, then right to the corner, where
+  // PgDn, Right and Down are refused.
+  std::string toCorner;
+  for (int i = 0; i < 14; ++i) toCorner += "PgDn ";
+  for (int i = 0; i < 7; ++i) toCorner += "Right ";
+  Session corner = RunEditor("C * " + toCorner + "PgDn Down B Home B PgUp PgUp B Esc " + SaveAs("OUT"));
+  level = corner.Saved("OUT");
+  EXPECT_EQ(level.At(41, 29), 'B');
+  EXPECT_EQ(level.At(40, 28), 'B');
+  EXPECT_EQ(level.At(41, 27), 'B');  // the second PgUp would leave by the right
+  EXPECT_TRUE(Find(corner.log, "40,28"));
+}
+
+TEST(Editor, NewLevelAsksFirstAndThenClearsEverything) {
+  const std::string busy = TextLevel(Row15("BW<"), "title: Busy\nfall-limit: 3\nstock: 1 2 3\ncost: 4 5 6\n"
+                                                    "time-cost: 7\nhorizontal: left\ninitial-square: 5 6\n");
+  Level before;
+  std::string error;
+  ASSERT_TRUE(ParseTextLevel(busy, before, error)) << error;
+
+  // No keeps everything; the question has no prefix while nothing changed.
+  Session no = RunEditor("C F3 N Up * Esc " + SaveAs("OUT"), busy);
+  const Logged* question = Find(no.log, "Do you want to create new level ?");
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->x, 20);
+  EXPECT_EQ(question->y, 5);
+  EXPECT_EQ(question->mode, 1);
+  Level kept = no.Saved("OUT");
+  kept.ballStart = {};
+  EXPECT_EQ(kept, before);
+
+  // Yes after a change: "NOT SAVED! ", then an empty interior with the
+  // defaults, no file name, no title and nothing unsaved.
+  Session yes = RunEditor("C M F3 Y Esc", busy);
+  question = Find(yes.log, "NOT SAVED! Do you want to create new level ?");
+  ASSERT_TRUE(question);
+  // The buttons' row is centred on 8 x 44 + 60 = 412.
+  const Logged* yesButton = Find(yes.log, "Yes");
+  ASSERT_TRUE(yesButton);
+  EXPECT_LT(yesButton->x, 412);
+  EXPECT_GT(Find(yes.log, "No")->x, 412);
+  EXPECT_FALSE(UnsavedAtTheEnd(yes.log));
+  EXPECT_EQ(CountText(yes.log, "No filename associated."), 2);  // before the load and after the editor
+  EXPECT_TRUE(Find(yes.log, "Level has not been titled."));
+
+  // The new level itself, saved after a start is placed.
+  Session saved = RunEditor("C M F3 Y * Esc " + SaveAs("NEW"), busy);
+  Level fresh;
+  fresh.ballStart = {21, 15};
+  EXPECT_EQ(saved.Saved("NEW"), fresh);
+}
+
+TEST(Editor, KeyChartClosesWithTheBoardAsItWas) {
+  // A board with tiles, the ball image on a valve, STICK on.
+  Session s = RunEditor("C Right Right * Left K M Left shot DIR/before.png F1 shot DIR/chart.png Enter "
+                        "shot DIR/after.png Right Esc Esc " + SaveAs("OUT"),
+                        TextLevel(Row15("BW<T"), "title: Chart\n"));
+  EXPECT_TRUE(test::PngMatchesGolden(s.dir + "/chart.png", "editor-key-chart"));
+  // Soil and bridges are drawn with random grains; this board has none, so
+  // the redraw gives back every pixel.
+  EXPECT_TRUE(test::ReadText(s.dir + "/after.png") == test::ReadText(s.dir + "/before.png"));
+  // STICK went off with the chart: the Right after it placed nothing.
+  EXPECT_EQ(CursorRow(s.Saved("OUT")), "MM<T   ");
 }
 
 }  // namespace
