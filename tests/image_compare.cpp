@@ -49,9 +49,9 @@ std::optional<std::vector<int>> ReadIndices(const std::string& path) {
 
 }  // namespace
 
-::testing::AssertionResult PngMatchesGolden(const std::string& pngPath, const std::string& name) {
-  fs::path reference = GoldenPath(name, ".png");
-  fs::path actual = GoldenPath(name, ".actual.png");
+::testing::AssertionResult PngMatchesPicture(const std::string& pngPath, const std::string& referencePath) {
+  fs::path reference = referencePath;
+  fs::path actual = fs::path(referencePath).replace_extension(".actual.png");
   auto seen = ReadIndices(pngPath);
   if (!seen) return ::testing::AssertionFailure() << pngPath << " is no readable 640 x 480 picture";
   if (!fs::exists(reference)) {
@@ -76,6 +76,10 @@ std::optional<std::vector<int>> ReadIndices(const std::string& path) {
   return ::testing::AssertionFailure() << differing << " pixels differ from " << reference << ", the first at ("
                                        << first % kScreenWidth << ", " << first / kScreenWidth << ")"
                                        << "; the picture seen is " << actual;
+}
+
+::testing::AssertionResult PngMatchesGolden(const std::string& pngPath, const std::string& name) {
+  return PngMatchesPicture(pngPath, GoldenPath(name, ".png").string());
 }
 
 ::testing::AssertionResult MatchesGolden(const Display& display, const std::string& name) {

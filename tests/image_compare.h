@@ -22,4 +22,8 @@ namespace morv::test {
 // The same for a PNG written by the program (its --shot or a script's shot).
 ::testing::AssertionResult PngMatchesGolden(const std::string& pngPath, const std::string& name);
 
+// The same against any reference picture (REF.png, a mismatch written as
+// REF.actual.png), such as the level pictures that the README shows.
+::testing::AssertionResult PngMatchesPicture(const std::string& pngPath, const std::string& referencePath);
+
 }  // namespace morv::test

@@ -1,10 +1,13 @@
-// Every bundled level is solved by its key script, tests/solutions/NAME.keys,
-// played by the real program on the headless backend the way a player gets
-// there: from the main menu through LOAD WORLD, the level's name and PLAY
-// GAME, to "You have done it!" and the score table, where the script's score
-// must be the one its "# score: N" line records. A level that no longer
-// solves, or solves with another score, fails: a better score is a change of
-// the rules as much as a worse one, so the record is updated on purpose.
+// Each bundled level against what ships with it. Its solution, the key
+// script tests/solutions/NAME.keys, is played by the real program on the
+// headless backend the way a player gets there: from the main menu through
+// LOAD WORLD, the level's name and PLAY GAME, to "You have done it!" and the
+// score table, where the script's score must be the one its "# score: N"
+// line records. A level that no longer solves, or solves with another score,
+// fails: a better score is a change of the rules as much as a worse one, so
+// the record is updated on purpose. Its picture in the README,
+// docs/levels/NAME.png, is what the level tool draws of it now
+// (scripts/level-pictures.sh draws them again).
 //
 // The scripts hold only the keys of the run. PlayTick throws away a key that
 // arrives in the same tick as the one before it, and a script presses its
@@ -18,6 +21,7 @@
 #include <stdexcept>
 #include <sstream>
 
+#include "image_compare.h"
 #include "test_support.h"
 #include "text_log.h"
 #include "world/bundled_levels.h"
@@ -54,9 +58,9 @@ const BundledLevel& Bundled(const std::string& name) {
   throw std::out_of_range(name);
 }
 
-class Solution : public ::testing::TestWithParam<std::string> {};
+class BundledLevelTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(Solution, ReachesTheExitWithItsScore) {
+TEST_P(BundledLevelTest, SolutionReachesTheExitWithItsScore) {
   const std::string name = GetParam();
   const std::string keys = test::ReadText(SolutionPath(name));
   ASSERT_FALSE(keys.empty()) << "every bundled level needs a solution in " << SolutionPath(name);
@@ -96,7 +100,15 @@ TEST_P(Solution, ReachesTheExitWithItsScore) {
   EXPECT_EQ(reached, std::to_string(score));
 }
 
-INSTANTIATE_TEST_SUITE_P(BundledLevels, Solution, ::testing::ValuesIn(LevelNames()),
+TEST_P(BundledLevelTest, ReadmePictureIsCurrent) {
+  const std::string name = GetParam();
+  const fs::path root = fs::path(MORVANTILE_TEST_SOURCE).parent_path();
+  const std::string picture = test::MakeTempDir("picture") + "/" + name + ".png";
+  ASSERT_EQ(test::RunLevelTool("render " + (root / "levels" / (name + ".txt")).string() + " " + picture), 0);
+  EXPECT_TRUE(test::PngMatchesPicture(picture, (root / "docs" / "levels" / (name + ".png")).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BundledLevelTest, ::testing::ValuesIn(LevelNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // Between them the solutions use all three commands.
