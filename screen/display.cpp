@@ -20,8 +20,8 @@ int RoundHalfEven(double value) {
 Display::Display() : pixels_(kScreenWidth * kScreenHeight, 0) { ResetPalette(); }
 
 void Display::Clear() {
-  bool changed = false;
-  for (std::uint8_t& pixel : pixels_) changed |= Write(pixel, 0);
+  bool changed = std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t pixel) { return pixel != 0; });
+  if (changed) std::fill(pixels_.begin(), pixels_.end(), 0);
   Changed(changed);
   textColumn_ = textRow_ = 0;
 }
@@ -130,30 +130,39 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   // would cost far more than the fill. Only the box around what was seen is
   // cleared afterwards.
   if (fillSeen_.empty()) fillSeen_.assign(pixels_.size(), 0);
+  auto open = [&](int i) { return !fillSeen_[i] && pixels_[i] != border; };
   int left = x, right = x, top = y, bottom = y;
   bool changed = false;
+  // Span by span: a seed grows left and right to the whole run of open
+  // pixels in its row, which is painted at once, and each run of open
+  // pixels just above and below it becomes a seed. The region is the same
+  // 4-connected one that a pixel-by-pixel fill finds, at a fraction of the
+  // cost for the large areas (a whole screen) that the menu fills.
   fillStack_.assign(1, y * kScreenWidth + x);
-  fillSeen_[fillStack_.back()] = 1;
   while (!fillStack_.empty()) {
     int at = fillStack_.back();
     fillStack_.pop_back();
-    changed |= Write(pixels_[at], paint);
-    int ax = at % kScreenWidth, ay = at / kScreenWidth;
-    left = std::min(left, ax);
-    right = std::max(right, ax);
-    top = std::min(top, ay);
-    bottom = std::max(bottom, ay);
-    const int next[4][2] = {{ax - 1, ay}, {ax + 1, ay}, {ax, ay - 1}, {ax, ay + 1}};
-    for (const auto& n : next) {
-      if (n[0] < 0 || n[0] >= kScreenWidth || n[1] < 0 || n[1] >= kScreenHeight) continue;
-      int i = n[1] * kScreenWidth + n[0];
-      if (fillSeen_[i] || pixels_[i] == border) continue;
+    if (!open(at)) continue;
+    int row = at / kScreenWidth, first = at, last = at;
+    int rowStart = row * kScreenWidth, rowEnd = rowStart + kScreenWidth - 1;
+    while (first > rowStart && open(first - 1)) --first;
+    while (last < rowEnd && open(last + 1)) ++last;
+    for (int i = first; i <= last; ++i) {
       fillSeen_[i] = 1;
-      fillStack_.push_back(i);
+      changed |= Write(pixels_[i], paint);
+    }
+    left = std::min(left, first - rowStart);
+    right = std::max(right, last - rowStart);
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+    for (int next : {row - 1, row + 1}) {
+      if (next < 0 || next >= kScreenHeight) continue;
+      int offset = (next - row) * kScreenWidth;
+      for (int i = first; i <= last; ++i)
+        if (open(i + offset) && (i == first || !open(i + offset - 1))) fillStack_.push_back(i + offset);
     }
   }
-  // Every marked pixel was pushed and so painted: the painted box holds
-  // all the marks.
+  // Every marked pixel was painted: the painted box holds all the marks.
   for (int row = top; row <= bottom; ++row)
     std::fill(fillSeen_.begin() + row * kScreenWidth + left, fillSeen_.begin() + row * kScreenWidth + right + 1, 0);
   Changed(changed);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace morv {
 namespace {
@@ -133,6 +135,56 @@ TEST(Display, FloodFillsInTurnEachSeeTheWholeRegion) {
   }
   EXPECT_EQ(reused.Pixel(30, 50), 1);
   EXPECT_EQ(reused.Pixel(639, 0), 1);
+}
+
+// The reference: every pixel reachable from the start through 4-connected
+// steps over pixels that are not the border colour, found one pixel at a
+// time on a copy of the original picture.
+std::vector<bool> ReferenceRegion(const Display& d, int x, int y, int border) {
+  std::vector<bool> in(kScreenWidth * kScreenHeight, false);
+  if (d.Pixel(x, y) == border) return in;
+  std::vector<std::pair<int, int>> stack = {{x, y}};
+  in[y * kScreenWidth + x] = true;
+  while (!stack.empty()) {
+    auto [px, py] = stack.back();
+    stack.pop_back();
+    for (auto [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
+      if (nx < 0 || nx >= kScreenWidth || ny < 0 || ny >= kScreenHeight) continue;
+      if (in[ny * kScreenWidth + nx] || d.Pixel(nx, ny) == border) continue;
+      in[ny * kScreenWidth + nx] = true;
+      stack.push_back({nx, ny});
+    }
+  }
+  return in;
+}
+
+TEST(Display, FloodFillPaintsExactlyTheReachableRegion) {
+  // Random walls in two colours with gaps, holes and pockets that only a
+  // turn back up or down reaches; the paint is now another colour, now the
+  // border colour itself, now a colour already in the region.
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int round = 0; round < 12; ++round) {
+    Display d;
+    for (int i = 0; i < 400; ++i) {
+      int x = next(640), y = next(480), colour = 4 + next(2);
+      if (next(2)) d.Line(x, y, x + next(200) - 100, y, colour);
+      else d.Line(x, y, x, y + next(200) - 100, colour);
+    }
+    int x = next(640), y = next(480), border = 4 + next(2);
+    int paint = round % 3 == 0 ? border : round % 3 == 1 ? 9 : 9 - border;
+    Display before = d;
+    std::vector<bool> region = ReferenceRegion(before, x, y, border);
+    d.FloodFill(x, y, paint, border);
+    int wrong = 0;
+    for (int py = 0; py < kScreenHeight; ++py)
+      for (int px = 0; px < kScreenWidth; ++px)
+        wrong += d.Pixel(px, py) != (region[py * kScreenWidth + px] ? paint : before.Pixel(px, py));
+    EXPECT_EQ(wrong, 0) << "round " << round << " from " << x << ", " << y;
+  }
 }
 
 TEST(Display, FilledCirclesNeverLeak) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -37,10 +38,14 @@ constexpr auto kPumpInterval = microseconds(10000);
 // A deadline this far in the past means the program has been waiting for the
 // user rather than running late: the next wait starts a fresh pace.
 constexpr auto kRebaseAfter = milliseconds(50);
-// Polls within this time after a wait belong to a run and never sleep.
+// Polls within this time after the end of a wait belong to a run and never
+// sleep.
 constexpr auto kRunWindow = milliseconds(100);
-// How long an idle poll that finds nothing waits for an event.
-constexpr int kIdlePollMs = 5;
+// How long an idle poll that finds nothing waits for an event. Any event (a
+// key, its release, the window shown again or closed) ends the wait at once,
+// so this only bounds how long the loop sleeps when nothing at all happens;
+// the waiting loops have no clock of their own to keep.
+constexpr int kIdlePollMs = 1000;
 
 // The PC keyboard's set-1 make code of a key; 0 for a key the PC lacks.
 int PcMakeCode(SDL_Scancode code) {
@@ -159,9 +164,15 @@ class SdlPlatform : public Platform {
     PumpEventsIfDue();
     PresentIfDue();
     if (keys_.empty() && Clock::now() - lastWait_ > kRunWindow) {
-      // Idle: nobody is waiting on the pace, so wait a moment for an event
-      // instead of letting the game's polling loop spin.
-      SDL_WaitEventTimeout(nullptr, kIdlePollMs);
+      // Idle: nobody is waiting on the pace, so wait for an event instead
+      // of letting the game's polling loop spin; but a change that came too
+      // soon after the last present is shown when the refresh allows.
+      int waitMs = kIdlePollMs;
+      if (Pending()) {
+        auto due = std::chrono::ceil<milliseconds>(lastPresent_ + kPresentInterval - Clock::now()).count();
+        waitMs = static_cast<int>(std::clamp<long long>(due, 1, kIdlePollMs));
+      }
+      SDL_WaitEventTimeout(nullptr, waitMs);
       PumpEvents();
     }
     if (keys_.empty()) return "";
@@ -201,8 +212,10 @@ class SdlPlatform : public Platform {
     if (!paced_ || now - deadline_ > kRebaseAfter) deadline_ = now;
     paced_ = true;
     deadline_ += microseconds(us);
-    // A wait of nothing keeps no pace, so it does not count as a run.
-    if (us > 0) lastWait_ = now;
+    // A wait of nothing keeps no pace, so it does not count as a run. A run
+    // counts from where the wait ends, so a long pause of play (0.11 s at
+    // an exit) is not mistaken for the program waiting for the user.
+    if (us > 0) lastWait_ = deadline_;
 
     PresentIfDue();
     // Short waits (a text field's 2 ms per pass) are slept in batches: the
@@ -446,6 +459,18 @@ class SdlPlatform : public Platform {
     SDL_Rect changed{picture_.x + x1, picture_.y + y1, x2 - x1, y2 - y1};
     if (full) changed = {0, 0, surface->w, surface->h};
     if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    if (!reportedFirstFrame_) ReportFirstFrame();
+  }
+
+  // For the launch benchmark: when MORVANTILE_FIRST_FRAME_FD names an open
+  // file descriptor, one byte goes to it once the first picture has reached
+  // the display (SDL waits for the X server to take it), and it is closed.
+  void ReportFirstFrame() {
+    reportedFirstFrame_ = true;
+    const char* fd = SDL_getenv("MORVANTILE_FIRST_FRAME_FD");
+    if (!fd || !*fd) return;
+    int n = SDL_atoi(fd);
+    if (n > 2 && write(n, "1", 1) == 1) close(n);
   }
 
   // A sleep may overshoot its deadline by the scheduler's slack (well under
@@ -470,6 +495,7 @@ class SdlPlatform : public Platform {
   Clock::time_point lastPump_{};
 
   bool hasPresented_ = false;
+  bool reportedFirstFrame_ = false;
   bool reshow_ = true;
   std::uint64_t shownGeneration_ = 0;
   Clock::time_point lastPresent_{};
@@ -485,10 +511,40 @@ class SdlPlatform : public Platform {
 
 void ReportSdlError(const char* what) { std::cerr << "morvantile: " << what << ": " << SDL_GetError() << "\n"; }
 
+// Sets an environment variable for as long as it lives, then puts back what
+// was there.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old) old_ = old;
+    hadOld_ = old != nullptr;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() { hadOld_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+// Starts SDL's video. On X11 that opens an input method, which reads the
+// compose table of the user's locale: for a UTF-8 locale some 6000 lines,
+// which took more CPU time than everything else of the start-up together.
+// The game takes only ASCII characters, and the table of the C locale holds
+// every dead-key and compose sequence that gives one (dead circumflex and
+// space is still "^"), so the input method is opened in the C locale. A
+// user's own XCOMPOSEFILE or ~/.XCompose is still read.
+bool StartVideo() {
+  ScopedEnvironment locale("LC_ALL", "C");
+  return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> OpenSdlWindow(Display& display, const WindowOptions& options) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     ReportSdlError("cannot start SDL video");
     return nullptr;
   }

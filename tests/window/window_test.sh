@@ -82,7 +82,7 @@ echo Tab >"$work/tab.keys"
 # EXIT.
 check_game() {
   local scale=$1 width=$2 height=$3
-  "$game" --data-dir "$work" --scale "$scale" >"$work/game.out" &
+  "$game" --data-dir "$work" --scale "$scale" >"$work/game.out" 2>"$work/game.err" &
   pid=$!
   local window
   window=$(find_window "$pid")
@@ -155,7 +155,7 @@ end_game() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   elif [ "$status" -ne 0 ]; then
-    fail "$2: exit status $status after EXIT"
+    fail "$2: exit status $status after EXIT; stderr: $(cat "$work/game.err" 2>/dev/null)"
   fi
   pid=""
 }

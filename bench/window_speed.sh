@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The window build's speed where a player feels it, in one run (needs an X
+# display, e.g. Xvfb):
+# - launch: from starting the game to its main menu on the screen
+#   (build/bench/launch, 20 starts, the median);
+# - idle CPU while it waits for the user: at the main menu's buttons, in the
+#   load dialog's text field with its blinking cursor, and in the World
+#   Builder. Each screen settles for 1 s, then the game's CPU time (all its
+#   threads, in nanoseconds from /proc) is taken over 10 s as a share of one
+#   core.
+# Usage: bench/window_speed.sh [BUILD] (default build/).
+set -euo pipefail
+build=${1:-build}
+game="$build/morvantile"
+[ -n "${DISPLAY:-}" ] || { echo "window_speed: needs an X display (DISPLAY)"; exit 2; }
+"$build/bench/launch" "$game" 20
+
+data=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$data"' EXIT
+cpu_ns() { awk '{sum += $1} END {print sum}' /proc/"$pid"/task/*/schedstat; }
+measure() {
+  sleep 1
+  local before after
+  before=$(cpu_ns)
+  sleep 10
+  after=$(cpu_ns)
+  echo "idle: $(awk -v t=$((after - before)) 'BEGIN {printf "%.3f", 100 * t / 1e9 / 10}')% of a core $1"
+}
+start() {
+  XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" "$@" &
+  pid=$!
+  window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Morvantile$' | head -1)
+}
+# Ends the game by its window's EXIT (hot key e) and waits for it.
+finish() {
+  xdotool key --window "$window" e
+  wait "$pid"
+  pid=""
+}
+
+start
+measure "at the main menu"
+xdotool key --window "$window" l
+measure "in the load dialog's text field"
+# Load the offered LEVEL1 (not there: the data folder is empty), Ok, EXIT.
+xdotool key --window "$window" Return sleep 0.3 key --window "$window" Return sleep 0.3
+finish
+
+start /EDITOR
+xdotool key --window "$window" c
+measure "in the World Builder"
+# Esc leaves the World Builder, then EXIT.
+xdotool key --window "$window" Escape sleep 0.3
+finish
