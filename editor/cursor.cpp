@@ -4,8 +4,8 @@
 
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
-#include "screen/keys.h"
 #include "screen/font_print.h"
+#include "screen/keys.h"
 
 namespace morv {
 

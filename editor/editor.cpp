@@ -2,10 +2,11 @@
 
 #include "editor/area_tools.h"
 #include "editor/editor_commands.h"
-#include "screen/keys.h"
+#include "play/play_level.h"
 #include "screen/ascii_case.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
+#include "screen/keys.h"
 #include "screen/panel.h"
 #include "screen/push_button.h"
 
@@ -129,8 +130,10 @@ void TestLevel(Game& game) {
     return;
   }
   SnapshotLevel(game.level, game.snapshot, true);
+  // While the ball runs, the designer's level is the snapshot (a closed
+  // window keeps that one, not the run's).
   editor.testRunning = true;
-  // The run of the ball comes here.
+  PlayLevel(game);
   editor.testRunning = false;
   SnapshotLevel(game.level, game.snapshot, false);
   game.board.DrawBoard();

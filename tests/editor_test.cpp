@@ -362,6 +362,38 @@ TEST(Editor, KeyChartClosesWithTheBoardAsItWas) {
   EXPECT_EQ(CursorRow(s.Saved("OUT")), "MM<T   ");
 }
 
+// A short course for test runs: the ball starts at (21, 15) on a floor, digs
+// through soil, pushes a block and runs to the wall at the right.
+const std::string kCourse = TextLevel(
+    {"", "", "", "", "", "", "", "", "", "", "", "", "", std::string(19, ' ') + "* S  B     W",
+     std::string(19, ' ') + "WWWWWWWWWWWWW"},
+    "title: Course\ninitial-square: 30 10\n");
+
+TEST(Editor, TestRunLeavesTheLevelAsItWasAndTheCursorOnTheMiddle) {
+  Level course;
+  std::string error;
+  ASSERT_TRUE(ParseTextLevel(kCourse, course, error)) << error;
+  // Move the cursor away, run the ball for a while, place a barricade from
+  // the stock on the way (the marker starts on the initial square), end the
+  // run with Esc and, once its message shows, close it with Enter; then
+  // "Up B" shows where the cursor is.
+  Session s =
+      RunEditor("C Left Left F2 wait 1 2 wait 1 Esc wait 1 Enter Up B Esc " + SaveAs("OUT"), kCourse);
+  Level saved = s.Saved("OUT");
+  Level expected = course;
+  expected.Set(21, 14, 'B');
+  EXPECT_EQ(saved, expected);
+  EXPECT_TRUE(Find(s.log, "099"));  // the run's status bar counted the barricade
+  EXPECT_EQ(saved.commandStock[2], 100);
+  // The read-out shown last before leaving is the cell above the middle.
+  std::string lastReadout;
+  for (const Logged& l : s.log)
+    if (l.x == 480 && l.y == 8) lastReadout = l.text;
+  EXPECT_EQ(lastReadout, "20,13");
+  // The run changed nothing of what the menu knows.
+  EXPECT_TRUE(UnsavedAtTheEnd(s.log));
+}
+
 }  // namespace
 }  // namespace morv
 
@@ -403,6 +435,19 @@ TEST(Rescue, ClosingTheWindowKeepsUnsavedWorkInANewFile) {
     EXPECT_EQ(rescued.At(21, 15), c.atCursor) << c.what;
     EXPECT_EQ(rescued.ballStart, c.ballStart) << c.what;
   }
+}
+
+TEST(Rescue, DuringATestRunKeepsTheLevelFromBeforeTheRun) {
+  Level course;
+  std::string error;
+  ASSERT_TRUE(ParseTextLevel(kCourse, course, error)) << error;
+  // A block above the start, then the window closes while the ball runs
+  // and a barricade from the stock stands on the board.
+  Session s = RunEditor("C Up B Down F2 wait 1 2 wait 0.5 close", kCourse);
+  EXPECT_EQ(s.status, 0);
+  Level expected = course;
+  expected.Set(21, 14, 'B');
+  EXPECT_EQ(s.Saved("RESCUE1"), expected);
 }
 
 TEST(Rescue, NeverReplacesAFileAndSaysWhereItIs) {
