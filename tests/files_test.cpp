@@ -139,6 +139,9 @@ TEST_F(Files, OpenForUpdateCreatesAMissingFileButNothingElse) {
   }
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{"dangling", "folder", "missing", "pipe", "ten"}));
   EXPECT_EQ(fs::file_size(Path("missing")), 0u);
+  // Opened, but reading fails (this process's memory at address 0).
+  std::string bytes;
+  EXPECT_EQ(ReadFileForUpdate("/proc/self/mem", 10, bytes), ReadResult::kFailed);
 
   test::WriteText(Path("protected"), "old");
   ::chmod(Path("protected").c_str(), 0444);

@@ -256,6 +256,14 @@ TEST(ScoreRun, FilesThatCannotBeOpenedGiveTheErrorWindow) {
   EXPECT_TRUE(fs::is_fifo(HsPath(dir)));
   fs::remove(HsPath(dir));
 
+  // A file that opens but cannot be read (reading this process's memory
+  // from address 0 fails): the table in it may be good, so it is neither
+  // replaced nor removed.
+  fs::create_symlink("/proc/self/mem", HsPath(dir));
+  ExpectErrorWindow(Score(dir, 12, "Enter"), "You scored 22.");
+  EXPECT_TRUE(fs::is_symlink(HsPath(dir)));
+  fs::remove(HsPath(dir));
+
   // A link that points nowhere creates nothing where it leads.
   fs::create_symlink(dir + "/elsewhere", HsPath(dir));
   ExpectErrorWindow(Score(dir, 12, "Enter"), "You scored 22.");
