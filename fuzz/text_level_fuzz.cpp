@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the text level reader and checks what the level
-// tool and the tests rely on: a refused text names its problem and leaves
-// the level exactly as it was; an accepted one gives a level within the
+// tool and the tests rely on: a refused text names its problem in printable
+// characters only and leaves the level exactly as it was; an accepted one gives a level within the
 // level's ranges, with its brick border, that the text writer and the world
 // file writer both turn back into the same level.
 #include <cstdint>
@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ParseTextLevel(text, level, error)) {
     Check(level == before, "level unchanged on failure");
     Check(error.rfind("line ", 0) == 0, "a refusal names its line");
+    for (char c : error) Check(c >= 32 && c < 127, "the message holds only printable characters");
     return 0;
   }
   Check(fuzz::InRange(level), "parsed level within its ranges");

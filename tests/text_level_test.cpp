@@ -80,6 +80,8 @@ TEST(TextLevel, MalformedTextNamesTheLineAndTheProblem) {
       {"", "line 1: the text has no \"grid:\" line"},
       {"title: x\n", "line 1: the text has no \"grid:\" line"},
       {"colour: red\n" + Grid(), "line 1: unknown key \"colour\""},
+      {"\x1b[2Jcolour: red\n" + Grid(), "line 1: unknown key \"\\x1b[2Jcolour\""},  // nothing raw reaches a terminal
+      {"time-cost: 1\x07\n" + Grid(), "line 1: time-cost: \"1\\x07\" is not a whole number"},
       {"just words\n" + Grid(), "line 1: expected \"key: value\" or \"grid:\""},
       {"title: a\ntitle: b\n" + Grid(), "line 2: \"title\" is given twice"},
       {"title: " + std::string(31, 'x') + "\n" + Grid(), "line 1: the title has 31 characters, at most 30"},

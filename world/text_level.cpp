@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "screen/ascii_case.h"
+
 namespace morv {
 
 namespace {
@@ -50,7 +52,7 @@ bool ParseNumbers(const std::string& text, int count, int lo, int hi, std::vecto
     int value;
     auto [p, ec] = std::from_chars(text.data() + pos, text.data() + end, value);
     if (ec != std::errc() || p != text.data() + end) {
-      problem = "\"" + text.substr(pos, end - pos) + "\" is not a whole number";
+      problem = "\"" + Printable(text.substr(pos, end - pos)) + "\" is not a whole number";
       return false;
     }
     if (value < lo || value > hi) {
@@ -108,7 +110,7 @@ bool ParseTextLevel(const std::string& text, Level& level, std::string& error) {
     std::string key = Trim(line.substr(0, colon));
     std::string rest = line.substr(colon + 1);
     if (key != "title") rest = Trim(rest.substr(0, rest.find('#')));
-    if (!seen.insert(key).second) return fail(i, "\"" + key + "\" is given twice");
+    if (!seen.insert(key).second) return fail(i, "\"" + Printable(key) + "\" is given twice");
 
     std::vector<int> numbers;
     std::string problem;
@@ -146,7 +148,7 @@ bool ParseTextLevel(const std::string& text, Level& level, std::string& error) {
         return fail(i, "initial-square must be an interior cell (x 2..41, y 2..29)");
       out.initialSquare = {static_cast<std::int16_t>(numbers[0]), static_cast<std::int16_t>(numbers[1])};
     } else {
-      return fail(i, "unknown key \"" + key + "\"");
+      return fail(i, "unknown key \"" + Printable(key) + "\"");
     }
   }
   if (i >= lines.size()) {

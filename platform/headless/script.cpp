@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/scan_codes.h"
+#include "screen/ascii_case.h"
 
 namespace morv {
 
@@ -40,29 +41,6 @@ const std::map<std::string, std::string>& KeyNames() {
 }
 
 ScriptStep KeyStep(const std::string& key) { return {ScriptStep::kKey, key, 0, ""}; }
-
-// A token as it may be shown on a terminal: bytes outside printable ASCII
-// as \xNN (a script can hold anything, escape sequences too), a backslash
-// doubled, and a long token cut short.
-std::string Printable(const std::string& token) {
-  constexpr std::size_t kShown = 40;
-  std::string out;
-  for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
-    auto c = static_cast<unsigned char>(token[i]);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  if (token.size() > kShown) out += "...";
-  return out;
-}
 
 struct Token {
   std::string text;
