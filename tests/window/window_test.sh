@@ -4,6 +4,7 @@
 #   the palette, pixel for pixel what a headless run draws, keeps the 4:3
 #   picture letter-boxed when resized, and EXIT (its hot key "e") ends the
 #   program with status 0;
+# - SIGTERM in the World Builder with unsaved changes leaves a rescue file;
 # - key_echo shows the key codes and scan codes that key presses become, and
 #   Ctrl and Alt held while it starts.
 # Usage: window_test.sh GAME KEY_ECHO. Skips (77) when no X display is set.
@@ -201,6 +202,28 @@ printf 'scale 3\nscale lots\n' >"$settings"
 if open_game "1280x960 0000AA"; then
   grep -q "ignoring the window settings: .*line 2" "$work/game.err" || fail "damaged settings: '$(cat "$work/game.err")'"
   end_game "$window" "damaged settings"
+fi
+
+# The system asks the game to end (SIGTERM, which SDL turns into a quit
+# event) while the World Builder holds an unsaved block: the level is kept
+# as a new world file, and the console says where.
+rescue="$work/rescue"
+mkdir -p "$rescue"
+"$game" --data-dir "$rescue" /EDITOR >"$work/game.out" 2>"$work/game.err" &
+pid=$!
+window=$(find_window "$pid")
+if [ -n "$window" ]; then
+  press "$window" c
+  press "$window" b
+  sleep 0.3
+  kill -TERM "$pid"
+  timeout 5 tail --pid "$pid" -f /dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+  [ -f "$rescue/RESCUE1.MVT" ] || fail "SIGTERM in the World Builder left no RESCUE1.MVT"
+  grep -q "load RESCUE1" "$work/game.out" || fail "SIGTERM: no console line naming RESCUE1: '$(cat "$work/game.out")'"
+else
+  fail "/EDITOR: no window"
 fi
 
 # Ctrl+Alt at start-up, keys as text input and as extended codes (the keypad
