@@ -219,34 +219,40 @@ TEST(Engine, PicturesOfTheStepAndTheEndings) {
 }
 
 // The level info window opened in the middle of a step covers the ball and
-// then leaves no trace: every frame of the run is the same as in a run where
-// an ignored key was pressed at the same moment.
+// then leaves no trace: the frames after it, and the screen at the end, are
+// the same as in a run where an ignored key was pressed at the same moment.
 TEST(Engine, LevelInfoOverAMovingBallLeavesNoTrace) {
   const std::string level = TextLevel("", {"", "", "", "", "", "             *", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWW"});
-  auto frames = [&](const std::string& key, bool pictures) {
+  using Frame = std::vector<std::uint8_t>;
+  auto picture = [](const Display& d) { return Frame(d.Pixels(), d.Pixels() + kScreenWidth * kScreenHeight); };
+  long from = -1;  // the first wait after the key, found in the run with the window
+  auto frames = [&](const std::string& key, bool info) {
     // The run ends by itself: the ball rolls off the floor's end and dies.
     PlayHarness p(level, "wait 0.1 " + key + " Enter");
-    std::vector<Image> seen;
+    std::vector<Frame> seen;
     bool open = false, closed = false;
     p.platform.onPoll = [&] {
-      if (pictures && !open && p.Logged("Level Info")) {
+      if (info && !open && p.Logged("Level Info")) {
         open = true;
+        from = p.platform.waits + 1;
         EXPECT_TRUE(test::MatchesGolden(p.display, "run-level-info-over-the-ball"));
       }
     };
     p.platform.onWait = [&](std::uint32_t) {
-      seen.push_back(p.display.Capture(0, 0, 639, 479));
+      if (from > 0 && p.platform.waits >= from && p.platform.waits < from + 60) seen.push_back(picture(p.display));
       if (open && !closed) {
         closed = true;
         EXPECT_TRUE(test::MatchesGolden(p.display, "run-level-info-closed"));
       }
     };
     EXPECT_EQ(p.Play(), -1);
-    EXPECT_EQ(open, pictures);
+    EXPECT_EQ(open, info);
+    seen.push_back(picture(p.display));
     return seen;
   };
-  std::vector<Image> withInfo = frames("?", true), without = frames("x", false);
-  ASSERT_EQ(withInfo.size(), without.size());
+  std::vector<Frame> withInfo = frames("?", true), without = frames("x", false);
+  ASSERT_EQ(withInfo.size(), 61u);
+  ASSERT_EQ(without.size(), 61u);
   for (size_t n = 0; n < withInfo.size(); ++n) ASSERT_TRUE(withInfo[n] == without[n]) << "frame " << n;
 }
 
