@@ -81,6 +81,10 @@ WindowSettings LoadWindowSettings(const std::string& path, std::string& problem)
   WindowSettings settings;
   problem.clear();
   if (path.empty()) return settings;
+  // The settings are read once at start: the time to clear away what a
+  // save killed part way left beside them.
+  if (std::string::size_type slash = path.rfind('/'); slash != std::string::npos && slash > 0)
+    RemoveStaleTempFiles(path.substr(0, slash));
   std::string text;
   ReadResult result = ReadFile(path, kSettingsLimit, text);
   if (result == ReadResult::kCannotOpen && !FileExists(path)) return settings;  // none kept yet

@@ -250,11 +250,7 @@ TEST_F(Files, FullDiskKeepsTheOldFile) {
 }
 
 TEST_F(Files, StaleTempFilesOfDeadProcessesAreRemoved) {
-  // A PID that no process has: a child that has ended and been reaped.
-  pid_t dead = ::fork();
-  if (dead == 0) ::_exit(0);
-  ASSERT_GT(dead, 0);
-  ::waitpid(dead, nullptr, 0);
+  const int dead = test::DeadPid();
   std::string deadTemp = "A.MVT.tmp-" + std::to_string(dead) + "-0";
   std::string ownTemp = "B.MVT.tmp-" + std::to_string(::getpid()) + "-3";
   std::vector<std::string> kept = {

@@ -132,10 +132,7 @@ TEST_F(SavedLevels, AReplacedFileKeepsItsModeAndALinkIsReplacedNotFollowed) {
 }
 
 TEST_F(SavedLevels, TempFilesOfKilledSavesAreRemovedAtStart) {
-  pid_t dead = ::fork();  // a PID that no process has any more
-  if (dead == 0) ::_exit(0);
-  ASSERT_GT(dead, 0);
-  ::waitpid(dead, nullptr, 0);
+  const int dead = test::DeadPid();
   const std::string stale = "LEVEL1.MVT.tmp-" + std::to_string(dead) + "-0";
   const std::string running = "LEVEL2.MVT.tmp-1-0";  // PID 1 always runs
   // With --data-dir, and in the user's own data folder.

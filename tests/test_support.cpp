@@ -77,4 +77,12 @@ std::optional<std::string> UnprivilegedPrefix() {
   return "setpriv --reuid=nobody --regid=nogroup --clear-groups";
 }
 
+int DeadPid() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  EXPECT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
 }  // namespace morv::test

@@ -56,4 +56,8 @@ unsigned FileMode(const std::string& path);
 // missing (the test is then skipped).
 std::optional<std::string> UnprivilegedPrefix();
 
+// A PID that no process has any more: that of a child that has ended and
+// been reaped (for the temporary files of a save that was killed).
+int DeadPid();
+
 }  // namespace morv::test

@@ -102,6 +102,16 @@ TEST(WindowSettings, SaveMakesTheFolderAndReplacesTheFile) {
   EXPECT_FALSE(SaveWindowSettings(dir + "/blocker/window.conf", Scale(3)));
 }
 
+TEST(WindowSettings, LoadRemovesTheTempFileOfAKilledSave) {
+  std::string dir = test::MakeTempDir("d");
+  const int dead = test::DeadPid();
+  std::string stale = dir + "/window.conf.tmp-" + std::to_string(dead) + "-0";
+  test::WriteText(stale, "scale 9\n");
+  std::string problem;
+  LoadWindowSettings(dir + "/window.conf", problem);
+  EXPECT_EQ(test::FileMode(stale), ~0u) << "the temporary file is still there";
+}
+
 TEST(WindowSettings, PathFollowsTheConfigHome) {
   const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
   const char* savedHome = std::getenv("HOME");
