@@ -30,16 +30,10 @@ int Choose(Game& game, const std::vector<std::string>& labels, int x, int select
 
 void Prompt(Game& game, const std::string& text) { FontPrint(game.screen, text, 20, 10, kBlackOnGrey); }
 
-// A number field at (x, 10) opening with value; it opens again, with the
-// text just typed, until the number is at most max. An empty field is 0.
-// Sets unsavedChanges when the number differs from value.
+// The number field on the message line at x, for a setting of at most max;
+// sets unsavedChanges when the number differs from the old value.
 void EditNumber(Game& game, int x, std::int16_t& value, int max) {
-  std::string text = std::to_string(value);
-  int number;
-  do {
-    text = TextEntry(game.screen, x, 10, kNumberLength, text, kNumberFilter);
-    number = text.empty() ? 0 : std::stoi(text);
-  } while (number > max);
+  int number = NumberField(game.screen, x, 10, value, max);
   if (number != value) game.programFlags |= kUnsavedChanges;
   value = static_cast<std::int16_t>(number);
 }

@@ -1,6 +1,7 @@
-// The two dialogs every screen of the game uses: a message answered with
-// "Ok" and a question answered with "Yes" or "No". Each is a line of text
-// followed by its buttons, drawn over whatever the screen shows.
+// The dialogs every screen of the game uses: a message answered with "Ok"
+// and a question answered with "Yes" or "No", each a line of text followed
+// by its buttons drawn over whatever the screen shows; and the number field
+// of the editor's settings.
 #pragma once
 
 #include <string>
@@ -21,5 +22,10 @@ bool Ask(Screen& screen, const std::string& question, int y, int buttonsX);
 // Prints the message at (200, y) in white and waits for its "Ok" button,
 // a column with its left edge at buttonX and its top at y.
 void Tell(Screen& screen, const std::string& message, int y, int buttonX);
+
+// A field of up to three digits at (x, y) that opens with value; after Enter
+// it opens again, with the text just typed, while the number is above max.
+// An empty field is 0. Returns the number.
+int NumberField(Screen& screen, int x, int y, int value, int max);
 
 }  // namespace morv

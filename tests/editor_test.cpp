@@ -11,6 +11,7 @@
 
 #include "image_compare.h"
 #include "shell/program.h"
+#include "shell/startup.h"
 #include "test_support.h"
 #include "text_log.h"
 #include "world/text_level.h"
@@ -392,6 +393,40 @@ TEST(Editor, TestRunLeavesTheLevelAsItWasAndTheCursorOnTheMiddle) {
   EXPECT_EQ(lastReadout, "20,13");
   // The run changed nothing of what the menu knows.
   EXPECT_TRUE(UnsavedAtTheEnd(s.log));
+}
+
+TEST(Editor, PickCellKeepsTheBlockInsideAndLeavesTheCursor) {
+  struct Case {
+    std::string keys;
+    int w, h;
+    Cell picked;
+    bool cancelled;
+  };
+  std::string far;
+  for (int i = 0; i < 30; ++i) far += "Right Down ";
+  const Case cases[] = {
+      {far + "Enter", 10, 0, {31, 29}, false},
+      {far + "Enter", 0, 5, {41, 24}, false},
+      {"Left Left Up Enter", 0, 0, {19, 14}, false},
+      // Diagonal keys do not move it; Esc gives the cursor cell.
+      {"Home PgDn Right Esc", 0, 0, {21, 15}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    test::Harness h(c.keys);
+    SetUpProgram(h.game, true, 1);
+    h.game.board.DrawBoard();
+    h.game.board.MoveMarker(21, 15);
+    Display before = h.display;
+    PickedCell picked = PickCell(h.game, c.w, c.h);
+    EXPECT_EQ(picked.cell, c.picked);
+    EXPECT_EQ(picked.cancelled, c.cancelled);
+    // Only the cursor's marker is left, where it was.
+    EXPECT_EQ(h.game.board.mx, 21);
+    EXPECT_EQ(h.game.board.my, 15);
+    for (int y = 32; y < 480; y += 16)
+      for (int x = 0; x < 640; x += 16) ASSERT_EQ(h.display.Pixel(x + 8, y + 8), before.Pixel(x + 8, y + 8));
+  }
 }
 
 }  // namespace
