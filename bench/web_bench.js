@@ -8,9 +8,14 @@
 // - the CPU time of the whole browser while the page waits at the main menu
 //   and in the load dialog's text field, against an empty page; compare with
 //   bench/idle_cpu.sh for the window backend.
+// - the pace of play: a level whose ball rolls 30 cells to its exit by
+//   itself, timed from the run's first status bar to "You have done it!",
+//   against 30 steps of 374 ms.
 // Usage: node bench/web_bench.js [SITE] (default build-web/site, from
-// scripts/web-build.sh; run scripts/setup-debian.sh first).
+// scripts/web-build.sh; run scripts/setup-debian.sh first). The level tool
+// is build/morvantile-level unless LEVEL_TOOL names another.
 "use strict";
+const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -83,14 +88,49 @@ function browserTicks() {
   return total;
 }
 
-// The browser's share of one core over 5 s, after 1 s to settle.
+// The browser's share of one core over 5 s, after 3 s to settle.
 async function idleCpu(label) {
-  await new Promise((r) => setTimeout(r, 1000));
+  await new Promise((r) => setTimeout(r, 3000));
   const before = browserTicks();
   const start = Date.now();
   await new Promise((r) => setTimeout(r, 5000));
   const used = (browserTicks() - before) / 100;  // clock ticks of 10 ms
   console.log(`web_bench: ${(100 * used / ((Date.now() - start) / 1000)).toFixed(2)}% of a core over 5 s ${label}`);
+}
+
+// The ball starts at the left end of a floor, rolling right; the exit lies
+// 30 cells on.
+const kSteps = 30;
+function paceLevel() {
+  const rows = [];
+  for (let y = 2; y <= 29; y++) {
+    if (y === 10) rows.push("*".padEnd(40));
+    else if (y === 11) rows.push("W".repeat(kSteps) + "E" + "W".repeat(39 - kSteps));
+    else rows.push(" ".repeat(40));
+  }
+  return "title: Pace\ninitial-square: 6 10\ngrid:\n" + rows.join("\n") + "\n";
+}
+
+async function pace(browser, server, work) {
+  const tool = process.env.LEVEL_TOOL || "build/morvantile-level";
+  const text = path.join(work, "pace.txt");
+  fs.writeFileSync(text, paceLevel());
+  execFileSync(tool, ["encode", text, path.join(work, "PACE.MVT")]);
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.evaluate((bytes) => FS.writeFile("/persist/morvantile/PACE.MVT", new Uint8Array(bytes)),
+                      [...fs.readFileSync(path.join(work, "PACE.MVT"))]);
+  await page.press("l", "Enter filename to load:");
+  for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
+  await page.keyboard.type("PACE");
+  await page.press("Enter", "Name: PACE");
+  const since = page.texts.length;
+  await page.press("p", "ANTIGRAVITY:");
+  const start = page.texts[await page.waitForText("ANTIGRAVITY:", { since })].at;
+  const end = page.texts[await page.waitForText("You have done it!", { since, timeout: 60000 })].at;
+  const ms = (end - start) / kSteps;
+  console.log(`web_bench: ${ms.toFixed(1)} ms per horizontal step over ${kSteps} steps (the pace: 374 ms)`);
+  await page.close();
 }
 
 (async () => {
@@ -99,6 +139,16 @@ async function idleCpu(label) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvantile-bench-"));
   const browser = await openBrowser(path.join(work, "profile"));
   try {
+    let page = await browser.open(server.url + "/empty.html");
+    await idleCpu("with an empty page");
+    await page.close();
+    page = await browser.open(server.url + "/index.html?log");
+    await page.waitForText("Select Choice and Press Enter");
+    await idleCpu("at the main menu");
+    await page.press("l", "Enter filename to load:");
+    await idleCpu("in the load dialog's text field");
+    await page.close();
+
     const empty = [], game = [];
     const first = await firstFrame(browser, server.url + "/index.html");
     for (let i = 0; i < 5; i++) {
@@ -110,15 +160,7 @@ async function idleCpu(label) {
     console.log(`web_bench: first menu frame ${first.toFixed(0)} ms on the first visit (${(first - base).toFixed(0)} ms more), ` +
                 `${median(game).toFixed(0)} ms on later visits (${(median(game) - base).toFixed(0)} ms more); budget 500 ms more`);
 
-    let page = await browser.open(server.url + "/empty.html");
-    await idleCpu("with an empty page");
-    await page.close();
-    page = await browser.open(server.url + "/index.html?log");
-    await page.waitForText("Select Choice and Press Enter");
-    await idleCpu("at the main menu");
-    await page.press("l", "Enter filename to load:");
-    await idleCpu("in the load dialog's text field");
-    await page.close();
+    await pace(browser, server, work);
   } finally {
     await browser.close();
     server.close();

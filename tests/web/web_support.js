@@ -62,7 +62,7 @@ async function openBrowser(profileDir) {
 
 // The page with the game loaded from url, plus:
 // - texts: the text log so far (the page mirrors it to the console with ?log),
-//   one { x, y, mode, text } per drawn text; waitForText(text) waits for one,
+//   one { x, y, mode, text, at (when it arrived, ms) } per drawn text; waitForText(text) waits for one,
 //   press(key, text) types a key and waits for the text it brings;
 // - waitForPicture(png): waits until the canvas shows the PNG's pixels;
 // - canvasPng(): the canvas as a PNG.
@@ -73,7 +73,7 @@ async function withHelpers(page, url) {
   page.on("console", (message) => {
     const fields = message.text().split("\t");
     if (fields.length === 4) {
-      page.texts.push({ x: +fields[0], y: +fields[1], mode: +fields[2], text: fields[3] });
+      page.texts.push({ x: +fields[0], y: +fields[1], mode: +fields[2], text: fields[3], at: Date.now() });
       waiters = waiters.filter((w) => !w());
     } else if (message.type() === "error") {
       page.errors.push(message.text());
