@@ -80,6 +80,12 @@ async function withHelpers(page, url) {
     }
   });
   page.on("pageerror", (error) => page.errors.push(String(error)));
+  // Closes the page; an error the page reported (a failed run of the
+  // program) is an exception here.
+  page.finish = async () => {
+    await page.close();
+    if (page.errors.length) throw new Error("the page reported: " + page.errors.join(" | "));
+  };
 
   // Waits for a text among those drawn (or those after the first since);
   // returns its index in page.texts.

@@ -77,7 +77,7 @@ async function editorSaveSurvivesReload(browser, server) {
   const since = page.texts.length;
   await enterName(page, "MINE", "File Name: MINE");
   await page.waitForText("Game Title: First Roll", { since });
-  await page.close();
+  await page.finish();
 }
 
 // A level the ball solves by itself, played from the menu to "You have
@@ -108,7 +108,7 @@ async function scoreSurvivesReload(browser, server) {
   await page.press("Escape", "You are dead.");
   await page.press("Enter", "Top Scorers");
   await page.waitForText("Web Tester", { since });
-  await page.close();
+  await page.finish();
 }
 
 (async () => {
@@ -126,7 +126,7 @@ async function scoreSurvivesReload(browser, server) {
         fs.writeFileSync(path.join(work, c.name + ".actual.png"), await page.canvasPng());
         fail(`${c.name}: ${difference} (pictures kept in ${work})`);
       }
-      await page.close();
+      await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
     for (const test of [scoreSurvivesReload, editorSaveSurvivesReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
