@@ -5,6 +5,7 @@
 #   picture letter-boxed when resized, and EXIT (its hot key "e") ends the
 #   program with status 0;
 # - SIGTERM in the World Builder with unsaved changes leaves a rescue file;
+# - a level played with PLAY GAME ends on the same screen as headless;
 # - key_echo shows the key codes and scan codes that key presses become, and
 #   Ctrl and Alt held while it starts.
 # Usage: window_test.sh GAME KEY_ECHO. Skips (77) when no X display is set.
@@ -224,6 +225,40 @@ if [ -n "$window" ]; then
   grep -q "load RESCUE1" "$work/game.out" || fail "SIGTERM: no console line naming RESCUE1: '$(cat "$work/game.out")'"
 else
   fail "/EDITOR: no window"
+fi
+
+# A run in the window: a level whose ball rolls three cells to an exit,
+# loaded and played with PLAY GAME; its closing screen is pixel for pixel
+# the one a headless run of the same keys ends on.
+played="$work/played"
+mkdir -p "$played"
+{
+  printf 'title: Three Steps\ngrid:\n'
+  printf '%-40s\n' "" "*" "WWWE"
+  for _ in $(seq 25); do printf '%40s\n' ""; done
+} >"$played/three.txt"
+"$(dirname "$game")/morvantile-level" encode "$played/three.txt" "$played/LEVEL1.MVT" --seed 1
+printf 'L Enter P wait 5' >"$played/play.keys"
+"$game" --data-dir "$played" --seed 1 --script "$played/play.keys" --shot "$played/done.png"
+"$game" --data-dir "$played" --seed 1 --scale 1 --text-log "$played/log.txt" >"$work/game.out" 2>"$work/game.err" &
+pid=$!
+window=$(find_window "$pid")
+if [ -n "$window" ]; then
+  press "$window" l
+  press "$window" Return
+  sleep 0.3
+  press "$window" p
+  for _ in $(seq 50); do grep -q "You have done it!" "$played/log.txt" 2>/dev/null && break; sleep 0.1; done
+  grep -q "You have done it!" "$played/log.txt" || fail "the run in the window did not reach its exit"
+  sleep 0.3
+  xwd -silent -id "$window" | convert xwd:- "$work/window.png"
+  differing=$(compare -metric AE "$work/window.png" "$played/done.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "the run's closing screen differs from the headless one in $differing pixels"
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  pid=""
+else
+  fail "PLAY GAME: no window"
 fi
 
 # Ctrl+Alt at start-up, keys as text input and as extended codes (the keypad
