@@ -1,7 +1,5 @@
 // The cursor, placement, STICK and the ball's start: the steps of the World
 // Builder's loop that act on the cursor cell, and PickCell.
-#include <array>
-
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "screen/font_print.h"
@@ -10,31 +8,6 @@
 namespace morv {
 
 namespace {
-
-
-// The cursor keys and the step each takes: Home, Up and PgUp go up; Home,
-// Left and End go left; PgUp, Right and PgDn go right; End, Down and PgDn go
-// down.
-struct CursorStep {
-  int scanCode;
-  int dx, dy;
-};
-constexpr std::array<CursorStep, 8> kCursorSteps = {{
-    {key::kHome, -1, -1},
-    {key::kUp, 0, -1},
-    {key::kPgUp, +1, -1},
-    {key::kLeft, -1, 0},
-    {key::kRight, +1, 0},
-    {key::kEnd, -1, +1},
-    {key::kDown, 0, +1},
-    {key::kPgDn, +1, +1},
-}};
-
-const CursorStep* StepOf(const std::string& k) {
-  for (const CursorStep& step : kCursorSteps)
-    if (IsExtended(k, step.scanCode)) return &step;
-  return nullptr;
-}
 
 // The last two characters of a number written with a leading space.
 std::string TwoColumns(int n) {
@@ -61,7 +34,7 @@ void PlaceBallImage(Game& game, RasterOp op) {
 void MoveCursor(Game& game) {
   EditorState& editor = game.editor;
   Board& board = game.board;
-  const CursorStep* step = StepOf(editor.key);
+  const DirectionKey* step = DirectionOf(editor.key);
   if (!step) return;
   int nx = board.mx + step->dx, ny = board.my + step->dy;
   // A diagonal step that would leave the interior on one axis is refused

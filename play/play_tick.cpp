@@ -1,7 +1,5 @@
 #include "play/play_tick.h"
 
-#include <array>
-
 #include "play/ball_engine.h"
 #include "play/level_info.h"
 #include "play/status_bar.h"
@@ -10,21 +8,6 @@
 namespace morv {
 
 namespace {
-
-// The eight keys of the numeric block and where each moves the marker.
-struct MarkerKey {
-  int scanCode, dx, dy;
-};
-constexpr std::array<MarkerKey, 8> kMarkerKeys{{
-    {key::kHome, -1, -1},
-    {key::kUp, 0, -1},
-    {key::kPgUp, +1, -1},
-    {key::kLeft, -1, 0},
-    {key::kRight, +1, 0},
-    {key::kEnd, -1, +1},
-    {key::kDown, 0, +1},
-    {key::kPgDn, +1, +1},
-}};
 
 void MoveMarkerBy(Game& game, int dx, int dy) {
   Board& board = game.board;
@@ -77,8 +60,7 @@ void PlayTick(Game& game, Run& run) {
   while (!s.PollKey().empty()) {
   }
 
-  for (const MarkerKey& m : kMarkerKeys)
-    if (IsExtended(key, m.scanCode)) return MoveMarkerBy(game, m.dx, m.dy);
+  if (const DirectionKey* d = DirectionOf(key)) return MoveMarkerBy(game, d->dx, d->dy);
   if (key == "1" || key == "2" || key == "3") return PlaceCommandAtMarker(game, run, key[0] - '0');
   if (key == " " || IsExtended(key, key::kDelete)) return RemoveCommandAtMarker(game, run);
   if (IsExtended(key, key::kF1) || key == "/" || key == "?") return ShowLevelInfo(s, game.level);

@@ -4,6 +4,7 @@
 // the key table of the game.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace morv {
@@ -39,5 +40,30 @@ inline bool IsExtended(const std::string& keyCode, int scanCode) {
 
 // True when the key code is this ordinary key.
 inline bool IsKey(const std::string& keyCode, char c) { return keyCode.size() == 1 && keyCode[0] == c; }
+
+// The eight keys of the numeric block that move the marker (in a run) or
+// the cursor (in the editor) one cell, and the step each takes: Home, Up and
+// PgUp go up; Home, Left and End go left; PgUp, Right and PgDn go right; End,
+// Down and PgDn go down.
+struct DirectionKey {
+  int scanCode, dx, dy;
+};
+inline constexpr std::array<DirectionKey, 8> kDirectionKeys{{
+    {key::kHome, -1, -1},
+    {key::kUp, 0, -1},
+    {key::kPgUp, +1, -1},
+    {key::kLeft, -1, 0},
+    {key::kRight, +1, 0},
+    {key::kEnd, -1, +1},
+    {key::kDown, 0, +1},
+    {key::kPgDn, +1, +1},
+}};
+
+// The direction key that the key code is, or null.
+inline const DirectionKey* DirectionOf(const std::string& keyCode) {
+  for (const DirectionKey& d : kDirectionKeys)
+    if (IsExtended(keyCode, d.scanCode)) return &d;
+  return nullptr;
+}
 
 }  // namespace morv
