@@ -76,7 +76,11 @@ async function editorSaveSurvivesReload(browser, server) {
   await page.press("l", "Enter filename to load:");
   const since = page.texts.length;
   await enterName(page, "MINE", "File Name: MINE");
-  await page.waitForText("Game Title: First Roll", { since });
+  const title = /^title: (.*)$/m.exec(fs.readFileSync(path.join(levelsDir, "LEVEL1.txt"), "utf8"))[1];
+  await page.waitForText("Game Title: " + title, { since });
+  // EXIT ends the program, and the page says so.
+  await page.keyboard.press("e");
+  await page.waitForSelector("#ended", { state: "visible", timeout: 5000 });
   await page.finish();
 }
 
