@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/changed_area.h"
 #include "platform/png_file.h"
 #include "platform/scan_codes.h"
 #include "platform/screenshot.h"
@@ -391,29 +392,6 @@ class SdlPlatform : public Platform {
     map(pictureHeight, kScreenHeight, sourceRow_, firstRow_);
   }
 
-  // The smallest rectangle of game pixels that differ from what the window
-  // shows; false when nothing does.
-  bool ChangedArea(SDL_Rect& area) const {
-    const std::uint8_t* now = display_.Pixels();
-    int top = -1, bottom = -1, left = kScreenWidth, right = -1;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const std::uint8_t* a = now + y * kScreenWidth;
-      const std::uint8_t* b = shown_.data() + y * kScreenWidth;
-      if (std::memcmp(a, b, kScreenWidth) == 0) continue;
-      if (top < 0) top = y;
-      bottom = y;
-      int x = 0;
-      while (a[x] == b[x]) ++x;
-      left = std::min(left, x);
-      x = kScreenWidth - 1;
-      while (a[x] == b[x]) --x;
-      right = std::max(right, x);
-    }
-    if (top < 0) return false;
-    area = {left, top, right - left + 1, bottom - top + 1};
-    return true;
-  }
-
   // Shows what changed: the game pixels that differ from the last present,
   // scaled and converted through the palette straight into the window's
   // surface, and only that part of the window updated. A blinking cursor
@@ -425,7 +403,7 @@ class SdlPlatform : public Platform {
     bool full = reshow_ || surface->w != windowWidth_ || surface->h != windowHeight_ || surface != surface_ ||
                 display_.Palette() != palette_;
     reshow_ = false;
-    SDL_Rect area{0, 0, kScreenWidth, kScreenHeight};
+    PixelArea area{0, 0, kScreenWidth, kScreenHeight};
     if (full) {
       surface_ = surface;
       Layout(surface->w, surface->h);
@@ -435,7 +413,7 @@ class SdlPlatform : public Platform {
                                  static_cast<Uint8>(ScaleComponent(palette_[n].g)),
                                  static_cast<Uint8>(ScaleComponent(palette_[n].b)));
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    } else if (!ChangedArea(area)) {
+    } else if (!ChangedArea(display_.Pixels(), shown_.data(), area)) {
       return;
     }
     std::copy(display_.Pixels(), display_.Pixels() + shown_.size(), shown_.begin());

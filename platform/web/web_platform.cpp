@@ -11,6 +11,7 @@
 #include <iostream>
 #include <vector>
 
+#include "platform/changed_area.h"
 #include "platform/png_file.h"
 #include "platform/web/web_keys.h"
 
@@ -222,39 +223,23 @@ class WebPlatform : public Platform {
     shownGeneration_ = display_.Generation();
     const std::uint8_t* pixels = display_.Pixels();
     bool full = !hasPresented_ || display_.Palette() != palette_;
-    int top = 0, bottom = kScreenHeight - 1, left = 0, right = kScreenWidth - 1;
+    PixelArea area{0, 0, kScreenWidth, kScreenHeight};
     if (full) {
       palette_ = display_.Palette();
       for (int n = 0; n < 16; ++n)
         colours_[n] = {static_cast<std::uint8_t>(ScaleComponent(palette_[n].r)),
                        static_cast<std::uint8_t>(ScaleComponent(palette_[n].g)),
                        static_cast<std::uint8_t>(ScaleComponent(palette_[n].b)), 255};
-    } else {
-      top = -1;
-      left = kScreenWidth;
-      right = -1;
-      for (int y = 0; y < kScreenHeight; ++y) {
-        const std::uint8_t* a = pixels + y * kScreenWidth;
-        const std::uint8_t* b = shown_.data() + y * kScreenWidth;
-        if (std::memcmp(a, b, kScreenWidth) == 0) continue;
-        if (top < 0) top = y;
-        bottom = y;
-        int x = 0;
-        while (a[x] == b[x]) ++x;
-        left = std::min(left, x);
-        x = kScreenWidth - 1;
-        while (a[x] == b[x]) --x;
-        right = std::max(right, x);
-      }
-      if (top < 0) return;
+    } else if (!ChangedArea(pixels, shown_.data(), area)) {
+      return;
     }
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
       const std::uint8_t* source = pixels + y * kScreenWidth;
       std::uint8_t* row = rgba_.data() + y * kScreenWidth * 4;
-      for (int x = left; x <= right; ++x) std::memcpy(row + x * 4, colours_[source[x] & 15].data(), 4);
+      for (int x = area.x; x < area.x + area.w; ++x) std::memcpy(row + x * 4, colours_[source[x] & 15].data(), 4);
     }
     std::memcpy(shown_.data(), pixels, shown_.size());
-    morv_put_frame(rgba_.data(), left, top, right - left + 1, bottom - top + 1);
+    morv_put_frame(rgba_.data(), area.x, area.y, area.w, area.h);
   }
 
   Display& display_;
