@@ -5,7 +5,6 @@
 
 #include "editor/editor.h"
 #include "screen/ascii_case.h"
-#include "screen/font_print.h"
 #include "screen/keys.h"
 #include "screen/push_button.h"
 
@@ -14,22 +13,12 @@ namespace {
 
 const std::string kEnd(1, kItemEnd);
 
-// A prompt on the message line, without a button.
-void Prompt(Game& game, const std::string& text) { FontPrint(game.screen, text, 20, 10, kBlackOnGrey); }
-
 // Waits for a key and upper-cases it. Delete stays the extended key, so at
 // these prompts it is no tile key.
 std::string WaitKey(Game& game) {
   std::string k;
   while (k.empty()) k = ToUpper(game.screen.PollKey());
   return k;
-}
-
-// The ball image follows ballStart.
-void FollowStart(Game& game) {
-  auto [px, py] = CellToPixel(game.level.ballStart.x, game.level.ballStart.y);
-  game.editor.ballImageX = px + 4;
-  game.editor.ballImageY = py + 4;
 }
 
 // Grows and shrinks the rectangle from the cursor cell with the arrow keys,
@@ -74,14 +63,14 @@ void MoveOrCopy(Game& game, const Selection& area, bool move) {
   EditorState& editor = game.editor;
   Board& board = game.board;
   DrawBuilderBar(game);
-  Prompt(game, move ? "Select a position to move to." : "Press <Enter> to copy, press <Esc> when finished.");
+  EditorPrompt(game, move ? "Select a position to move to." : "Press <Enter> to copy, press <Esc> when finished.");
   do {
     PickedCell target = PickCell(game, area.x2 - area.x1, area.y2 - area.y1);
     if (target.cancelled) return;
     board.MoveMarker(target.cell.x, target.cell.y);
     StampArea(board, game.snapshot, area, target.cell, move, editor.ballPlaced);
     if (editor.ballPlaced) {
-      FollowStart(game);
+      FollowBallStart(game);
       PlaceBallImage(game, RasterOp::kCopy);
     }
   } while (!move);
@@ -104,17 +93,17 @@ bool AskTileKey(Game& game, char& tileKey) {
 void FillOrRectangle(Game& game, const Selection& area, bool fill) {
   EditorState& editor = game.editor;
   DrawBuilderBar(game);
-  Prompt(game, fill ? "Enter command no. 1 to fill with." : "Enter a command key to use.");
+  EditorPrompt(game, fill ? "Enter command no. 1 to fill with." : "Enter a command key to use.");
   char key1, key2;
   if (!AskTileKey(game, key1)) return;
   if (!fill) {
     DrawAreaRectangle(game.board, area, key1, editor.ballPlaced);
     return;
   }
-  Prompt(game, "Enter command no. 2 to fill with.");
+  EditorPrompt(game, "Enter command no. 2 to fill with.");
   if (!AskTileKey(game, key2)) return;
   DrawBuilderBar(game);
-  Prompt(game, "Select fill style:");
+  EditorPrompt(game, "Select fill style:");
   int style = key2 == key1 ? kAlternate
                            : PushButton(game.screen, "Alternate" + kEnd + "Random" + kEnd, 250, 10, kRowCentred, 1);
   FillArea(game.board, area, key1, key2, style, editor.ballPlaced);
@@ -128,7 +117,7 @@ void Flip(Game& game, const Selection& area) {
     if (editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
     FlipArea(game.board, area, choice == 1, editor.ballPlaced);
     if (editor.ballPlaced) {
-      FollowStart(game);
+      FollowBallStart(game);
       PlaceBallImage(game, RasterOp::kXor);
     }
   }
@@ -170,7 +159,7 @@ void PaintDroppingStart(Board& board, int x, int y, char key, bool& ballPlaced) 
 
 void AreaTools(Game& game) {
   SnapshotLevel(game.level, game.snapshot, true);
-  Prompt(game, "Select area.");
+  EditorPrompt(game, "Select area.");
   Selection area;
   if (!SelectArea(game, area)) return;
   DrawBuilderBar(game);
@@ -188,7 +177,7 @@ void FloodFillKey(Game& game) {
   EditorState& editor = game.editor;
   Board& board = game.board;
   Level& level = game.level;
-  Prompt(game, "Press a command key to fill with.");
+  EditorPrompt(game, "Press a command key to fill with.");
   std::string k = WaitKey(game);
   DrawBuilderBar(game);
   // Emptied so that Esc here does not end the editor.

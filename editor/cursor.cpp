@@ -15,10 +15,18 @@ std::string TwoColumns(int n) {
   return text.substr(text.size() - 2);
 }
 
+Cell MakeCell(int x, int y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
+
 }  // namespace
 
 void ShowCoordinates(Game& game, int x, int y) {
   FontPrint(game.screen, TwoColumns(x - 1) + "," + TwoColumns(y - 1), 480, 8, kWhiteOnGrey);
+}
+
+void FollowBallStart(Game& game) {
+  auto [px, py] = CellToPixel(game.level.ballStart.x, game.level.ballStart.y);
+  game.editor.ballImageX = px + 4;
+  game.editor.ballImageY = py + 4;
 }
 
 void PlaceBallImage(Game& game, RasterOp op) {
@@ -53,7 +61,7 @@ void Stick(Game& game) {
     EditorMessage(game, "Sticked key has been cleared.");
     return;
   }
-  FontPrint(game.screen, "Press a command key to stick to.", 20, 10, kBlackOnGrey);
+  EditorPrompt(game, "Press a command key to stick to.");
   std::string k;
   while (k.empty()) k = EditorKey(game.screen.PollKey());
   if (IsTileKey(k)) {
@@ -71,8 +79,7 @@ void PlaceKey(Game& game) {
   Board& board = game.board;
   game.programFlags |= kUnsavedChanges;
   // A tile on the start cell drops the start; the painter covers ballImage.
-  if (game.level.ballStart == Cell{static_cast<std::int16_t>(board.mx), static_cast<std::int16_t>(board.my)})
-    editor.ballPlaced = false;
+  if (game.level.ballStart == MakeCell(board.mx, board.my)) editor.ballPlaced = false;
   board.PlaceTile(board.mx, board.my, editor.key[0]);
   if (editor.StickOn() && editor.key != editor.stickKey) editor.stickKey = editor.key;
 }
@@ -85,10 +92,8 @@ void SetBallStart(Game& game) {
   // The ball may start on a valve; anything else but an empty cell goes.
   if (std::string(kStartTiles).find(level.At(board.mx, board.my)) == std::string::npos)
     board.PlaceTile(board.mx, board.my, tile::kEmpty);
-  level.ballStart = {static_cast<std::int16_t>(board.mx), static_cast<std::int16_t>(board.my)};
-  auto [px, py] = CellToPixel(board.mx, board.my);
-  editor.ballImageX = px + 4;
-  editor.ballImageY = py + 4;
+  level.ballStart = MakeCell(board.mx, board.my);
+  FollowBallStart(game);
   PlaceBallImage(game, RasterOp::kXor);
   editor.ballPlaced = true;
 }
@@ -122,8 +127,7 @@ PickedCell PickCell(Game& game, int w, int h) {
   board.ToggleMarker(board.mx, board.my);
   PickedCell picked;
   picked.cancelled = IsKey(k, key::kEsc);
-  picked.cell = picked.cancelled ? Cell{static_cast<std::int16_t>(board.mx), static_cast<std::int16_t>(board.my)}
-                                 : Cell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  picked.cell = picked.cancelled ? MakeCell(board.mx, board.my) : MakeCell(x, y);
   return picked;
 }
 

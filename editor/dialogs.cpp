@@ -28,8 +28,6 @@ int Choose(Game& game, const std::vector<std::string>& labels, int x, int select
   return PushButton(game.screen, Items(labels), x, 10, kRowCentred, selection);
 }
 
-void Prompt(Game& game, const std::string& text) { FontPrint(game.screen, text, 20, 10, kBlackOnGrey); }
-
 // The number field on the message line at x, for a setting of at most max;
 // sets unsavedChanges when the number differs from the old value.
 void EditNumber(Game& game, int x, std::int16_t& value, int max) {
@@ -97,7 +95,7 @@ void EditDirections(Game& game) {
     else
       EditDirection(game, "Up", "Down", level.verticalDirection);
   } else {
-    Prompt(game, "Enter gravity ( < 28 ):");
+    EditorPrompt(game, "Enter gravity ( < 28 ):");
     EditNumber(game, 205, level.fallLimit, 27);
   }
   DrawBuilderBar(game);
@@ -107,7 +105,7 @@ void EditCommandCount(Game& game) {
   int kind = Choose(game, {"Antigravity", "Barricade", "Bridge"}, 320);
   DrawBuilderBar(game);
   std::string prompt = std::string("Enter new number of ") + kCommandNames[kind - 1] + " commands ( < 256 ):";
-  Prompt(game, prompt);
+  EditorPrompt(game, prompt);
   EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, game.level.commandStock[kind], 255);
   DrawBuilderBar(game);
 }
@@ -116,7 +114,7 @@ void EditTitle(Game& game) {
   Level& level = game.level;
   std::string old = level.title;
   DrawBuilderBar(game);
-  Prompt(game, "Enter Level Title:");
+  EditorPrompt(game, "Enter Level Title:");
   level.title = TextEntry(game.screen, 164, 10, kTitleLength, level.title, kTitleFilter);
   DrawBuilderBar(game);
   if (level.title != old) game.programFlags |= kUnsavedChanges;
@@ -127,7 +125,7 @@ void EditPenalty(Game& game) {
   int which = Choose(game, {"Antigravity", "Barricade", "Bridge", "Time"}, 270);
   DrawBuilderBar(game);
   std::string prompt = std::string(which == 4 ? "Time" : kCommandNames[which - 1]) + " penalty =";
-  Prompt(game, prompt);
+  EditorPrompt(game, prompt);
   std::int16_t& value = which == 4 ? level.timeCost : level.commandCost[which];
   EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, value, 100);
   DrawBuilderBar(game);
@@ -136,7 +134,7 @@ void EditPenalty(Game& game) {
 void EditInitialSquare(Game& game) {
   Board& board = game.board;
   Level& level = game.level;
-  Prompt(game, "Select the square to start with.");
+  EditorPrompt(game, "Select the square to start with.");
   int cursorX = board.mx, cursorY = board.my;
   board.MoveMarker(level.initialSquare.x, level.initialSquare.y);
   PickedCell picked = PickCell(game, 0, 0);

@@ -18,9 +18,6 @@ const std::string kEsc(1, key::kEsc);
 
 std::string F(int n) { return key::Extended(key::kF1 + n - 1); }
 
-// The commands of the key table. Esc, the cursor keys, Delete, the tile
-// keys, "K" and "*" are steps of every pass of the loop (EditWorld), since
-// one key press may move the cursor and then place the STICK key.
 // The area tools change the level even when cancelled, as far as the
 // unsavedChanges flag is concerned.
 void AreaToolsCommand(Game& game) {
@@ -29,9 +26,12 @@ void AreaToolsCommand(Game& game) {
   game.programFlags |= kUnsavedChanges;
 }
 
+// The commands of the key table. Esc, the cursor keys, Delete, the tile
+// keys, "K" and "*" are steps of every pass of the loop (EditWorld), since
+// one key press may move the cursor and then place the STICK key.
 struct Command {
   std::string key;
-  void (*run)(Game&);  // null: the key does nothing yet
+  void (*run)(Game&);
 };
 
 const Command kCommands[] = {
@@ -51,7 +51,7 @@ const Command kCommands[] = {
 
 void RunCommand(Game& game) {
   for (const Command& command : kCommands)
-    if (command.key == game.editor.key && command.run) command.run(game);
+    if (command.key == game.editor.key) command.run(game);
 }
 
 }  // namespace
@@ -74,8 +74,10 @@ void DrawBuilderBar(Game& game) {
   DrawPanel(s.display, 523, 8, 633, 23, kSunkenFrame);
 }
 
+void EditorPrompt(Game& game, const std::string& text) { FontPrint(game.screen, text, 20, 10, kBlackOnGrey); }
+
 void EditorMessage(Game& game, const std::string& text, int buttonX) {
-  FontPrint(game.screen, text, 20, 10, kBlackOnGrey);
+  EditorPrompt(game, text);
   PushButton(game.screen, kOkItems, buttonX, 10, kColumnLeft, 1);
 }
 
@@ -86,9 +88,7 @@ void EditWorld(Game& game) {
   game.board.MoveMarker(21, 15);
   editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
   if (editor.ballPlaced) {
-    auto [px, py] = CellToPixel(level.ballStart.x, level.ballStart.y);
-    editor.ballImageX = px + 4;
-    editor.ballImageY = py + 4;
+    FollowBallStart(game);
     PlaceBallImage(game, RasterOp::kXor);
   }
   DrawBuilderBar(game);

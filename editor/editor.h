@@ -24,8 +24,11 @@ void EditWorld(Game& game);
 // read-out as outdated.
 void DrawBuilderBar(Game& game);
 
-// A message on the message line (20, 10) with an "Ok" button whose left
-// edge is at buttonX; waits for the button.
+// A prompt on the message line: black on grey at (20, 10).
+void EditorPrompt(Game& game, const std::string& text);
+
+// A message on the message line with an "Ok" button whose left edge is at
+// buttonX; waits for the button.
 void EditorMessage(Game& game, const std::string& text, int buttonX = 255);
 
 // The read-out of cell (x, y) at (480, 8): x - 1 and y - 1 in two columns
@@ -41,6 +44,10 @@ struct PickedCell {
   bool cancelled = false;
 };
 PickedCell PickCell(Game& game, int w, int h);
+
+// ballImagePos for the cell of ballStart: its corner + (4, 4), which
+// centres the 9 x 9 image in the 16 x 16 cell.
+void FollowBallStart(Game& game);
 
 // Places ballImage at ballImagePos: with XOR it toggles over an intact
 // cell; with copy it is drawn opaque (for a start cell just repainted),
