@@ -89,11 +89,13 @@ class WebPlatform : public Platform {
       : display_(display), shown_(kScreenWidth * kScreenHeight, 0), rgba_(kScreenWidth * kScreenHeight * 4, 255) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnBlur);
   }
 
   ~WebPlatform() override {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
   }
 
   std::string PollKey() override {
@@ -161,6 +163,17 @@ class WebPlatform : public Platform {
     platform->held_ = {event->ctrlKey != 0, event->altKey != 0};
     if (int make = WebMakeCode(event->code)) platform->lastScanCode_ = make + 128;
     morv_wake_up();  // a release is news too: a button waits for it
+    return false;
+  }
+
+  // The page lost the keyboard (another window or tab took it): the keys
+  // held now are released where the page cannot see it, so they count as
+  // released, or a button waiting for its key to come up would wait on.
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    auto* platform = static_cast<WebPlatform*>(self);
+    if (platform->lastScanCode_ && platform->lastScanCode_ < 128) platform->lastScanCode_ += 128;
+    platform->held_ = {};
+    morv_wake_up();
     return false;
   }
 

@@ -84,6 +84,20 @@ async function editorSaveSurvivesReload(browser, server) {
   await page.finish();
 }
 
+// A button chosen with a key waits for the key to come up; when the page
+// loses the keyboard meanwhile, the release never comes, so the key counts
+// as released.
+async function keyHeldWhenThePageLosesTheKeyboard(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  const since = page.texts.length;
+  await page.keyboard.down("l");
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  await page.waitForText("Enter filename to load:", { since, timeout: 5000 });
+  await page.keyboard.up("l");
+  await page.finish();
+}
+
 // A level the ball solves by itself, played from the menu to "You have
 // done it!"; the name entered in the table is still there after a reload.
 async function scoreSurvivesReload(browser, server) {
@@ -132,7 +146,7 @@ async function scoreSurvivesReload(browser, server) {
       }
       await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
-    for (const test of [scoreSurvivesReload, editorSaveSurvivesReload]) {
+    for (const test of [keyHeldWhenThePageLosesTheKeyboard, scoreSurvivesReload, editorSaveSurvivesReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
