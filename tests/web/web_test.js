@@ -98,6 +98,28 @@ async function keyHeldWhenThePageLosesTheKeyboard(browser, server) {
   await page.finish();
 }
 
+// The keys the game takes are kept from the browser (no scrolling, no focus
+// moving, no help page); keys the game does not take are left to it.
+async function gameKeysAreKeptFromTheBrowser(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.evaluate(() => {
+    window.seen = {};
+    document.addEventListener("keydown", (event) => { window.seen[event.key] = event.defaultPrevented; });
+  });
+  const kept = ["ArrowDown", "ArrowUp", "PageDown", "Home", "Tab", "Backspace", "F1", "F5", "F10"];
+  const left = ["F11", "F12", "Shift"];
+  // The menu takes these without leaving it.
+  for (const key of [...kept, ...left]) await page.keyboard.press(key);
+  // Space in the load dialog's field, where a file name cannot take it.
+  await page.press("l", "Enter filename to load:");
+  await page.keyboard.press("Space");
+  const seen = await page.evaluate(() => window.seen);
+  for (const key of [...kept, " "]) if (seen[key] !== true) fail(`${JSON.stringify(key)} reached the browser`);
+  for (const key of left) if (seen[key] !== false) fail(`${key} was kept from the browser`);
+  await page.finish();
+}
+
 // A level the ball solves by itself, played from the menu to "You have
 // done it!"; the name entered in the table is still there after a reload.
 async function scoreSurvivesReload(browser, server) {
@@ -146,7 +168,7 @@ async function scoreSurvivesReload(browser, server) {
       }
       await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
-    for (const test of [keyHeldWhenThePageLosesTheKeyboard, scoreSurvivesReload, editorSaveSurvivesReload]) {
+    for (const test of [gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, scoreSurvivesReload, editorSaveSurvivesReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
