@@ -1,6 +1,7 @@
 // How long the game takes from launch until its main menu is on the screen
 // (needs an X display): starts build/morvantile (or the program given) 20
-// times with an empty data folder and config home, times each start from
+// times, 0.3 s apart, with an empty data folder and config home, times each
+// start from
 // just before the spawn to the moment the window backend reports its first
 // picture taken by the X server (through MORVANTILE_FIRST_FRAME_FD), ends it
 // and prints the median, the fastest and the slowest start, and the median
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     times.push_back(elapsed);
+    // The X server takes a while to tidy up after a client that has gone (its
+    // window, its shared memory); a start right after that waits for it and
+    // would measure the server instead of the game.
+    usleep(300000);
   }
   std::filesystem::remove_all(folder);
   std::sort(times.begin(), times.end());
