@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -507,6 +509,20 @@ class ScopedEnvironment {
   bool hadOld_ = false;
 };
 
+// SDL ends its wait for an event by sending an event of its own to the
+// window over a second X connection, also when the event it waited for has
+// just come. When the program closes the window right after such a wait (EXIT
+// chosen with a key whose release ended the wait), the X server may get to
+// that event only after the window is gone, and Xlib's default handler would
+// end the program with status 1 over it. That one error is harmless and is
+// ignored; every other goes to the handler that was there before.
+XErrorHandler previousXErrorHandler = nullptr;
+
+int IgnoreLateWakeUp(::Display* display, XErrorEvent* error) {
+  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+  return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
 // Starts SDL's video. On X11 that opens an input method, which reads the
 // compose table of the user's locale: for a UTF-8 locale some 6000 lines,
 // which took more CPU time than everything else of the start-up together.
@@ -516,7 +532,9 @@ class ScopedEnvironment {
 // user's own XCOMPOSEFILE or ~/.XCompose is still read.
 bool StartVideo() {
   ScopedEnvironment locale("LC_ALL", "C");
-  return SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
+  return true;
 }
 
 }  // namespace
