@@ -84,6 +84,32 @@ async function editorSaveSurvivesReload(browser, server) {
   await page.finish();
 }
 
+// The picture at the largest whole scale that fits the window (a fraction
+// only below 640 x 480), centred, with crisp pixels.
+async function pictureFitsTheWindow(browser, server) {
+  const page = await browser.open(server.url + "/index.html");
+  const cases = [
+    { window: [1400, 1000], picture: [60, 20, 1280, 960] },
+    { window: [1279, 2000], picture: [319.5, 760, 640, 480] },
+    { window: [640, 480], picture: [0, 0, 640, 480] },
+    { window: [320, 400], picture: [0, 80, 320, 240] },
+  ];
+  for (const c of cases) {
+    await page.setViewportSize({ width: c.window[0], height: c.window[1] });
+    const seen = await page.evaluate(async () => {
+      // The page fits the picture on its resize event, before the next frames.
+      for (let i = 0; i < 2; i++) await new Promise((r) => requestAnimationFrame(r));
+      const canvas = document.getElementById("screen");
+      const box = canvas.getBoundingClientRect();
+      return { box: [box.left, box.top, box.width, box.height], rendering: getComputedStyle(canvas).imageRendering };
+    });
+    if (JSON.stringify(seen.box) !== JSON.stringify(c.picture))
+      fail(`in a ${c.window.join(" x ")} window the picture is at ${seen.box.join(", ")}, not ${c.picture.join(", ")}`);
+    if (seen.rendering !== "pixelated") fail(`the canvas is drawn with image-rendering ${seen.rendering}`);
+  }
+  await page.finish();
+}
+
 // A button chosen with a key waits for the key to come up; when the page
 // loses the keyboard meanwhile, the release never comes, so the key counts
 // as released.
@@ -168,7 +194,7 @@ async function scoreSurvivesReload(browser, server) {
       }
       await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
-    for (const test of [gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, scoreSurvivesReload, editorSaveSurvivesReload]) {
+    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, scoreSurvivesReload, editorSaveSurvivesReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
