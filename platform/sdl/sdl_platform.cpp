@@ -427,6 +427,12 @@ class SdlPlatform : public Platform {
     for (int y = y1; y < y2; ++y) {
       const std::uint8_t* source = display_.Pixels() + sourceRow_[y] * kScreenWidth;
       auto* row = static_cast<std::uint8_t*>(surface->pixels) + (picture_.y + y) * surface->pitch + picture_.x * bytes;
+      if (y > y1 && sourceRow_[y] == sourceRow_[y - 1]) {
+        // The same game row as the window row above it, at every scale
+        // above 1: copied rather than converted again.
+        std::memcpy(row + x1 * bytes, row - surface->pitch + x1 * bytes, static_cast<std::size_t>(x2 - x1) * bytes);
+        continue;
+      }
       for (int x = x1; x < x2; ++x) {
         Uint32 colour = colours_[source[sourceColumn_[x]] & 15];
         if (bytes == 4)
