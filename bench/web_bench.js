@@ -7,7 +7,7 @@
 //   (which fills the data folder) and on later visits;
 // - the CPU time of the whole browser while the page waits at the main menu
 //   and in the load dialog's text field, against an empty page; compare with
-//   bench/idle_cpu.sh for the window backend.
+//   bench/window_speed.sh for the window backend.
 // - the pace of play: a level whose ball rolls 30 cells to its exit by
 //   itself, timed from the run's first status bar to "You have done it!",
 //   against 30 steps of 374 ms.

@@ -34,9 +34,9 @@ constexpr double kRunWindow = 100;
 // A yield to the browser costs 4-5 ms in Chromium (its timers are clamped),
 // so a run of polls yields no more often than this.
 constexpr double kYieldInterval = 10;
-// The longest an idle poll (no run of play going on) sleeps; a key event
-// ends the sleep at once, so an idle page wakes ten times a second.
-constexpr int kIdlePollMs = 100;
+// The longest an idle poll (no run of play going on) sleeps, as the window
+// backend's does; a key event ends the sleep at once.
+constexpr int kIdlePollMs = 1000;
 
 // Puts the changed rectangle of the RGBA frame on the canvas.
 EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
