@@ -69,9 +69,12 @@ void MoveOrCopy(Game& game, const Selection& area, bool move) {
     if (target.cancelled) return;
     board.MoveMarker(target.cell.x, target.cell.y);
     StampArea(board, game.snapshot, area, target.cell, move, editor.ballPlaced);
+    // The start cell has just been repainted with its own tile, a valve
+    // included, so the ball image goes on with XOR as on any intact cell:
+    // drawn opaque it would hide the valve and leave marks when taken off.
     if (editor.ballPlaced) {
       FollowBallStart(game);
-      PlaceBallImage(game, RasterOp::kCopy);
+      PlaceBallImage(game, RasterOp::kXor);
     }
   } while (!move);
 }
@@ -207,7 +210,7 @@ void FloodFillKey(Game& game) {
   }
   if (editor.ballPlaced) {
     board.PlaceTile(start.x, start.y, underStart);
-    PlaceBallImage(game, RasterOp::kCopy);
+    PlaceBallImage(game, RasterOp::kXor);  // on the intact cell, as in MoveOrCopy
   }
   editor.stickKey.clear();
 }

@@ -247,6 +247,10 @@ TEST(AreaToolsPicture, TheBoardShowsWhatAPlainEditorShowsAfterwards) {
       {"fill_over_the_ball", {" *"}, "F7 Right Enter F Enter M M", {"MM"}, "", true},
       {"flood_fill_round_the_ball", {"V*V", "V V", "VVV"}, "Down Right F9 B", {"V*V", "VBV", "VVV"}, "Down Right"},
       {"flood_fill_of_the_ball_cell", {"*"}, "F9 B", {"*"}, ""},
+      {"move_with_the_ball_on_a_valve", {"W.", "  "}, "F7 Right Enter Enter Down Enter", {"  ", "W."}, "Down"},
+      {"copy_beside_the_ball_on_a_valve", {"W.", "  "}, "F7 Right Enter C Down Enter Esc", {"W.", "W>"}, "Down"},
+      {"flood_fill_round_the_ball_on_a_valve", {"MMM", "M,M"}, "F9 B", {"BBB", "B,B"}, ""},
+      {"start_moved_off_a_flood_filled_valve", {","}, "F9 B Right *", {"<*"}, "Right"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
