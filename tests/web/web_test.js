@@ -1,9 +1,10 @@
 // The browser version in headless Chromium: what the page draws after
 // start-up and a few menu keys, pixel for pixel against the headless
-// backend's picture of the same keys; then a high score and a level saved
-// in editor mode that are still there after a reload. Keys typed here
-// arrive in real time, so every case is one that does not depend on the
-// tick a key lands in.
+// backend's picture of the same keys; how the picture fits the window; the
+// keys kept from the browser; a key held while the page loses the
+// keyboard; then a high score and a level saved in editor mode that are
+// still there after a reload. Keys typed here arrive in real time, so every
+// case is one that does not depend on the tick a key lands in.
 // Usage: node web_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
 "use strict";
 const { execFileSync } = require("child_process");
