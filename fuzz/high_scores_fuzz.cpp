@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the High Score reader and checks what the game
-// relies on when it shows and rewrites a table: at most ten entries, only
-// printable names of up to 30 characters, scores in ascending order within
-// the score limit, and a table that the writer turns into bytes that read
-// back as the same table. The reader runs twice: once for the level the
-// header names, so the fuzzer reaches the entries without first having to
-// guess a file name and a fingerprint.
+// relies on when it shows and rewrites a table: a printable stored file
+// name, at most ten entries, only printable names of up to 30 characters,
+// scores in ascending order within the score limit, and a table that the
+// writer turns into bytes that read back as the same table. The reader runs
+// twice: once for the level the header names, so the fuzzer reaches the
+// entries without first having to guess a file name and a fingerprint.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +26,7 @@ void Check(bool ok, const char* what) {
 void CheckTable(const DecodedTable& decoded) {
   const HighScoreTable& table = decoded.table;
   if (decoded.source != TableSource::kStored) Check(table.empty(), "no table unless it is the level's own");
+  for (char c : decoded.storedName) Check(c >= 32 && c <= 126, "printable stored file name");
   Check(table.size() <= high_score_format::kMaxEntries, "ten entries at most");
   for (std::size_t p = 0; p < table.size(); ++p) {
     Check(table[p].name.size() <= high_score_format::kNameSize, "name of 30 characters at most");

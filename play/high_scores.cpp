@@ -79,8 +79,10 @@ DecodedTable DecodeHighScores(const std::vector<std::uint8_t>& bytes, const std:
     if (c == 0) break;
     storedName += static_cast<char>(c);
   }
-  // The zero byte at field byte i + 1, then three fingerprint bytes.
-  if (i + 3 >= kNameSize) {
+  // The zero byte at field byte i + 1, then three fingerprint bytes. The
+  // game writes only world file names, so a name it could not have written
+  // is damage too (and is never shown to anyone).
+  if (i + 3 >= kNameSize || !Printable(storedName)) {
     storedName.clear();
     decoded.source = TableSource::kDamaged;
     return decoded;

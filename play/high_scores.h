@@ -95,9 +95,9 @@ struct DecodedTable {
 // given fingerprint. Any bytes are accepted: a file shorter than a record
 // reads as zero bytes past its end, bytes past the eleventh record are never
 // looked at. Besides a header that does not decode, a table counts as
-// damaged when a name holds a character outside 32..126 or the scores are
-// not in ascending order within 0..kMaxScore: the game could not show it,
-// and the game never writes one.
+// damaged when the stored file name or an entry's name holds a character
+// outside 32..126 or the scores are not in ascending order within
+// 0..kMaxScore: the game could not show it, and the game never writes one.
 DecodedTable DecodeHighScores(const std::vector<std::uint8_t>& bytes, const std::string& fileName,
                               std::uint32_t fingerprint);
 

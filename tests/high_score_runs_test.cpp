@@ -181,6 +181,16 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
        ShortRun(), "LEVEL2", false, "No high scores: LEVEL2.HS belongs to LEVEL1.MVT.\n"},
       {"damaged", [](const std::string& d) { test::WriteText(HsPath(d), std::string(100, '\x5a')); }, ShortRun(),
        "LEVEL1", false, "No high scores: LEVEL1.HS is damaged.\n"},
+      // The game writes only world file names; one that would send control
+      // codes to the terminal is never printed.
+      {"names a file no world can have",
+       [](const std::string& d) {
+         Random random(2);
+         std::vector<std::uint8_t> bytes =
+             EncodeHighScores({{"Ann", 30}}, "\x1b[2J", LevelFingerprint(ShortRun()), random);
+         test::WriteText(HsPath(d), std::string(bytes.begin(), bytes.end()));
+       },
+       ShortRun(), "LEVEL1", false, "No high scores: LEVEL1.HS is damaged.\n"},
       {"too large for a table", [](const std::string& d) { test::WriteText(HsPath(d), std::string(1 << 20, 'x')); },
        ShortRun(), "LEVEL1", false, "No high scores: LEVEL1.HS is damaged.\n"},
   };
