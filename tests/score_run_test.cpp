@@ -304,6 +304,19 @@ TEST(ScoreRun, WriteProtectedFileOrFolderIsNeverTouched) {
   fs::remove(HsPath(dir));
   EXPECT_EQ(AsUnprivileged([&] { return errorShown(-1); }), 0) << "a file that cannot be created";
   EXPECT_FALSE(fs::exists(HsPath(dir)));
+  // A file the player may write in that folder opens, so the table is shown
+  // and a name taken; the new table cannot replace the file and the old one
+  // stays as it was.
+  WriteTable(dir, Scores({5, 9}));
+  fs::permissions(HsPath(dir), fs::perms::all);
+  bytes = test::ReadText(HsPath(dir));
+  EXPECT_EQ(AsUnprivileged([&] {
+              std::vector<Logged> log = Score(dir, 12, "\"ann\" Enter Enter");
+              return Find(log, "Top Scorers") && !Find(log, "Error !") ? 0 : 1;
+            }),
+            0)
+      << "a writable file in a folder the player may not write to";
+  EXPECT_EQ(test::ReadText(HsPath(dir)), bytes);
 }
 
 }  // namespace
