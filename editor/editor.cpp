@@ -19,11 +19,13 @@ const std::string kEsc(1, key::kEsc);
 std::string F(int n) { return key::Extended(key::kF1 + n - 1); }
 
 // The area tools change the level even when cancelled, as far as the
-// unsavedChanges flag is concerned.
+// unsavedChanges flag is concerned. The flag goes up before the tool runs:
+// Copy and Flip change the level and then wait for more keys, and a window
+// closed meanwhile must find the changes marked for the rescue file.
 void AreaToolsCommand(Game& game) {
+  game.programFlags |= kUnsavedChanges;
   AreaTools(game);
   DrawBuilderBar(game);
-  game.programFlags |= kUnsavedChanges;
 }
 
 // The commands of the key table. Esc, the cursor keys, Delete, the tile

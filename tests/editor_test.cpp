@@ -458,6 +458,8 @@ TEST(Rescue, ClosingTheWindowKeepsUnsavedWorkInANewFile) {
       {"after the start was moved", "C B * close", "", "RESCUE1", ' ', {21, 15}},
       {"with nothing changed", "C Right close", kStartOnCursor, "", ' ', {0, 0}},
       {"after New Level", "C B F3 Y close", "", "", ' ', {0, 0}},
+      // Flipped once, then closed while the flip buttons wait.
+      {"inside the area tools", "C F7 Right Enter Left Enter L close", TextLevel(Row15("TB")), "RESCUE1", 'B', {0, 0}},
   };
   for (const Case& c : cases) {
     Session s = RunEditor(c.keys, c.startLevel);
