@@ -126,6 +126,16 @@ TEST(Editor, BallStartEmptiesABlockKeepsAValveAndIsDroppedByATile) {
   EXPECT_EQ(ask->x, 20);
   EXPECT_EQ(ask->y, 5);
   EXPECT_TRUE(Find(dropped.log, "Initial coordinates not set!"));
+
+  // Delete on the start gives back the very picture from before "*": no
+  // pixel of the ball image is left.
+  Session painted = RunEditor("C shot DIR/before.png * Del shot DIR/after.png Esc");
+  EXPECT_TRUE(test::ReadText(painted.dir + "/after.png") == test::ReadText(painted.dir + "/before.png"));
+
+  // A start placed in one visit is forgotten when the next one opens a
+  // level without a start: F2 asks for "*".
+  Session reloaded = RunEditor("C * Esc L Esc \"START\" Enter C F2 Enter Esc", TextLevel({}, "title: No start\n"));
+  EXPECT_EQ(CountText(reloaded.log, "Press * and set the initial position."), 1);
 }
 
 // The menu's status line after the return from the editor, before any
