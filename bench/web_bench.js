@@ -5,8 +5,9 @@
 // - the first menu frame on the canvas, against the first frame of an empty
 //   page with a canvas (budget: at most 500 ms more), on a first visit
 //   (which fills the data folder) and on later visits;
-// - the CPU time of the whole browser while the page waits at the main menu
-//   and in the load dialog's text field, against an empty page; compare with
+// - the CPU time of the whole browser while the page waits at the main menu,
+//   in the load dialog's text field and in the World Builder, against an
+//   empty page; compare with
 //   bench/window_speed.sh for the window backend.
 // - the pace of play: a level whose ball rolls 30 cells to its exit by
 //   itself, timed from the run's first status bar to "You have done it!",
@@ -88,14 +89,23 @@ function browserTicks() {
   return total;
 }
 
-// The browser's share of one core over 5 s, after 3 s to settle.
-async function idleCpu(label) {
+// The browser's share of one core over 5 s, after 3 s to settle, and the
+// time the page's own main thread was busy (more precise than the clock
+// ticks, but without the browser's other processes).
+async function idleCpu(browser, page, label) {
   await new Promise((r) => setTimeout(r, 3000));
-  const before = browserTicks();
+  const session = await browser.context.newCDPSession(page);
+  await session.send("Performance.enable");
+  const busy = async () =>
+    (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const before = browserTicks(), busyBefore = await busy();
   const start = Date.now();
   await new Promise((r) => setTimeout(r, 5000));
   const used = (browserTicks() - before) / 100;  // clock ticks of 10 ms
-  console.log(`web_bench: ${(100 * used / ((Date.now() - start) / 1000)).toFixed(2)}% of a core over 5 s ${label}`);
+  const seconds = (Date.now() - start) / 1000;
+  console.log(`web_bench: ${(100 * used / seconds).toFixed(2)}% of a core over 5 s ${label} ` +
+              `(the page's main thread ${(1000 * (await busy() - busyBefore) / seconds).toFixed(2)} ms a second)`);
+  await session.detach();
 }
 
 // The ball starts at the left end of a floor, rolling right; the exit lies
@@ -140,13 +150,18 @@ async function pace(browser, server, work) {
   const browser = await openBrowser(path.join(work, "profile"));
   try {
     let page = await browser.open(server.url + "/empty.html");
-    await idleCpu("with an empty page");
+    await idleCpu(browser, page, "with an empty page");
     await page.close();
     page = await browser.open(server.url + "/index.html?log");
     await page.waitForText("Select Choice and Press Enter");
-    await idleCpu("at the main menu");
+    await idleCpu(browser, page, "at the main menu");
     await page.press("l", "Enter filename to load:");
-    await idleCpu("in the load dialog's text field");
+    await idleCpu(browser, page, "in the load dialog's text field");
+    await page.close();
+    page = await browser.open(server.url + "/index.html?editor&log");
+    await page.waitForText("Select Choice and Press Enter");
+    await page.press("c", "World Builder");
+    await idleCpu(browser, page, "in the World Builder");
     await page.close();
 
     const empty = [], game = [];
