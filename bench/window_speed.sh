@@ -7,7 +7,10 @@
 #   load dialog's text field with its blinking cursor, and in the World
 #   Builder. Each screen settles for 1 s, then the game's CPU time (all its
 #   threads, in nanoseconds from /proc) is taken over 10 s as a share of one
-#   core.
+#   core;
+# - key latency after idling: the time from xdotool's key press, after 2 s
+#   at the menu, to the load dialog's prompt drawn (seen in --text-log), the
+#   median of 5 (it includes starting xdotool itself).
 # Usage: bench/window_speed.sh [BUILD] (default build/).
 set -euo pipefail
 build=${1:-build}
@@ -28,7 +31,8 @@ measure() {
   echo "idle: $(awk -v t=$((after - before)) 'BEGIN {printf "%.3f", 100 * t / 1e9 / 10}')% of a core $1"
 }
 start() {
-  XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" "$@" &
+  rm -f "$data/log.txt"
+  XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" --text-log "$data/log.txt" "$@" &
   pid=$!
   window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Morvantile$' | head -1)
 }
@@ -52,4 +56,20 @@ xdotool key --window "$window" c
 measure "in the World Builder"
 # Esc leaves the World Builder, then EXIT.
 xdotool key --window "$window" Escape sleep 0.3
+finish
+
+start
+latencies=()
+for _ in 1 2 3 4 5; do
+  sleep 2
+  seen=$(grep -c "Enter filename to load:" "$data/log.txt" || true)
+  before=$(date +%s%N)
+  xdotool key --window "$window" l
+  while [ "$(grep -c "Enter filename to load:" "$data/log.txt" || true)" -le "$seen" ]; do sleep 0.001; done
+  latencies+=($(( ($(date +%s%N) - before) / 1000 )))
+  # Load the offered LEVEL1 (not there), Ok: the menu again.
+  xdotool key --window "$window" Return sleep 0.3 key --window "$window" Return
+done
+median=$(printf '%s\n' "${latencies[@]}" | sort -n | sed -n 3p)
+echo "key: $(awk -v us="$median" 'BEGIN {printf "%.1f", us / 1000}') ms median from a key press after 2 s idle to the dialog drawn"
 finish
