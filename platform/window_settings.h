@@ -30,10 +30,14 @@ inline constexpr int kMaxScale = 16;
 inline constexpr int kMinWindowSide = 160;
 inline constexpr int kMaxWindowSide = 16384;
 
-// How the window backend is made: how the window opens, where it keeps what
-// the user changes ("" = nowhere) and the data folder that F12 writes into.
+// How the window backend is made: how the window opens, what the settings
+// file holds and where it is ("" = nowhere), and the data folder that F12
+// writes into. The window opens as the file says unless --scale asked for
+// another size; what the user then changes (a resize, full screen) is
+// written over what the file holds when the window closes.
 struct WindowOptions {
   WindowSettings settings;
+  WindowSettings kept;
   std::string settingsPath;
   std::string dataDir = ".";
 };

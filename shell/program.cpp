@@ -142,12 +142,11 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     window.dataDir = dataDir;
     window.settingsPath = WindowSettingsPath();
     std::string problem;
-    window.settings = LoadWindowSettings(window.settingsPath, problem);
+    window.kept = window.settings = LoadWindowSettings(window.settingsPath, problem);
     if (!problem.empty()) std::cerr << "morvantile: " << problem << "\n";
     if (options.scale) {
-      // For this run only: the window opens windowed at that scale, and the
-      // settings file changes only if the user then resizes it or goes full
-      // screen.
+      // For this run only: the window opens windowed at that scale, which is
+      // not kept.
       window.settings = WindowSettings{};
       window.settings.scale = *options.scale;
     }

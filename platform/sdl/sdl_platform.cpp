@@ -154,10 +154,16 @@ class SdlPlatform : public Platform {
         shown_(kScreenWidth * kScreenHeight, 0) {}
 
   ~SdlPlatform() override {
-    // The window as the user left it, for the next start; nothing is
-    // written when they did not change it.
-    if (!options_.settingsPath.empty() && !(settings_ == options_.settings) &&
-        !SaveWindowSettings(options_.settingsPath, settings_))
+    // What the user changed, kept for the next start over what the file
+    // held; nothing is written when they changed nothing.
+    WindowSettings kept = options_.kept;
+    if (resized_) {
+      kept.scale = settings_.scale;
+      kept.width = settings_.width;
+      kept.height = settings_.height;
+    }
+    if (settings_.fullScreen != options_.settings.fullScreen) kept.fullScreen = settings_.fullScreen;
+    if (!options_.settingsPath.empty() && !(kept == options_.kept) && !SaveWindowSettings(options_.settingsPath, kept))
       std::cerr << "morvantile: cannot write the window settings " << options_.settingsPath << "\n";
     SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -352,6 +358,9 @@ class SdlPlatform : public Platform {
       size.scale = scale;
       size.width = size.height = 0;
     }
+    // The size the window opened with is no change of the user's.
+    const WindowSettings& opened = options_.settings;
+    if (size.scale != opened.scale || size.width != opened.width || size.height != opened.height) resized_ = true;
     settings_ = size;
   }
 
@@ -468,6 +477,7 @@ class SdlPlatform : public Platform {
   SDL_Window* window_;
   WindowOptions options_;
   WindowSettings settings_;  // the window as it is now
+  bool resized_ = false;     // the user gave the window another size
 
   std::deque<std::string> keys_;
   std::string keypadKey_;  // the keypad key of the event just handled

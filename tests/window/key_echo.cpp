@@ -12,7 +12,9 @@
 int main() {
   morv::Display display;
   display.ResetPalette();
-  std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, {{1}, "", "."});
+  morv::WindowOptions options;
+  options.settings.scale = 1;
+  std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, options);
   if (!platform) return 1;
   try {
     morv::Modifiers held = platform->GetModifiers();

@@ -198,6 +198,15 @@ if open_game "1000x500 000000"; then
 fi
 grep -qx "scale 1" "$settings" || fail "640 x 480 was not kept as scale 1: '$(cat "$settings")'"
 grep -qx "full-screen no" "$settings" || fail "leaving full screen was not kept: '$(cat "$settings")'"
+# --scale is for one run: full screen chosen in such a run is kept, its
+# scale is not.
+if open_game "1280x960 0000AA" --scale 2; then
+  xdotool key --window "$window" alt+Return
+  sleep 0.3
+  end_game "$window" "full screen at --scale 2"
+fi
+grep -qx "scale 1" "$settings" || fail "--scale 2 was kept: '$(cat "$settings")'"
+grep -qx "full-screen yes" "$settings" || fail "full screen at --scale 2 was not kept: '$(cat "$settings")'"
 # A damaged file: the default size and a line saying why, no crash.
 printf 'scale 3\nscale lots\n' >"$settings"
 if open_game "1280x960 0000AA"; then
