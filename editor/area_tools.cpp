@@ -4,7 +4,6 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "screen/ascii_case.h"
 #include "screen/keys.h"
 #include "screen/push_button.h"
 
@@ -17,7 +16,7 @@ const std::string kEnd(1, kItemEnd);
 // these prompts it is no tile key.
 std::string WaitKey(Game& game) {
   std::string k;
-  while (k.empty()) k = ToUpper(game.screen.PollKey());
+  while (k.empty()) k = UpperKey(game.screen.PollKey());
   return k;
 }
 
@@ -74,7 +73,7 @@ void MoveOrCopy(Game& game, const Selection& area, bool move) {
     // drawn opaque it would hide the valve and leave marks when taken off.
     if (editor.ballPlaced) {
       FollowBallStart(game);
-      PlaceBallImage(game, RasterOp::kXor);
+      ToggleBallImage(game);
     }
   } while (!move);
 }
@@ -117,11 +116,11 @@ void Flip(Game& game, const Selection& area) {
   DrawBuilderBar(game);
   const std::string items = "Left - Right" + kEnd + "Up - Down" + kEnd + "Done" + kEnd;
   for (int choice = 1; (choice = PushButton(game.screen, items, 320, 10, kRowCentred, choice)) != 3;) {
-    if (editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
+    if (editor.ballPlaced) ToggleBallImage(game);
     FlipArea(game.board, area, choice == 1, editor.ballPlaced);
     if (editor.ballPlaced) {
       FollowBallStart(game);
-      PlaceBallImage(game, RasterOp::kXor);
+      ToggleBallImage(game);
     }
   }
 }
@@ -210,7 +209,7 @@ void FloodFillKey(Game& game) {
   }
   if (editor.ballPlaced) {
     board.PlaceTile(start.x, start.y, underStart);
-    PlaceBallImage(game, RasterOp::kXor);  // on the intact cell, as in MoveOrCopy
+    ToggleBallImage(game);  // on the intact cell, as in MoveOrCopy
   }
   editor.stickKey.clear();
 }

@@ -29,14 +29,8 @@ void FollowBallStart(Game& game) {
   game.editor.ballImageY = py + 4;
 }
 
-void PlaceBallImage(Game& game, RasterOp op) {
-  EditorState& editor = game.editor;
-  Board& board = game.board;
-  Cell start = game.level.ballStart;
-  bool markerThere = op == RasterOp::kCopy && board.mx == start.x && board.my == start.y;
-  if (markerThere) board.ToggleMarker(start.x, start.y);
-  game.screen.display.Place(game.screen.ballImage, editor.ballImageX, editor.ballImageY, op);
-  if (markerThere) board.ToggleMarker(start.x, start.y);
+void ToggleBallImage(Game& game) {
+  game.screen.display.Place(game.screen.ballImage, game.editor.ballImageX, game.editor.ballImageY, RasterOp::kXor);
 }
 
 void MoveCursor(Game& game) {
@@ -88,13 +82,13 @@ void SetBallStart(Game& game) {
   EditorState& editor = game.editor;
   Board& board = game.board;
   Level& level = game.level;
-  if (editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
+  if (editor.ballPlaced) ToggleBallImage(game);
   // The ball may start on a valve; anything else but an empty cell goes.
   if (std::string(kStartTiles).find(level.At(board.mx, board.my)) == std::string::npos)
     board.PlaceTile(board.mx, board.my, tile::kEmpty);
   level.ballStart = MakeCell(board.mx, board.my);
   FollowBallStart(game);
-  PlaceBallImage(game, RasterOp::kXor);
+  ToggleBallImage(game);
   editor.ballPlaced = true;
 }
 

@@ -78,7 +78,7 @@ void ShowKeyChart(Game& game) {
   int cursorX = board.mx, cursorY = board.my;
   board.DrawBoard();
   board.MoveMarker(cursorX, cursorY);
-  if (game.editor.ballPlaced) PlaceBallImage(game, RasterOp::kXor);
+  if (game.editor.ballPlaced) ToggleBallImage(game);
   DrawBuilderBar(game);
   game.editor.stickKey.clear();
 }

@@ -3,7 +3,6 @@
 #include "editor/area_tools.h"
 #include "editor/editor_commands.h"
 #include "play/play_level.h"
-#include "screen/ascii_case.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/keys.h"
@@ -60,7 +59,7 @@ void RunCommand(Game& game) {
 
 std::string EditorKey(const std::string& polled) {
   if (IsExtended(polled, key::kDelete)) return " ";
-  return ToUpper(polled);
+  return UpperKey(polled);
 }
 
 bool IsTileKey(const std::string& key) {
@@ -91,7 +90,7 @@ void EditWorld(Game& game) {
   editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
   if (editor.ballPlaced) {
     FollowBallStart(game);
-    PlaceBallImage(game, RasterOp::kXor);
+    ToggleBallImage(game);
   }
   DrawBuilderBar(game);
   editor.stickKey.clear();
@@ -140,7 +139,7 @@ void TestLevel(Game& game) {
   SnapshotLevel(game.level, game.snapshot, false);
   game.board.DrawBoard();
   game.board.MoveMarker(21, 15);
-  PlaceBallImage(game, RasterOp::kXor);
+  ToggleBallImage(game);
   DrawBuilderBar(game);
   editor.stickKey.clear();
 }

@@ -49,10 +49,11 @@ PickedCell PickCell(Game& game, int w, int h);
 // centres the 9 x 9 image in the 16 x 16 cell.
 void FollowBallStart(Game& game);
 
-// Places ballImage at ballImagePos: with XOR it toggles over an intact
-// cell; with copy it is drawn opaque (for a start cell just repainted),
-// with the marker taken off the cell and put back around it.
-void PlaceBallImage(Game& game, RasterOp op);
+// Shows or hides ballImage at ballImagePos by XOR, so a second call gives
+// back the cell's pixels. Every cell under it is intact when it is placed:
+// a start cell that a tool paints is repainted with its own tile first, and
+// XOR on a freshly painted empty cell draws what an opaque copy would.
+void ToggleBallImage(Game& game);
 
 // The key that upper-cased, with Delete turned into Space, the World Builder
 // acts on.

@@ -1,7 +1,7 @@
-// ASCII helpers. Upper and lower case of ASCII letters only: key codes and
-// labels are single bytes, and nothing else may change case (extended key
-// codes carry scan codes that must stay as they are). And outside text made
-// safe to show on a terminal.
+// ASCII helpers: upper and lower case of ASCII letters only, for labels,
+// typed text and the command line (keys are upper-cased with UpperKey of
+// screen/keys.h, which leaves the scan code of an extended key alone), and
+// outside text made safe to show on a terminal.
 #pragma once
 
 #include <cstddef>

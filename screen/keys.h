@@ -38,6 +38,13 @@ inline bool IsExtended(const std::string& keyCode, int scanCode) {
   return keyCode.size() == 2 && keyCode[0] == '\0' && static_cast<unsigned char>(keyCode[1]) == scanCode;
 }
 
+// An ordinary key upper-cased (ASCII letters only); an extended key code is
+// returned as it is, since its scan code is no letter.
+inline std::string UpperKey(std::string keyCode) {
+  if (keyCode.size() == 1 && keyCode[0] >= 'a' && keyCode[0] <= 'z') keyCode[0] = static_cast<char>(keyCode[0] - 'a' + 'A');
+  return keyCode;
+}
+
 // True when the key code is this ordinary key.
 inline bool IsKey(const std::string& keyCode, char c) { return keyCode.size() == 1 && keyCode[0] == c; }
 

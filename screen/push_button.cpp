@@ -84,7 +84,7 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, int layou
     if (focus > n) focus = 1;
     if (focus < 1) focus = n;
 
-    key = ToUpper(screen.PollKey());
+    key = UpperKey(screen.PollKey());
     if (!key.empty()) {
       // Hot keys: every button once, from the one after the focus round to
       // the focus itself.

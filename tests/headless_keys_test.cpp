@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "screen/keys.h"
 #include "test_support.h"
 
 namespace morv {
@@ -31,6 +32,18 @@ TEST(HeadlessPlatform, TenMinutesOfWaitsWithoutAPollAreAHang) {
     status = exit.status;
   }
   EXPECT_EQ(status, 4);
+}
+
+// Key tables compare upper-cased key codes: letters change, an extended
+// key's scan code never does (Ctrl+Left's 115 would otherwise become 83,
+// Delete).
+TEST(KeyNames, UpperKeyChangesOnlyOrdinaryLetters) {
+  EXPECT_EQ(UpperKey("a"), "A");
+  EXPECT_EQ(UpperKey("Z"), "Z");
+  EXPECT_EQ(UpperKey("1"), "1");
+  EXPECT_EQ(UpperKey(""), "");
+  EXPECT_EQ(UpperKey(key::Extended('s')), key::Extended('s'));
+  EXPECT_FALSE(IsExtended(UpperKey(key::Extended('s')), key::kDelete));
 }
 
 }  // namespace
