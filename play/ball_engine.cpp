@@ -40,8 +40,11 @@ void DropBlocks(Game& game, const Run& run) {
     const std::string entry = board.fallingBlocks.substr(4 * n, 4);
     const int bx = std::stoi(entry.substr(0, 2));
     const int by = std::stoi(entry.substr(2, 2));
-    if (!level.CellIsFree(bx, by + 1)) {
-      board.fallingBlocks.replace(4 * n, 4, "    ");  // landed
+    // An entry outlives its block when the ball pushes the block away
+    // before its turn: the block is listed again where it went, and moving
+    // the empty cell would make a block out of nothing.
+    if (level.At(bx, by) != tile::kBlock || !level.CellIsFree(bx, by + 1)) {
+      board.fallingBlocks.replace(4 * n, 4, "    ");  // landed, or gone
     } else if (CellIsClearOfBall(level, run, bx, by + 1)) {
       board.fallingBlocks.replace(4 * n, 4, "    ");
       VacateCell(board, bx, by);

@@ -115,6 +115,14 @@ const std::vector<RunCase> kRuns = {
        EXPECT_EQ(p.At(4, 3), 'B') << "and pushed it on";
        EXPECT_EQ(p.game.level.horizontalDirection, -1);
      }},
+    // The lower block drops away during the bounce, so the upper one is
+    // listed just before the ball pushes it on.
+    {"BlockListedAsItIsPushedMovesOnce", "", {"*B", "WBW", "W W", "WWW"}, "wait 1 Esc", -1,
+     [](const PlayHarness& p) {
+       EXPECT_EQ(p.At(4, 2), 'B');
+       EXPECT_EQ(p.At(3, 4), 'B');
+       EXPECT_EQ(p.At(3, 3), ' ');
+     }},
     {"EscDuringAFallOntoAnExitIsDeath", "fall-limit: 27",
      {"*", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
       "E"},
@@ -133,14 +141,26 @@ TEST_P(Runs, EndAsRecorded) {
   PlayHarness p(TextLevel(c.header, c.rows), c.keys);
   testing::internal::CaptureStdout();
   // Whatever happens around it, the ball's cell only ever holds a tile the
-  // ball may stand in: no block falls onto it, no command is put there.
-  int bad = 0;
+  // ball may stand in: no block falls onto it, no command is put there. And
+  // blocks only move: none is ever made or lost.
+  auto blocks = [&p] {
+    int n = 0;
+    for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+      for (int x = kInteriorLeft; x <= kInteriorRight; ++x) n += p.At(x, y) == tile::kBlock;
+    return n;
+  };
+  const int blocksAtStart = blocks();
+  int bad = 0, blocksChanged = 0;
   p.platform.onWait = [&](std::uint32_t) {
     const Cell& ball = p.game.level.ballStart;
     bad += !HoldsBallOrCommand(p.At(ball.x, ball.y));
+    blocksChanged += blocks() != blocksAtStart;
   };
-  EXPECT_EQ(p.Play(), c.result) << "exit status " << p.exitStatus << ", console: " << testing::internal::GetCapturedStdout();
+  const std::optional<int> result = p.Play();
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(result, c.result) << "exit status " << p.exitStatus << ", console: " << console;
   EXPECT_EQ(bad, 0) << "frames with something in the ball's cell";
+  EXPECT_EQ(blocksChanged, 0) << "frames with more or fewer blocks than at the start";
   if (c.check) c.check(p);
 }
 
