@@ -174,6 +174,13 @@ class BallRun {
     level_.horizontalDirection = static_cast<std::int16_t>(h);
   }
 
+  // Places the command again in its cell, which the ball has just emptied,
+  // with the one it takes from the stock given first: it costs nothing.
+  void PutBackCommand(int x, int y, char code) {
+    ++level_.commandStock[code + 1];
+    game_.board.PlaceCommand(x, y, code);
+  }
+
   void Step() {
     Board& board = game_.board;
     const int h = H(), x = X(), y = Y(), ax = x + h;
@@ -185,10 +192,7 @@ class BallRun {
     // back and placed again, so it stays where it is and costs nothing.
     const char own = level_.At(x, y);
     if (!IsStartTile(own)) board.PaintEmpty(x, y);
-    if (IsCommand(own)) {
-      ++level_.commandStock[own + 1];
-      board.PlaceCommand(x, y, own);
-    }
+    if (IsCommand(own)) PutBackCommand(x, y, own);
 
     // The ball stretches into the next cell and shrinks into it.
     for (int series = 0; series < 2; ++series)
@@ -239,7 +243,11 @@ class BallRun {
         display_.Line(px_, cy, px_ + 8, cy, c);
         display_.FloodFill(px_ + 4, g == 1 ? py_ + 8 : py_, c, c);
         game_.screen.Delay(10 * kStepDelay);
+        // Emptying the cell wipes the shape; a command the ball came to rest
+        // in was not used, so it is put back rather than charged.
+        const char own = level_.At(X(), Y());
         VacateCell(game_.board, X(), Y());
+        if (IsCommand(own)) PutBackCommand(X(), Y(), own);
         return;
       }
       case Ending::kThorns: {

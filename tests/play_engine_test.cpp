@@ -92,6 +92,11 @@ const std::vector<RunCase> kRuns = {
        EXPECT_EQ(p.At(2, 3), tile::kBarricade);
        EXPECT_EQ(p.game.level.commandStock[2], 100);
      }},
+    {"CommandRestedInOverTheExitStays", "", {"*", "3", "E"}, "", 0,
+     [](const PlayHarness& p) {
+       EXPECT_EQ(p.At(2, 3), tile::kBridgeCommand);
+       EXPECT_EQ(p.game.level.commandStock[3], 100);
+     }},
     {"CommandFallenThroughStays", "", {"*", "1", "", "WWE"}, "", 2,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(2, 3), tile::kAntigravity);
