@@ -167,7 +167,7 @@ TEST(Display, FloodFillPaintsExactlyTheReachableRegion) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
   };
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 12; ++round) {
     Display d;
     for (int i = 0; i < 400; ++i) {
       int x = next(640), y = next(480), colour = 4 + next(2);
