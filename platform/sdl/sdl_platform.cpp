@@ -342,6 +342,14 @@ class SdlPlatform : public Platform {
   void ToggleFullScreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) settings_.fullScreen = !full;
+    // Back in a window, it gets its own size again: some X servers and
+    // window managers leave it at the screen's size, and the size events
+    // of the full screen can arrive after it was left.
+    if (full && !settings_.fullScreen) {
+      bool sized = settings_.width > 0 && settings_.height > 0;
+      SDL_SetWindowSize(window_, sized ? settings_.width : settings_.scale * kScreenWidth,
+                        sized ? settings_.height : settings_.scale * kScreenHeight);
+    }
     reshow_ = true;
   }
 

@@ -180,6 +180,21 @@ open_game() {
   expect_look "$window" "$look" "start with '$*' after: $(tr '\n' ' ' <"$settings")"
 }
 if open_game "1000x500 000000"; then
+  # Into full screen and out again: the window gets its own size back and
+  # the picture is centred in it as before, so nothing new is kept.
+  xdotool key --window "$window" alt+Return
+  sleep 0.5
+  xdotool key --window "$window" alt+Return
+  expect_look "$window" "1000x500 000000" "back from full screen"
+  sleep 0.3
+  xwd -silent -id "$window" | convert xwd:- -crop 640x480+180+10 +repage "$work/window.png"
+  differing=$(compare -metric AE "$work/window.png" "$work/menu.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "back from full screen: the picture differs from the headless one in $differing pixels"
+  end_game "$window" "back from full screen"
+fi
+grep -qx "size 1000 500" "$settings" || fail "full screen and back changed the size: '$(cat "$settings")'"
+grep -qx "full-screen no" "$settings" || fail "full screen and back was kept as full screen: '$(cat "$settings")'"
+if open_game "1000x500 000000"; then
   # Full screen is kept too, and the window size under it stays as it was.
   # (Xvfb has no window manager to make the window cover the screen, so
   # only the file can show it.)
@@ -191,6 +206,10 @@ grep -qx "full-screen yes" "$settings" || fail "full screen was not kept: '$(cat
 grep -qx "size 1000 500" "$settings" || fail "the size under full screen was lost: '$(cat "$settings")'"
 if open_game "1000x500 000000"; then
   xdotool key --window "$window" alt+Return
+  # The game leaves full screen and gives the window its size back before
+  # the resize below.
+  expect_look "$window" "1000x500 000000" "out of full screen"
+  sleep 0.3
   # 640 x 480 is scale 1: kept as a scale.
   xdotool windowsize "$window" 640 480
   expect_look "$window" "640x480 0000AA" "resized to 640 x 480"
