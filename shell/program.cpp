@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "In the window F12 writes a screenshot into the data folder's screenshots/\n"
     "folder and Alt+Enter toggles full screen.\n"
     "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line or\n"
-    "script or no window, 3 a script ran out while the game waited for a key.\n";
+    "script or no window, 3 a script ran out while the game waited for a key,\n"
+    "4 a scripted run went ten virtual minutes without reading the keyboard.\n";
 
 struct Options {
   bool help = false;
