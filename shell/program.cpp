@@ -1,7 +1,9 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -70,6 +72,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       (arg == "--help" ? options.help : options.version) = true;
       return true;
     }
+    static const char* const kValueOptions[] = {"--data-dir", "--seed", "--script", "--text-log", "--shot", "--scale"};
+    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
+      error = "unknown option " + arg + " (see --help)";
+      return false;
+    }
     if (i + 1 >= args.size()) {
       error = arg + " needs a value";
       return false;
@@ -92,9 +99,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       if (!ParseNumber(value, scale) || scale < 1 || scale > kMaxScale)
         return error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale), false;
       options.scale = scale;
-    } else {
-      error = "unknown option " + arg;
-      return false;
     }
   }
   return true;

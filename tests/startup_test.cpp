@@ -13,6 +13,7 @@ namespace {
 
 using test::Harness;
 using test::RunGame;
+using test::RunGameForErrors;
 
 TEST(CommandLine, HelpAndEditorSwitches) {
   EXPECT_TRUE(WantsHelp("?"));
@@ -32,11 +33,23 @@ TEST(CommandLine, HelpPrintsTwoLinesAndNeedsNoDisplay) {
   }
 }
 
-TEST(CommandLine, BadOptionsGiveStatusTwo) {
-  EXPECT_EQ(RunGame("--seed"), 2);
-  EXPECT_EQ(RunGame("--seed abc --script /dev/null"), 2);
-  EXPECT_EQ(RunGame("--bogus 1"), 2);
-  EXPECT_EQ(RunGame("--script /nonexistent/file"), 2);
+TEST(CommandLine, BadOptionsGiveStatusTwoAndSayWhy) {
+  // An unknown option is named as unknown, even as the last argument.
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--seed", "--seed needs a value"},
+      {"--seed abc --script /dev/null", "--seed needs a whole number"},
+      {"--bogus 1", "unknown option --bogus (see --help)"},
+      {"--script /dev/null --bogus", "unknown option --bogus (see --help)"},
+      {"--script /nonexistent/file", "/nonexistent/file"},
+  };
+  for (const auto& c : cases) {
+    std::string errors;
+    EXPECT_EQ(RunGameForErrors(c.args, &errors), 2) << c.args;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.args << ": " << errors;
+  }
 }
 
 // Records, at every call that start-up makes to the platform, whether
