@@ -254,6 +254,11 @@ bool RemoveFile(const std::string& path) {
   return ChangeLasts();
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool MakeFolder(const std::string& path, std::string& error) {
   std::error_code code;
   std::filesystem::create_directories(path, code);

@@ -78,6 +78,9 @@ std::unique_ptr<std::ostream> OpenForAppending(const std::string& path);
 // True when anything stands at path (a file, a folder, a dangling link).
 bool FileExists(const std::string& path);
 
+// True when path is a folder (or a link to one).
+bool IsFolder(const std::string& path);
+
 // Removes the file (or link) at path. True when nothing stands there
 // afterwards; a folder is never removed.
 bool RemoveFile(const std::string& path);

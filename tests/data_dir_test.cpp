@@ -48,6 +48,21 @@ TEST(DataDir, OptionIsUsedAsItIs) {
   EXPECT_FALSE(fs::exists(dir));
 }
 
+TEST(DataDir, AGivenFolderThatIsNoneIsReportedAtStart) {
+  std::string base = test::MakeTempDir("given-game");
+  test::WriteText(base + "/file", "");
+  test::WriteText(base + "/keys", "E\n");  // EXIT
+  for (const std::string& dir : {base + "/missing", base + "/file"}) {
+    std::string errors;
+    EXPECT_EQ(test::RunGameForErrors("--data-dir " + dir + " --script " + base + "/keys", &errors), 0);
+    EXPECT_NE(errors.find("the data folder " + dir + " is not a folder"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::is_directory(dir));
+  }
+  std::string errors;
+  EXPECT_EQ(test::RunGameForErrors("--data-dir " + base + " --script " + base + "/keys", &errors), 0);
+  EXPECT_EQ(errors, "");
+}
+
 TEST(DataDir, UserFolderIsMadeAndFilledWithoutOverwriting) {
   std::string base = test::MakeTempDir("xdg");
   ScopedEnv xdg("XDG_DATA_HOME", base.c_str());

@@ -46,6 +46,10 @@ bool HoldsEarlierBundledLevel(const std::string& path, const std::string& name, 
 
 std::string PrepareDataDir(const std::string& option) {
   if (!option.empty()) {
+    // Used as it is, never made: a mistyped name would leave a stray folder.
+    // Every load and save there fails, so the console says why at once.
+    if (!IsFolder(option))
+      std::cerr << "morvantile: the data folder " << option << " is not a folder: nothing can be loaded or saved there\n";
     RemoveStaleTempFiles(option);
     return option;
   }
