@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -547,6 +548,21 @@ int IgnoreLateWakeUp(::Display* display, XErrorEvent* error) {
   return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
 
+// A hang-up (the terminal that started the game was closed, the session
+// ended) is passed on as SIGTERM, which SDL turns into a quit event: the
+// game then ends as when its window is closed, and unsaved editor work is
+// rescued. A hang-up that was ignored (nohup) stays ignored.
+extern "C" void PassOnHangUp(int) { ::raise(SIGTERM); }
+
+void PassOnHangUps() {
+  struct sigaction old {};
+  if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = PassOnHangUp;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGHUP, &action, nullptr);
+}
+
 // Starts SDL's video. On X11 that opens an input method, which reads the
 // compose table of the user's locale: for a UTF-8 locale some 6000 lines,
 // which took more CPU time than everything else of the start-up together.
@@ -557,6 +573,7 @@ int IgnoreLateWakeUp(::Display* display, XErrorEvent* error) {
 bool StartVideo() {
   ScopedEnvironment locale("LC_ALL", "C");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  PassOnHangUps();
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
   return true;
 }

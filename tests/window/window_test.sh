@@ -4,7 +4,8 @@
 #   the palette, pixel for pixel what a headless run draws, keeps the 4:3
 #   picture letter-boxed when resized, and EXIT (its hot key "e") ends the
 #   program with status 0;
-# - SIGTERM in the World Builder with unsaved changes leaves a rescue file;
+# - SIGTERM or SIGHUP in the World Builder with unsaved changes leaves a
+#   rescue file;
 # - a level played with PLAY GAME ends on the same screen as headless;
 # - key_echo shows the key codes and scan codes that key presses become, and
 #   Ctrl and Alt held while it starts.
@@ -234,26 +235,33 @@ if open_game "1280x960 0000AA"; then
 fi
 
 # The system asks the game to end (SIGTERM, which SDL turns into a quit
-# event) while the World Builder holds an unsaved block: the level is kept
-# as a new world file, and the console says where.
-rescue="$work/rescue"
-mkdir -p "$rescue"
-"$game" --data-dir "$rescue" /EDITOR >"$work/game.out" 2>"$work/game.err" &
-pid=$!
-window=$(find_window "$pid")
-if [ -n "$window" ]; then
-  press "$window" c
-  press "$window" b
-  sleep 0.3
-  kill -TERM "$pid"
-  timeout 5 tail --pid "$pid" -f /dev/null
-  wait "$pid" 2>/dev/null
-  pid=""
-  [ -f "$rescue/RESCUE1.MVT" ] || fail "SIGTERM in the World Builder left no RESCUE1.MVT"
-  grep -q "load RESCUE1" "$work/game.out" || fail "SIGTERM: no console line naming RESCUE1: '$(cat "$work/game.out")'"
-else
-  fail "/EDITOR: no window"
-fi
+# event), or the terminal that started it is closed (SIGHUP, passed on as
+# SIGTERM), while the World Builder holds an unsaved block: the level is
+# kept as a new world file, and the console says where.
+# A hang-up ignored from the start (nohup) stays ignored by the game too,
+# so that case is left out when this script runs with SIGHUP ignored.
+signals=TERM
+(( 0x$(awk '/^SigIgn:/ {print $2}' /proc/$$/status) & 1 )) || signals="TERM HUP"
+for signal in $signals; do
+  rescue="$work/rescue-$signal"
+  mkdir -p "$rescue"
+  "$game" --data-dir "$rescue" /EDITOR >"$work/game.out" 2>"$work/game.err" &
+  pid=$!
+  window=$(find_window "$pid")
+  if [ -n "$window" ]; then
+    press "$window" c
+    press "$window" b
+    sleep 0.3
+    kill -"$signal" "$pid"
+    timeout 5 tail --pid "$pid" -f /dev/null
+    wait "$pid" 2>/dev/null
+    pid=""
+    [ -f "$rescue/RESCUE1.MVT" ] || fail "SIG$signal in the World Builder left no RESCUE1.MVT"
+    grep -q "load RESCUE1" "$work/game.out" || fail "SIG$signal: no console line naming RESCUE1: '$(cat "$work/game.out")'"
+  else
+    fail "/EDITOR: no window"
+  fi
+done
 
 # A run in the window: a level whose ball rolls three cells to an exit,
 # loaded and played with PLAY GAME; its closing screen is pixel for pixel
