@@ -9,8 +9,11 @@
 #
 # Arguments: the game executable (the level tool is built beside it),
 # tests/. Environment: RANDOM_KEYS (keys per mode, default 3000),
-# RANDOM_SEED (default 1). Long runs are cut into programs of 20000 keys
-# that share the mode's data folder, e.g. for a million keys:
+# RANDOM_SEED (default 1). Random keys soon choose EXIT, so the keys are fed
+# to one program after another, sharing the mode's data folder, until
+# RANDOM_KEYS of them have really been pressed: every 50 keys the script
+# takes a marker shot, and the last marker a program reached says how far
+# it got. For example, a million keys:
 #   RANDOM_KEYS=1000000 RANDOM_SEED=7 bash tests/shell/random_keys.sh build/morvantile tests
 set -uo pipefail
 game=$(realpath "$1")
@@ -18,7 +21,7 @@ tool="$(dirname "$game")/morvantile-level"
 levels="$2/../levels"
 keys=${RANDOM_KEYS:-3000}
 seed=${RANDOM_SEED:-1}
-chunk=20000
+chunk=500
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -30,12 +33,15 @@ names=(Enter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End PgUp P
 # ('#' starts a comment, so it comes as the text "#"; a script cannot type '"').
 chars='abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!$%&()*+,-./:;<=>?@[]^_`{|}~'"'"'\'
 
-# Writes n random tokens to a file; RANDOM was seeded once per mode, so the
-# same seed always gives the same keys.
+# Writes n random tokens to a file, with a marker shot "$marks/K.png" after
+# every 50th; RANDOM was seeded once per mode, so the same seed always gives
+# the same keys.
+mark_every=50
 make_script() {
   local n=$1 out=$2 i r
   : >"$out"
   for ((i = 0; i < n; i++)); do
+    ((i > 0 && i % mark_every == 0)) && printf 'shot %s/%d.png\n' "$marks" $((i / mark_every))
     r=$((RANDOM % 100))
     if ((r < 30)); then
       printf '%s\n' "${names[RANDOM % ${#names[@]}]}"
@@ -51,6 +57,7 @@ make_script() {
 
 for mode in player editor; do
   RANDOM=$seed
+  pressed=0
   sandbox="$work/$mode"
   mkdir -p "$sandbox/data" "$sandbox/home" "$sandbox/cwd" "$sandbox/tmp"
   for level in "$levels"/*.txt; do
@@ -61,11 +68,14 @@ for mode in player editor; do
   [ "$mode" = editor ] && args=(/EDITOR)
   left=$keys
   run=0
-  while ((left > 0)); do
+  # Every program presses at least one key before it can choose EXIT, and
+  # nearly always dozens; the bound only keeps a broken game from looping.
+  while ((left > 0 && run < keys)); do
     n=$((left < chunk ? left : chunk))
-    left=$((left - n))
     run=$((run + 1))
     script="$work/$mode-keys-$run.txt"
+    marks="$work/marks"
+    rm -rf "$marks" && mkdir -p "$marks"
     make_script "$n" "$script"
     before=$(cd "$sandbox" && find . -path ./data -prune -o -print | sort)
     (cd "$sandbox/cwd" && HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/home" \
@@ -73,6 +83,16 @@ for mode in player editor; do
       --text-log "$sandbox/log.txt" --shot "$sandbox/shot.png" "${args[@]}" >"$work/out" 2>"$work/err")
     status=$?
     rm -f "$sandbox/log.txt" "$sandbox/shot.png"
+    # Status 3: the script ran out, every key was pressed; otherwise the
+    # program chose EXIT after its last marker.
+    if ((status == 3)); then
+      used=$n
+    else
+      used=$(($(ls "$marks" | sed 's/\.png$//' | sort -n | tail -n 1) + 0))
+      used=$((used * mark_every))
+    fi
+    left=$((left - used))
+    pressed=$((pressed + used))
     after=$(cd "$sandbox" && find . -path ./data -prune -o -print | sort)
     what="$mode mode, seed $seed, program $run ($n keys; repeat it with RANDOM_KEYS=$keys RANDOM_SEED=$seed)"
     case $status in
@@ -90,5 +110,7 @@ for mode in player editor; do
     fi
     ((failures > 0)) && break
   done
+  echo "$mode mode: at least $pressed random keys pressed in $run programs"
+  ((failures == 0 && left > 0)) && fail "$mode mode: only $pressed of $keys keys pressed in $run programs"
 done
 exit $((failures > 0))
