@@ -4,19 +4,16 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <vector>
 
 #include "test_support.h"
@@ -50,21 +47,6 @@ class Files : public ::testing::Test {
     if (::mount("morvantile-test", folder.c_str(), "tmpfs", flags, "size=64k,mode=0777") != 0) return false;
     mounted.push_back(folder);
     return true;
-  }
-
-  // Runs check as a user without privileges (for root, whom mode bits stop
-  // from nothing, in a child process as "nobody") and returns its result,
-  // 0..99; 100 when the child could not drop its privileges.
-  static int Unprivileged(const std::function<int()>& check) {
-    if (::geteuid() != 0) return check();
-    pid_t child = ::fork();
-    if (child == 0) {
-      bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-      ::_exit(dropped ? check() : 100);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 100;
-    return WEXITSTATUS(status);
   }
 
   std::string dir;
@@ -106,11 +88,11 @@ TEST_F(Files, ReadsOnlyRegularFilesUpToTheLimitAndNeverWaits) {
 TEST_F(Files, AFileTheUserMayNotReadCannotBeOpened) {
   test::WriteText(Path("secret"), "x");
   fs::permissions(Path("secret"), fs::perms::owner_write);
-  int result = Unprivileged([&] {
+  int result = test::RunUnprivileged([&] {
     std::string bytes;
     return static_cast<int>(ReadFile(Path("secret"), 100, bytes));
   });
-  if (result == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  if (result == test::kNotUnprivileged) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(result, static_cast<int>(ReadResult::kCannotOpen));
 }
 
@@ -147,12 +129,12 @@ TEST_F(Files, OpenForUpdateCreatesAMissingFileButNothingElse) {
   ::chmod(Path("protected").c_str(), 0444);
   fs::create_directory(Path("readonly"));
   ::chmod(Path("readonly").c_str(), 0555);
-  int result = Unprivileged([&] {
+  int result = test::RunUnprivileged([&] {
     std::string bytes;
     return (ReadFileForUpdate(Path("protected"), 10, bytes) == ReadResult::kCannotOpen ? 0 : 1) +
            (ReadFileForUpdate(Path("readonly/a"), 10, bytes) == ReadResult::kCannotOpen ? 0 : 2);
   });
-  if (result == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  if (result == test::kNotUnprivileged) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(result, 0) << "1: the protected file was opened for writing, 2: a file was made in the read-only folder";
   EXPECT_TRUE(Listing(Path("readonly")).empty());
 }
@@ -200,10 +182,10 @@ TEST_F(Files, WriteProtectedFileAndReadOnlyFolderAreRefusedForAUser) {
   ::chmod(Path("protected").c_str(), 0444);
   fs::create_directory(Path("readonly"));
   ::chmod(Path("readonly").c_str(), 0555);
-  int result = Unprivileged([&] {
+  int result = test::RunUnprivileged([&] {
     return (WriteFile(Path("protected"), "new") ? 1 : 0) + (WriteFile(Path("readonly/a"), "new") ? 2 : 0);
   });
-  if (result == 100) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  if (result == test::kNotUnprivileged) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(result, 0) << "1: the protected file was replaced, 2: the read-only folder was written";
   EXPECT_EQ(test::ReadText(Path("protected")), "old");
   EXPECT_EQ(test::FileMode(Path("protected")), 0444u);

@@ -3,10 +3,8 @@
 // the High Score file it leaves.
 #include "play/score_run.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -270,21 +268,6 @@ TEST(ScoreRun, FilesThatCannotBeOpenedGiveTheErrorWindow) {
   EXPECT_FALSE(fs::exists(dir + "/elsewhere"));
 }
 
-// Runs fn as an unprivileged user when the tests run as root (mode bits
-// stop no write of root's); returns its exit status.
-template <typename Fn>
-int AsUnprivileged(Fn fn) {
-  if (::geteuid() != 0) return fn();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
-    ::_exit(fn());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(ScoreRun, WriteProtectedFileOrFolderIsNeverTouched) {
   std::string dir = test::MakeTempDir("d");
   WriteTable(dir, Scores({5, 9}));
@@ -296,13 +279,13 @@ TEST(ScoreRun, WriteProtectedFileOrFolderIsNeverTouched) {
     std::vector<Logged> log = Score(dir, result, "Enter");
     return Find(log, "Error !") && !Find(log, "Top Scorers") ? 0 : 1;
   };
-  int status = AsUnprivileged([&] { return errorShown(12); });
-  if (status == 77) GTEST_SKIP() << "cannot switch to an unprivileged user";
+  int status = test::RunUnprivileged([&] { return errorShown(12); });
+  if (status == test::kNotUnprivileged) GTEST_SKIP() << "cannot switch to an unprivileged user";
   EXPECT_EQ(status, 0) << "a write-protected table file";
   EXPECT_EQ(test::ReadText(HsPath(dir)), bytes);
   // No file yet, and a folder the player may not write in.
   fs::remove(HsPath(dir));
-  EXPECT_EQ(AsUnprivileged([&] { return errorShown(-1); }), 0) << "a file that cannot be created";
+  EXPECT_EQ(test::RunUnprivileged([&] { return errorShown(-1); }), 0) << "a file that cannot be created";
   EXPECT_FALSE(fs::exists(HsPath(dir)));
   // A file the player may write in that folder opens, so the table is shown
   // and a name taken; the new table cannot replace the file and the old one
@@ -310,7 +293,7 @@ TEST(ScoreRun, WriteProtectedFileOrFolderIsNeverTouched) {
   WriteTable(dir, Scores({5, 9}));
   fs::permissions(HsPath(dir), fs::perms::all);
   bytes = test::ReadText(HsPath(dir));
-  EXPECT_EQ(AsUnprivileged([&] {
+  EXPECT_EQ(test::RunUnprivileged([&] {
               std::vector<Logged> log = Score(dir, 12, "\"ann\" Enter Enter");
               return Find(log, "Top Scorers") && !Find(log, "Error !") ? 0 : 1;
             }),

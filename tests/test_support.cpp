@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +84,18 @@ int DeadPid() {
   EXPECT_GT(child, 0);
   ::waitpid(child, nullptr, 0);
   return child;
+}
+
+int RunUnprivileged(const std::function<int()>& check) {
+  if (::geteuid() != 0) return check();
+  pid_t child = ::fork();
+  if (child == 0) {
+    bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(dropped ? check() : kNotUnprivileged);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kNotUnprivileged;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace morv::test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,13 @@ unsigned FileMode(const std::string& path);
 // makes it "nobody" when they do, nothing when they do and setpriv is
 // missing (the test is then skipped).
 std::optional<std::string> UnprivilegedPrefix();
+
+// Runs check as a user whom mode bits stop: directly when the tests do not
+// run as root, else in a child process that has become "nobody". Returns
+// check's result (0..99), or kNotUnprivileged when the child could not drop
+// its privileges or did not end normally.
+inline constexpr int kNotUnprivileged = 100;
+int RunUnprivileged(const std::function<int()>& check);
 
 // A PID that no process has any more: that of a child that has ended and
 // been reaped (for the temporary files of a save that was killed).
