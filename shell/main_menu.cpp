@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "platform/files.h"
 #include "play/play_level.h"
@@ -120,6 +121,7 @@ void SaveFlow(Game& game) {
   if (result == kSaved) {
     game.programFlags &= ~kUnsavedChanges;
     game.fileName = name;
+    MarkLevelSaved(game);
   }
 }
 
@@ -139,6 +141,7 @@ void LoadFlow(Game& game) {
   }
   game.programFlags &= ~kUnsavedChanges;
   game.fileName = name;
+  ForgetEditHistory(game);
 }
 
 }  // namespace
