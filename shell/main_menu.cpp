@@ -121,6 +121,7 @@ void SaveFlow(Game& game) {
   if (result == kSaved) {
     game.programFlags &= ~kUnsavedChanges;
     game.fileName = name;
+    game.levelFromLink = false;
     MarkLevelSaved(game);
   }
 }
@@ -141,6 +142,7 @@ void LoadFlow(Game& game) {
   }
   game.programFlags &= ~kUnsavedChanges;
   game.fileName = name;
+  game.levelFromLink = false;
   ForgetEditHistory(game);
 }
 
@@ -163,7 +165,10 @@ void MainMenu(Game& game) {
           EditWorld(game);
         } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
-          ScoreRun(game, PlayLevel(game));
+          game.runInProgress = true;
+          std::int16_t result = PlayLevel(game);
+          game.runInProgress = false;
+          ScoreRun(game, result);
         }
         break;
       case kSave:
