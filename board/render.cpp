@@ -1,7 +1,7 @@
 #include "board/render.h"
 
+#include "base/png_file.h"
 #include "board/board.h"
-#include "platform/png_file.h"
 #include "screen/screen.h"
 
 namespace morv {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/display.h"
+#include "base/display.h"
 #include "world/level.h"
 
 namespace morv {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "play/high_scores.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/files.h"
 #include "editor/edit_history.h"
 #include "editor/editor.h"
-#include "platform/files.h"
 #include "play/play_level.h"
 #include "play/score_run.h"
 #include "screen/dialog.h"

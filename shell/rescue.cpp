@@ -1,6 +1,6 @@
 #include "shell/rescue.h"
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "world/world_file.h"
 
 namespace morv {

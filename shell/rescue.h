@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

@@ -1,7 +1,7 @@
 #include "shell/start_level.h"
 
+#include "base/files.h"
 #include "editor/edit_history.h"
-#include "platform/files.h"
 #include "shell/rescue.h"
 #include "world/data_dir.h"
 #include "world/world_file.h"

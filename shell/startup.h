@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/game.h"
-#include "shell/version.h"
+#include "base/version.h"
+#include "state/game.h"
 
 namespace morv {
 

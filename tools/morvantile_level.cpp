@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
+#include "base/random.h"
 #include "board/render.h"
-#include "platform/files.h"
 #include "play/high_scores.h"
-#include "world/random.h"
 #include "shell/startup.h"
 #include "world/level.h"
 #include "world/text_level.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "world/random.h"
+#include "base/random.h"
 #include "world/level.h"
 
 namespace morv {
@@ -78,7 +78,7 @@ int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path)
 // Writes the level to path: kSaved, kFileExists (the file exists and
 // overwrite is false; nothing written) or kCannotWrite. The key seed is
 // floor(random.Next() * 256). The file is written with WriteFile
-// (platform/files.h): a failed save leaves the old file as it was, a
+// (base/files.h): a failed save leaves the old file as it was, a
 // write-protected file is not replaced. fileError is cleared before the
 // write and set when any step of it fails.
 int SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/random.h"
 #include "board/board.h"
-#include "editor/editor_state.h"
 #include "screen/screen.h"
+#include "state/editor_state.h"
 #include "world/level.h"
-#include "world/random.h"
 
 namespace morv {
 
