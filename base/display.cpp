@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "screen/font8x16.h"
+#include "base/font8x16.h"
 
 namespace morv {
 
