@@ -9,7 +9,7 @@
 #include "screen/font_print.h"
 #include "screen/panel.h"
 #include "screen/text_entry.h"
-#include "shell/start_level.h"
+#include "state/level_in_memory.h"
 
 namespace morv {
 
