@@ -11,7 +11,6 @@
 
 namespace morv {
 
-inline constexpr const char* kVersion = MORVANTILE_VERSION;
 inline constexpr const char* kProductLine = "Morvantile- A puzzle builder and runner, V " MORVANTILE_VERSION ".";
 inline constexpr const char* kAuthorLine = "Built by the Morvantile developers, with a level editor for everyone.";
 

@@ -21,9 +21,9 @@
 
 #include "base/files.h"
 #include "base/random.h"
+#include "base/version.h"
 #include "board/render.h"
 #include "play/high_scores.h"
-#include "shell/startup.h"
 #include "world/level.h"
 #include "world/text_level.h"
 #include "world/world_file.h"
