@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
+#include "base/display.h"
 #include "platform/platform.h"
-#include "screen/display.h"
 
 namespace morv {
 
