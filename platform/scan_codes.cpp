@@ -16,6 +16,8 @@ int MakeCodeForKey(const std::string& keyCode) {
     case 13: return 28;
     case ' ': return 57;
   }
+  // The other control codes come from Ctrl with their letter.
+  if (c >= 1 && c <= 26) c = static_cast<unsigned char>('a' + c - 1);
   // Rows of the US layout, each string starting at the given make code; the
   // second string of a pair holds the shifted characters of the same keys.
   struct Row { int first; const char* plain; const char* shifted; };

@@ -328,6 +328,10 @@ class SdlPlatform : public Platform {
       return;
     }
     if (enter) return keys_.push_back("\r");
+    // Ctrl with a letter of the user's layout types no text; Ctrl with Alt is
+    // AltGr on many layouts, which does.
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && event.keysym.sym >= SDLK_a && event.keysym.sym <= SDLK_z)
+      return keys_.push_back(ControlKey(static_cast<char>(event.keysym.sym), mod & KMOD_SHIFT));
     if (code == SDL_SCANCODE_ESCAPE) return keys_.push_back("\x1b");
     if (code == SDL_SCANCODE_BACKSPACE) return keys_.push_back("\b");
     if (code == SDL_SCANCODE_TAB) return keys_.push_back((mod & KMOD_SHIFT) ? key::Extended(key::kShiftTab) : "\t");
