@@ -1,12 +1,14 @@
 // The game's page: the program with the browser canvas as its backend. The
 // page turns its address into the arguments (see index.html); the data
-// folder is the browser's IndexedDB, mounted before main() starts.
+// folder is kept in the browser's IndexedDB, read before main() starts
+// (storage.js).
 #include <emscripten.h>
 
 #include <cstdlib>
 
 #include "base/files.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_storage.h"
 #include "shell/program.h"
 
 namespace {
@@ -20,13 +22,17 @@ EM_JS(void, morv_program_ended, (int status), {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The data folder inside the persistent mount (made by persist.js).
+  // The data folder inside the stored folder (made by storage.js).
   setenv("XDG_DATA_HOME", "/persist", 1);
-  // Every save reaches IndexedDB before the game goes on.
-  morv::SetFileChangeHook(&morv::StoreWebFiles);
+  // Every save reaches IndexedDB before the game goes on; the bundled
+  // levels of a first visit go in together once the game has started.
+  morv::SetFileChangeHook(&morv::StoreWebFile);
+  morv::HoldStores();
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = morv::RunProgram(
-      args, [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display); });
+      args, [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display); },
+      [](morv::Game&) { morv::ReleaseStores(); });
+  morv::ReleaseStores();  // a start that ended early stores what it wrote
   morv_program_ended(status);
   return status;
 }
