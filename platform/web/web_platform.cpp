@@ -85,8 +85,9 @@ EM_ASYNC_JS(int, morv_store_files, (), {
 
 class WebPlatform : public Platform {
  public:
-  explicit WebPlatform(Display& display)
-      : display_(display), shown_(kScreenWidth * kScreenHeight, 0), rgba_(kScreenWidth * kScreenHeight * 4, 255) {
+  WebPlatform(Display& display, void (*onPoll)())
+      : display_(display),
+        onPoll_(onPoll), shown_(kScreenWidth * kScreenHeight, 0), rgba_(kScreenWidth * kScreenHeight * 4, 255) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnBlur);
@@ -99,6 +100,7 @@ class WebPlatform : public Platform {
   }
 
   std::string PollKey() override {
+    if (onPoll_) onPoll_();
     PresentIfDue();
     double now = emscripten_get_now();
     if (keys_.empty() && now - lastWait_ > kRunWindow) {
@@ -256,6 +258,7 @@ class WebPlatform : public Platform {
   }
 
   Display& display_;
+  void (*onPoll_)();
 
   std::deque<std::string> keys_;
   int lastScanCode_ = 0;
@@ -277,7 +280,9 @@ class WebPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)()) {
+  return std::make_unique<WebPlatform>(display, onPoll);
+}
 
 bool StoreWebFiles() { return morv_store_files() != 0; }
 

@@ -8,7 +8,7 @@ const http = require("http");
 const path = require("path");
 const { chromium } = require("playwright-core");
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css", ".txt": "text/plain" };
 
 // An empty page with a canvas like the game's, for comparing start-up times.
 const emptyPage = '<!doctype html><html><body style="margin:0;background:#000">' +
