@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "platform/files.h"
 #include "play/play_level.h"
@@ -121,6 +122,7 @@ void SaveFlow(Game& game) {
     game.programFlags &= ~kUnsavedChanges;
     game.fileName = name;
     game.levelFromLink = false;
+    MarkLevelSaved(game);
   }
 }
 
@@ -141,6 +143,7 @@ void LoadFlow(Game& game) {
   game.programFlags &= ~kUnsavedChanges;
   game.fileName = name;
   game.levelFromLink = false;
+  ForgetEditHistory(game);
 }
 
 }  // namespace

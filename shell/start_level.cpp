@@ -1,5 +1,6 @@
 #include "shell/start_level.h"
 
+#include "editor/edit_history.h"
 #include "platform/files.h"
 #include "shell/rescue.h"
 #include "world/data_dir.h"
@@ -29,6 +30,7 @@ bool LoadStartLevel(Game& game, const std::string& name, std::string& message) {
   if (!Load(game, WorldPath(game.dataDir, name), message)) return false;
   game.fileName = name;
   game.programFlags &= ~kUnsavedChanges;
+  ForgetEditHistory(game);
   return true;
 }
 
