@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
 #include "shell/program.h"

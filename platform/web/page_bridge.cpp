@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "platform/web/web_platform.h"
 #include "play/high_scores.h"
-#include "shell/game.h"
-#include "shell/start_level.h"
+#include "state/game.h"
+#include "state/level_in_memory.h"
 #include "world/bundled_levels.h"
 #include "world/data_dir.h"
 #include "world/text_level.h"
