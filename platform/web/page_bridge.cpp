@@ -142,8 +142,8 @@ void ServePage() {
   if (morv_request_waiting()) ServeRequest();
 }
 
-bool StoreFilesAndTellThePage() {
-  bool stored = StoreWebFiles();
+bool StoreFilesAndTellThePage(const std::string& path, bool removed) {
+  bool stored = StoreWebFiles(path, removed);
   morv_files_changed();
   return stored;
 }

@@ -8,6 +8,8 @@
 // where a change may wait until the browser has stored it.
 #pragma once
 
+#include <string>
+
 namespace morv {
 
 struct Game;
@@ -19,8 +21,8 @@ void WatchGame(Game& game);
 // out the page's waiting file changes.
 void ServePage();
 
-// The file module's change hook: stores the files in the browser, then
-// tells the page. False when the browser refused.
-bool StoreFilesAndTellThePage();
+// The file module's change hook: stores the changed file in the browser,
+// then tells the page. False when the browser refused.
+bool StoreFilesAndTellThePage(const std::string& path, bool removed);
 
 }  // namespace morv
