@@ -61,8 +61,9 @@ EM_JS(void, morv_toggle_full_screen, (), {
 // frame put on the canvas, and the pace kept by sleeping through Asyncify.
 class WebPlatform : public Platform, private PaceHost {
  public:
-  explicit WebPlatform(Display& display)
+  WebPlatform(Display& display, void (*onPoll)())
       : display_(display),
+        onPoll_(onPoll),
         pacer_(*this, PagePaceRules()),
         shown_(kScreenWidth * kScreenHeight, 0),
         rgba_(kScreenWidth * kScreenHeight * 4, 255) {
@@ -78,6 +79,7 @@ class WebPlatform : public Platform, private PaceHost {
   }
 
   std::string PollKey() override {
+    if (onPoll_) onPoll_();
     pacer_.BeforePoll();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
@@ -194,6 +196,7 @@ class WebPlatform : public Platform, private PaceHost {
   }
 
   Display& display_;
+  void (*onPoll_)();
   Pacer pacer_;
 
   std::deque<std::string> keys_;
@@ -210,6 +213,8 @@ class WebPlatform : public Platform, private PaceHost {
 
 }  // namespace
 
-std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)()) {
+  return std::make_unique<WebPlatform>(display, onPoll);
+}
 
 }  // namespace morv

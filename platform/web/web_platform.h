@@ -14,6 +14,7 @@
 
 namespace morv {
 
-std::unique_ptr<Platform> OpenWebCanvas(Display& display);
+// onPoll runs at the start of every key poll (the page's bridge to the game).
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)() = nullptr);
 
 }  // namespace morv
