@@ -1,18 +1,8 @@
 // The game's page: the program with the browser canvas as its backend. The
-  // Every save reaches IndexedDB before the game goes on, and the page hears
-  // of it; the bundled levels of a first visit go in together once the game
-  // has started.
-  morv::SetFileChangeHook(&morv::StoreFilesAndTellThePage);
-  morv::HoldStores();
-  std::vector<std::string> args(argv + 1, argv + argc);
-  int status = morv::RunProgram(
-      args,
-      [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display, &morv::ServePage); },
-      [](morv::Game& game) {
-        morv::ReleaseStores();
-        morv::WatchGame(game);
-      });
-  morv::ReleaseStores();  // a start that ended early stores what it wrote
+// page turns its address into the arguments (see page.js); the data
+// folder is kept in the browser's IndexedDB, read before main() starts
+// (storage.js). The page around the canvas watches the game through
+// page_bridge.h.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -36,10 +26,20 @@ EM_JS(void, morv_program_ended, (int status), {
 int main(int argc, char** argv) {
   // The data folder inside the stored folder (made by storage.js).
   setenv("XDG_DATA_HOME", "/persist", 1);
-// page turns its address into the arguments (see page.js); the data
-// folder is kept in the browser's IndexedDB, read before main() starts
-// (storage.js). The page around the canvas watches the game through
-// page_bridge.h.
+  // Every save reaches IndexedDB before the game goes on, and the page hears
+  // of it; the bundled levels of a first visit go in together once the game
+  // has started.
+  morv::SetFileChangeHook(&morv::StoreFilesAndTellThePage);
+  morv::HoldStores();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int status = morv::RunProgram(
+      args,
+      [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display, &morv::ServePage); },
+      [](morv::Game& game) {
+        morv::ReleaseStores();
+        morv::WatchGame(game);
+      });
+  morv::ReleaseStores();  // a start that ended early stores what it wrote
   morv_program_ended(status);
   return status;
 }

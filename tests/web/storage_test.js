@@ -94,9 +94,11 @@ async function refusedStoreKeepsTheOldLevel(browser, server) {
   await page.press("Enter", "Select Choice and Press Enter");
   await page.press("l", "Erase the level in memory ?");
   await page.press("y", "Enter filename to load:");
-  let since = page.texts.length;
+  const since = page.texts.length;
   await page.press("Enter", "File Name: MINE");
-  await page.waitForText("Game Title: " + title, { since });
+  // (Texts are matched in part: the new title begins with the old one.)
+  const loaded = page.texts.slice(since).map((t) => t.text);
+  if (!loaded.includes("Game Title: " + title)) fail(`after a refused store MINE in memory shows ${JSON.stringify(loaded)}`);
   // A later save of another level that the browser takes stores only that.
   await page.evaluate(() => { window.refusePuts = false; });
   await saveAs(page, "OTHER", "File Name: OTHER");
