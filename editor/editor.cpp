@@ -95,6 +95,7 @@ void EditWorld(Game& game) {
   DrawBuilderBar(game);
   editor.stickKey.clear();
   editor.key.clear();
+  editor.dragging = false;
   editor.running = true;
 
   while (editor.key != kEsc) {
@@ -103,7 +104,10 @@ void EditWorld(Game& game) {
       editor.readoutShown = true;
     }
     editor.key.clear();
-    while (editor.key.empty()) editor.key = EditorKey(game.screen.PollKey());
+    while (editor.key.empty()) {
+      editor.key = EditorKey(game.screen.PollKey());
+      if (editor.key.empty()) FollowPointer(game);
+    }
     MoveCursor(game);
     if (editor.StickOn() && editor.key == kEsc) {
       editor.stickKey.clear();
