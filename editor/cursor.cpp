@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "editor/editor.h"
+#include "editor/edit_history.h"
 #include "editor/editor_commands.h"
 #include "screen/font_print.h"
 #include "screen/keys.h"
@@ -93,14 +94,22 @@ void FollowPointer(Game& game) {
   PointerEvent event;
   while (game.screen.platform.PollPointer(event)) {
     int x, y;
+    // A press of the left button and its release, with the drag between
+    // them, are one step of the history.
     if (event.kind == PointerEvent::kRelease) {
-      if (!event.secondary) editor.dragging = false;
+      if (!event.secondary && editor.dragging) {
+        editor.dragging = false;
+        EndEditStep(game);
+      }
     } else if (!PixelToCell(event.x, event.y, x, y)) {
       continue;  // over the title bar
     } else if (event.kind == PointerEvent::kPress) {
       // The right button only moves the cursor.
-      editor.dragging = !event.secondary;
-      PointerStep(game, x, y, editor.dragging && editor.StickOn());
+      if (!event.secondary && !editor.dragging) {
+        editor.dragging = true;
+        BeginEditStep(game);
+      }
+      PointerStep(game, x, y, !event.secondary && editor.StickOn());
     } else if (editor.dragging) {
       DragTo(game, x, y);
     }

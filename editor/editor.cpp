@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/area_tools.h"
+#include "editor/edit_history.h"
 #include "editor/editor_commands.h"
 #include "play/play_level.h"
 #include "screen/dialog.h"
@@ -48,6 +49,8 @@ const Command kCommands[] = {
     {F(8), EditPenalty},         // penalties
     {F(9), FloodFillKey},        // flood fill
     {F(10), EditInitialSquare},  // the initial square
+    {std::string(1, key::kCtrlZ), UndoStep},  // undo
+    {std::string(1, key::kCtrlY), RedoStep},  // redo
 };
 
 void RunCommand(Game& game) {
@@ -108,6 +111,13 @@ void EditWorld(Game& game) {
       editor.key = EditorKey(game.screen.PollKey());
       if (editor.key.empty()) FollowPointer(game);
     }
+    // A key ends a drag still under way, and its step of the history.
+    if (editor.dragging) {
+      editor.dragging = false;
+      EndEditStep(game);
+    }
+    // Whatever this key changes in the level is one step of the history.
+    BeginEditStep(game);
     MoveCursor(game);
     if (editor.StickOn() && editor.key == kEsc) {
       editor.stickKey.clear();
@@ -120,6 +130,7 @@ void EditWorld(Game& game) {
     if (IsTileKey(editor.key)) PlaceKey(game);
     if (editor.key == "*") SetBallStart(game);
     RunCommand(game);
+    EndEditStep(game);
   }
 
   editor.running = false;
@@ -164,6 +175,9 @@ void NewLevel(Game& game) {
     // as they would at the editor's exit with no start placed.
     level.SetDefaultSettings();
     game.programFlags &= ~kUnsavedChanges;
+    // The new level counts as unmodified, as at start-up; undoing it brings
+    // back the old one as unsaved work.
+    MarkLevelSaved(game);
   }
   DrawBuilderBar(game);
 }

@@ -12,6 +12,7 @@
 #include "platform/png_file.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
+#include "shell/start_level.h"
 #include "shell/startup.h"
 #include "world/data_dir.h"
 
@@ -26,12 +27,19 @@ constexpr const char* kUsage =
     "  ?                 print the product line and end\n"
     "  /EDITOR           start in editor mode (any case; so does holding Ctrl and\n"
     "                    Alt while the game starts)\n"
-    "  --data-dir DIR    read and write world and high-score files in DIR (default\n"
-    "                    $XDG_DATA_HOME/morvantile or ~/.local/share/morvantile)\n"
+    "  --data-dir DIR    read and write world and high-score files in DIR, made empty\n"
+    "                    when missing (default $XDG_DATA_HOME/morvantile or\n"
+    "                    ~/.local/share/morvantile, filled with the bundled levels)\n"
     "  --seed N          seed the random textures with N instead of the time\n"
     "  --script FILE     run without a window: keys from FILE, time virtual\n"
     "  --text-log FILE   append one line for every text the game draws\n"
     "  --shot FILE.png   write the screen as a PNG when the program ends\n"
+    "  --level NAME      start with NAME.MVT of the data folder loaded, as LOAD\n"
+    "                    WORLD would load it\n"
+    "  --link-level FILE start with the world file FILE in memory as a shared level:\n"
+    "                    it has no file name, and its runs write no table\n"
+    "  --link-name NAME  give the shared level the name NAME; its runs keep their\n"
+    "                    table in NAME.HS while NAME.MVT holds the same level\n"
     "  --scale N         window scale 1 to 16 for this run (default: as the window\n"
     "                    was left, else 2)\n"
     "  --help            print this help and end\n"
@@ -53,6 +61,9 @@ struct Options {
   std::string textLogPath;
   std::string shotPath;
   std::optional<int> scale;
+  std::optional<std::string> level;      // --level
+  std::optional<std::string> linkLevel;  // --link-level
+  std::string linkName;
 };
 
 template <typename T>
@@ -72,7 +83,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       (arg == "--help" ? options.help : options.version) = true;
       return true;
     }
-    static const char* const kValueOptions[] = {"--data-dir", "--seed", "--script", "--text-log", "--shot", "--scale"};
+    static const char* const kValueOptions[] = {"--data-dir", "--seed",  "--script",     "--text-log",
+                                                     "--shot",     "--scale", "--level",      "--link-level",
+                                                     "--link-name"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -99,14 +112,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       if (!ParseNumber(value, scale) || scale < 1 || scale > kMaxScale)
         return error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale), false;
       options.scale = scale;
+    } else if (arg == "--level") {
+      options.level = value;
+    } else if (arg == "--link-level") {
+      options.linkLevel = value;
+    } else if (arg == "--link-name") {
+      if (!IsSafeFileName(value)) return error = "--link-name needs a name of up to 8 capitals, digits and ( ) - !", false;
+      options.linkName = value;
     }
   }
+  if (options.level && options.linkLevel) return error = "--level and --link-level cannot be used together", false;
+  if (!options.linkName.empty() && !options.linkLevel) return error = "--link-name needs --link-level", false;
   return true;
 }
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow) {
+int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow, const GameStarted& started) {
   Options options;
   std::string error;
   if (!ParseOptions(args, options, error)) {
@@ -126,7 +148,10 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     return 0;
   }
 
-  std::string dataDir = PrepareDataDir(options.dataDir);
+  // Before any window opens: a data folder that cannot be used ends here.
+  std::optional<std::string> preparedDir = PrepareDataDir(options.dataDir);
+  if (!preparedDir) return 2;
+  const std::string& dataDir = *preparedDir;
   Display display;
   std::unique_ptr<Platform> platform;
   if (!options.scriptPath.empty()) {
@@ -134,11 +159,11 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     Script script;
     ReadResult read = ReadFile(options.scriptPath, kMaxScriptSize, text);
     if (read != ReadResult::kRead) {
-      std::cerr << "morvantile: script " << options.scriptPath << " " << ReadProblem(read, kMaxScriptSize) << "\n";
+      std::cerr << "morvantile: script " << ShownPath(options.scriptPath) << " " << ReadProblem(read, kMaxScriptSize) << "\n";
       return 2;
     }
     if (!ParseScript(text, script, error)) {
-      std::cerr << "morvantile: " << options.scriptPath << ": " << error << "\n";
+      std::cerr << "morvantile: " << ShownPath(options.scriptPath) << ": " << error << "\n";
       return 2;
     }
     platform = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
@@ -167,7 +192,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   if (!options.textLogPath.empty()) {
     textLog = OpenForAppending(options.textLogPath);
     if (!textLog) {
-      std::cerr << "morvantile: cannot write " << options.textLogPath << "\n";
+      std::cerr << "morvantile: cannot write " << ShownPath(options.textLogPath) << "\n";
       return 2;
     }
     screen.textLog = textLog.get();
@@ -178,6 +203,12 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   int status = 0;
   try {
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);
+    std::string message;
+    if (options.level && !LoadStartLevel(game, *options.level, message))
+      std::cerr << "morvantile: " << *options.level << ": " << message << "\n";
+    if (options.linkLevel && !LoadLinkedLevel(game, *options.linkLevel, options.linkName, message))
+      std::cerr << "morvantile: the shared level: " << message << "\n";
+    if (started) started(game);
     MainMenu(game);
   } catch (const ProgramExit& exit) {
     status = exit.status;
@@ -186,8 +217,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       if (!rescued.empty()) platform->ConsoleLine(rescued);
     }
   }
-  if (!options.shotPath.empty() && !WritePng(options.shotPath, display)) {
-    std::cerr << "morvantile: cannot write " << options.shotPath << "\n";
+  std::string png = options.shotPath.empty() ? "" : ScreenPng(display);
+  if (!options.shotPath.empty() && (png.empty() || !WriteOutput(options.shotPath, png))) {
+    std::cerr << "morvantile: cannot write " << ShownPath(options.shotPath) << "\n";
     if (status == 0) status = 2;
   }
   return status;
