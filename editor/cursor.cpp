@@ -2,11 +2,11 @@
 // Builder's loop that act on the cursor cell, and PickCell.
 #include <cstdlib>
 
+#include "base/keys.h"
 #include "editor/editor.h"
 #include "editor/edit_history.h"
 #include "editor/editor_commands.h"
 #include "screen/font_print.h"
-#include "screen/keys.h"
 
 namespace morv {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/files.h"
+#include "base/files.h"
+#include "base/png_file.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/png_file.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
 #include "shell/start_level.h"

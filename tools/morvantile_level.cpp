@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
+#include "base/random.h"
+#include "base/version.h"
 #include "board/render.h"
-#include "platform/files.h"
 #include "play/high_scores.h"
-#include "world/random.h"
-#include "shell/startup.h"
 #include "world/level.h"
 #include "world/text_level.h"
 #include "world/world_file.h"

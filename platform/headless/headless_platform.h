@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/display.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/pointer_queue.h"
-#include "screen/display.h"
 
 namespace morv {
 

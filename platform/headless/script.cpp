@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/ascii_case.h"
 #include "platform/scan_codes.h"
-#include "screen/display.h"
-#include "screen/ascii_case.h"
+#include "base/display.h"
 
 namespace morv {
 

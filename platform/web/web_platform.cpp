@@ -10,9 +10,9 @@
 #include <iostream>
 #include <vector>
 
+#include "base/png_file.h"
 #include "platform/changed_area.h"
 #include "platform/pacer.h"
-#include "platform/png_file.h"
 #include "platform/web/web_keys.h"
 
 namespace morv {
