@@ -45,11 +45,13 @@ async function openEditor(browser, server, prepare) {
   await page.waitForText("Select Choice and Press Enter");
   return page;
 }
-// Loads a level; resolves with the texts drawn since the name was entered.
+// Loads a level; resolves with the texts drawn from the name entered to the
+// menu drawn again.
 async function load(page, name, text) {
   await page.press("l", "Enter filename to load:");
   const since = page.texts.length;
   await enterName(page, name, text);
+  await page.waitForText("Select Choice and Press Enter", { since });
   return page.texts.slice(since).map((t) => t.text);
 }
 async function saveAs(page, name, text) {
@@ -96,6 +98,7 @@ async function refusedStoreKeepsTheOldLevel(browser, server) {
   await page.press("y", "Enter filename to load:");
   const since = page.texts.length;
   await page.press("Enter", "File Name: MINE");
+  await page.waitForText("Select Choice and Press Enter", { since });
   // (Texts are matched in part: the new title begins with the old one.)
   const loaded = page.texts.slice(since).map((t) => t.text);
   if (!loaded.includes("Game Title: " + title)) fail(`after a refused store MINE in memory shows ${JSON.stringify(loaded)}`);
