@@ -24,6 +24,7 @@ struct Run {
   // ball took by rolling into its cell, acted on after the step.
   char pickedCommand = ' ';
   std::int16_t timeUnits = 0;
+  bool operator==(const Run&) const = default;
 };
 
 }  // namespace morv
