@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "platform/files.h"
 #include "play/play_level.h"
@@ -120,6 +121,8 @@ void SaveFlow(Game& game) {
   if (result == kSaved) {
     game.programFlags &= ~kUnsavedChanges;
     game.fileName = name;
+    game.levelFromLink = false;
+    MarkLevelSaved(game);
   }
 }
 
@@ -139,6 +142,8 @@ void LoadFlow(Game& game) {
   }
   game.programFlags &= ~kUnsavedChanges;
   game.fileName = name;
+  game.levelFromLink = false;
+  ForgetEditHistory(game);
 }
 
 }  // namespace
@@ -160,7 +165,10 @@ void MainMenu(Game& game) {
           EditWorld(game);
         } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
-          ScoreRun(game, PlayLevel(game));
+          game.runInProgress = true;
+          std::int16_t result = PlayLevel(game);
+          game.runInProgress = false;
+          ScoreRun(game, result);
         }
         break;
       case kSave:

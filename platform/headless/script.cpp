@@ -35,6 +35,9 @@ const std::map<std::string, std::string>& KeyNames() {
       name += std::to_string(i);
       m[name] = key::Extended(key::kF1 + i - 1);
     }
+    // Ctrl with a letter types the letter's control code, as on a PC.
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+      m[std::string("Ctrl+") + letter] = std::string(1, static_cast<char>(letter - 'A' + 1));
     return m;
   }();
   return names;
