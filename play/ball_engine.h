@@ -7,7 +7,7 @@
 #include "board/board.h"
 #include "play/ball_rules.h"
 #include "play/run.h"
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

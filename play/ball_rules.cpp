@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "screen/keys.h"
+#include "base/keys.h"
 
 namespace morv {
 

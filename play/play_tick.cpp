@@ -1,8 +1,8 @@
 #include "play/play_tick.h"
 
+#include "base/keys.h"
 #include "play/ball_engine.h"
 #include "play/level_info.h"
-#include "screen/keys.h"
 
 namespace morv {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/files.h"
+#include "base/files.h"
+#include "base/png_file.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/png_file.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
 #include "shell/start_level.h"
@@ -27,8 +27,9 @@ constexpr const char* kUsage =
     "  ?                 print the product line and end\n"
     "  /EDITOR           start in editor mode (any case; so does holding Ctrl and\n"
     "                    Alt while the game starts)\n"
-    "  --data-dir DIR    read and write world and high-score files in DIR (default\n"
-    "                    $XDG_DATA_HOME/morvantile or ~/.local/share/morvantile)\n"
+    "  --data-dir DIR    read and write world and high-score files in DIR, made empty\n"
+    "                    when missing (default $XDG_DATA_HOME/morvantile or\n"
+    "                    ~/.local/share/morvantile, filled with the bundled levels)\n"
     "  --seed N          seed the random textures with N instead of the time\n"
     "  --script FILE     run without a window: keys from FILE, time virtual\n"
     "  --text-log FILE   append one line for every text the game draws\n"
@@ -147,7 +148,10 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     return 0;
   }
 
-  std::string dataDir = PrepareDataDir(options.dataDir);
+  // Before any window opens: a data folder that cannot be used ends here.
+  std::optional<std::string> preparedDir = PrepareDataDir(options.dataDir);
+  if (!preparedDir) return 2;
+  const std::string& dataDir = *preparedDir;
   Display display;
   std::unique_ptr<Platform> platform;
   if (!options.scriptPath.empty()) {
@@ -155,11 +159,11 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     Script script;
     ReadResult read = ReadFile(options.scriptPath, kMaxScriptSize, text);
     if (read != ReadResult::kRead) {
-      std::cerr << "morvantile: script " << options.scriptPath << " " << ReadProblem(read, kMaxScriptSize) << "\n";
+      std::cerr << "morvantile: script " << ShownPath(options.scriptPath) << " " << ReadProblem(read, kMaxScriptSize) << "\n";
       return 2;
     }
     if (!ParseScript(text, script, error)) {
-      std::cerr << "morvantile: " << options.scriptPath << ": " << error << "\n";
+      std::cerr << "morvantile: " << ShownPath(options.scriptPath) << ": " << error << "\n";
       return 2;
     }
     platform = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
@@ -188,7 +192,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   if (!options.textLogPath.empty()) {
     textLog = OpenForAppending(options.textLogPath);
     if (!textLog) {
-      std::cerr << "morvantile: cannot write " << options.textLogPath << "\n";
+      std::cerr << "morvantile: cannot write " << ShownPath(options.textLogPath) << "\n";
       return 2;
     }
     screen.textLog = textLog.get();
@@ -213,8 +217,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       if (!rescued.empty()) platform->ConsoleLine(rescued);
     }
   }
-  if (!options.shotPath.empty() && !WritePng(options.shotPath, display)) {
-    std::cerr << "morvantile: cannot write " << options.shotPath << "\n";
+  std::string png = options.shotPath.empty() ? "" : ScreenPng(display);
+  if (!options.shotPath.empty() && (png.empty() || !WriteOutput(options.shotPath, png))) {
+    std::cerr << "morvantile: cannot write " << ShownPath(options.shotPath) << "\n";
     if (status == 0) status = 2;
   }
   return status;

@@ -1,16 +1,10 @@
 #include "shell/rescue.h"
 
-#include "platform/files.h"
+#include "base/files.h"
+#include "state/level_in_memory.h"
 #include "world/world_file.h"
 
 namespace morv {
-
-Level DesignersLevel(const Game& game) {
-  const EditorState& editor = game.editor;
-  Level level = editor.testRunning ? game.snapshot : game.level;
-  if (editor.running && !editor.ballPlaced) level.ballStart = {0, 0};
-  return level;
-}
 
 std::string RescueUnsavedWork(Game& game) {
   if (!game.EditorMode() || !(game.programFlags & kUnsavedChanges)) return "";
@@ -23,9 +17,9 @@ std::string RescueUnsavedWork(Game& game) {
     if (result == kFileExists) continue;
     if (result == kCannotWrite) break;
     return "morvantile: the window closed with unsaved changes; the level was kept as " + name + " in " +
-           game.dataDir + ". Start with /EDITOR and load " + name + " to go on with it.";
+           ShownPath(game.dataDir) + ". Start with /EDITOR and load " + name + " to go on with it.";
   }
-  return "morvantile: the window closed with unsaved changes, and they could not be kept in " + game.dataDir;
+  return "morvantile: the window closed with unsaved changes, and they could not be kept in " + ShownPath(game.dataDir);
 }
 
 }  // namespace morv

@@ -12,7 +12,7 @@
 #include "play/play_level.h"
 #include "play_harness.h"
 #include "random_level.h"
-#include "screen/keys.h"
+#include "base/keys.h"
 #include "shell/startup.h"
 
 namespace morv {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/keys.h"
 #include "platform/scan_codes.h"
 #include "platform/web/web_keys.h"
-#include "screen/keys.h"
 
 namespace morv {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/ascii_case.h"
 #include "platform/scan_codes.h"
-#include "screen/ascii_case.h"
 
 namespace morv {
 

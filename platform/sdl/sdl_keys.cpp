@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include "base/keys.h"
 #include "platform/scan_codes.h"
-#include "screen/keys.h"
 
 namespace morv {
 

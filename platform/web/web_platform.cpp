@@ -10,9 +10,9 @@
 #include <iostream>
 #include <vector>
 
+#include "base/png_file.h"
 #include "platform/changed_area.h"
 #include "platform/pacer.h"
-#include "platform/png_file.h"
 #include "platform/web/web_keys.h"
 
 namespace morv {
@@ -218,6 +218,6 @@ class WebPlatform : public Platform, private PaceHost {
 
 std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
 
-bool StoreWebFiles() { return morv_store_files() != 0; }
+bool StoreWebFiles(const std::string&, bool) { return morv_store_files() != 0; }
 
 }  // namespace morv
