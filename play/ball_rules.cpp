@@ -105,13 +105,17 @@ void BeginStep(BallState& s, RunView* view) {
 // there, the ball moves, and a picked bridge is built when it can be.
 void EndStep(BallState& s, RunView* view) {
   const int h = s.h, x = s.x, y = s.y, ax = x + h, g = s.g;
+  if (view && s.At(x, y - 1) == tile::kBlock && s.CellIsFree(x, y)) view->CommandRead(s, x, y);
   if (s.At(x, y - 1) == tile::kBlock && !IsStartTile(s.At(x, y))) {
     VacateCell(s, view, x, y - 1);
     PaintBlock(s, view, x, y);
   }
   s.x = static_cast<std::int16_t>(ax);
-  if (s.run.pickedCommand == tile::kBridgeCommand && s.CellIsFree(ax + h, y + g) && !s.CellIsFree(ax, y + g) &&
-      s.CellIsFree(ax + h, y) && s.At(ax + h, y) != tile::kBarricade)
+  if (s.run.pickedCommand != tile::kBridgeCommand || !s.CellIsFree(ax + h, y + g) || s.CellIsFree(ax, y + g) ||
+      !s.CellIsFree(ax + h, y))
+    return;
+  if (view) view->CommandRead(s, ax + h, y);
+  if (s.At(ax + h, y) != tile::kBarricade)
     Changed(s, view, ax + h, y + g, g == 1 ? tile::kBridgeDown : tile::kBridgeUp);
 }
 
@@ -309,6 +313,7 @@ bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
         const int h = s.h, ax = s.x + h;
         const char a = s.At(ax, s.y);
         const bool valveThisWay = (h == -1 && a == tile::kValveLeft) || (h == 1 && a == tile::kValveRight);
+        if (view && s.CellIsFree(ax, s.y)) view->CommandRead(s, ax, s.y);
         s.frame = 0;
         if (a != tile::kBarricade && (s.CellIsFree(ax, s.y) || a == tile::kSoil || valveThisWay)) {
           BeginStep(s, view);

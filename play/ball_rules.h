@@ -90,6 +90,12 @@ class RunView {
   virtual void CellChanged(const BallState&, int /*x*/, int /*y*/) {}
   virtual void MarkerMoved(const BallState&) {}
   virtual void CountsChanged(const BallState&) {}
+  // The ball is about to act on the cell as it holds a command or not: the
+  // free cell ahead when it decides to step or bounce, the cell beyond it
+  // when a picked bridge looks for a barricade there, its own cell when it
+  // leaves it under a block. These are the only moments at which a command
+  // in a cell, rather than the cell being free, makes the ball do something.
+  virtual void CommandRead(const BallState&, int /*x*/, int /*y*/) {}
   // Before the ending changes any cell (the exit's and the fall's shapes),
   // and after (the ball in the thorns).
   virtual void EndingBegins(const BallState&) {}
