@@ -19,21 +19,53 @@ namespace fs = std::filesystem;
 TEST(Script, KeysWaitsShotsAndModifiers) {
   Script script;
   std::string error;
-  ASSERT_TRUE(ParseScript("modifiers ctrl alt\nEnter F10 # a comment \"x\"\n\"a b\" * wait 0.5 shot a.png\n",
+  ASSERT_TRUE(ParseScript("modifiers ctrl alt\nEnter F10 # a comment \"x\"\n\"a b\" * wait 0.5 shot a.png\n"
+                          "Ctrl+Z Ctrl+Y Ctrl+A\n",
                           script, error))
       << error;
   EXPECT_TRUE(script.modifiers.ctrl && script.modifiers.alt);
   std::vector<std::string> keys;
   for (const ScriptStep& step : script.steps)
     if (step.kind == ScriptStep::kKey) keys.push_back(step.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"\r", key::Extended(key::kF1 + 9), "a", " ", "b", "*"}));
-  ASSERT_EQ(script.steps.size(), 8u);
+  EXPECT_EQ(keys, (std::vector<std::string>{"\r", key::Extended(key::kF1 + 9), "a", " ", "b", "*", "\x1a", "\x19",
+                                            "\x01"}));
+  ASSERT_EQ(script.steps.size(), 11u);
   EXPECT_EQ(script.steps[6].kind, ScriptStep::kWait);
   EXPECT_EQ(script.steps[6].seconds, 0.5);
   EXPECT_EQ(script.steps[7].kind, ScriptStep::kShot);
   EXPECT_EQ(script.steps[7].path, "a.png");
+  // The control codes come from the letters' keys.
+  EXPECT_EQ(MakeCodeForKey("\x1a"), 44);
+  EXPECT_EQ(MakeCodeForKey("\x01"), 30);
   EXPECT_TRUE(ParseScript("", script, error));
   EXPECT_TRUE(script.steps.empty());
+}
+
+TEST(Script, PointerSteps) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("press 0 32 move 639 479\nrelease 5 6 click 100 200 right Enter", script, error)) << error;
+  ASSERT_EQ(script.steps.size(), 5u);
+  struct Expected {
+    ScriptStep::Kind kind;
+    PointerEvent::Kind event;
+    int x, y;
+    bool secondary;
+  } expected[] = {
+      {ScriptStep::kPointer, PointerEvent::kPress, 0, 32, false},
+      {ScriptStep::kPointer, PointerEvent::kMove, 639, 479, false},
+      {ScriptStep::kPointer, PointerEvent::kRelease, 5, 6, false},
+      {ScriptStep::kClick, PointerEvent::kPress, 100, 200, true},
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    const ScriptStep& step = script.steps[i];
+    EXPECT_EQ(step.kind, expected[i].kind) << i;
+    EXPECT_EQ(step.pointer.kind, expected[i].event) << i;
+    EXPECT_EQ(step.pointer.x, expected[i].x) << i;
+    EXPECT_EQ(step.pointer.y, expected[i].y) << i;
+    EXPECT_EQ(step.pointer.secondary, expected[i].secondary) << i;
+  }
+  EXPECT_EQ(script.steps[4].key, "\r");
 }
 
 TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
@@ -47,6 +79,7 @@ TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
       {"a\\b", "line 1: unknown key 'a\\\\b'"},
       {std::string(100, 'x'), "line 1: unknown key '" + std::string(40, 'x') + "...'"},
       {"modifiers shift", "line 1: unknown modifier 'shift'"},
+      {"Ctrl+z Ctrl+1", "line 1: unknown key 'Ctrl+z'"},
       {"modifiers \x9b" "1m", "line 1: unknown modifier '\\x9b1m'"},
       {"Enter\nmodifiers ctrl", "line 2: modifiers belongs on the first line"},
       {"wait", "line 1: wait needs a number of seconds"},
@@ -55,6 +88,11 @@ TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
       {"shot", "line 1: shot needs a file name"},
       {"shot \"\"", "line 1: shot needs a file name"},
       {"\"open\nEnter", "line 1: unterminated text"},
+      {"click 640 10", "line 1: click needs a pixel: X 0..639 and Y 0..479"},
+      {"press 10 480", "line 1: press needs a pixel: X 0..639 and Y 0..479"},
+      {"move -1 0", "line 1: move needs a pixel: X 0..639 and Y 0..479"},
+      {"release 10\n20", "line 1: release needs a pixel: X 0..639 and Y 0..479"},
+      {"click 1e2 5", "line 1: click needs a pixel: X 0..639 and Y 0..479"},
   };
   for (const Case& c : cases) {
     Script script;

@@ -68,8 +68,9 @@ EM_ASYNC_JS(int, morv_store_files, (), {
 // frame put on the canvas, and the pace kept by sleeping through Asyncify.
 class WebPlatform : public Platform, private PaceHost {
  public:
-  explicit WebPlatform(Display& display)
+  WebPlatform(Display& display, void (*onPoll)())
       : display_(display),
+        onPoll_(onPoll),
         pacer_(*this, PagePaceRules()),
         shown_(kScreenWidth * kScreenHeight, 0),
         rgba_(kScreenWidth * kScreenHeight * 4, 255) {
@@ -85,6 +86,7 @@ class WebPlatform : public Platform, private PaceHost {
   }
 
   std::string PollKey() override {
+    if (onPoll_) onPoll_();
     pacer_.BeforePoll();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
@@ -131,8 +133,9 @@ class WebPlatform : public Platform, private PaceHost {
 
   // True when the browser should not act on the key itself: every key the
   // game takes, so arrows, Space, Tab, Backspace and F1..F10 neither scroll
-  // the page, move the focus nor open the browser's help. Shortcuts with
-  // Ctrl or the command key are left to the browser.
+  // the page, move the focus nor open the browser's help, and Ctrl with a
+  // letter undoes in the World Builder instead of the browser. Other
+  // shortcuts, with the command key or Ctrl and a digit, are left to it.
   bool KeyDown(const EmscriptenKeyboardEvent& event) {
     held_ = {event.ctrlKey != 0, event.altKey != 0};
     if (int make = WebMakeCode(event.code)) lastScanCode_ = make;
@@ -200,6 +203,7 @@ class WebPlatform : public Platform, private PaceHost {
   }
 
   Display& display_;
+  void (*onPoll_)();
   Pacer pacer_;
 
   std::deque<std::string> keys_;
@@ -216,7 +220,9 @@ class WebPlatform : public Platform, private PaceHost {
 
 }  // namespace
 
-std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)()) {
+  return std::make_unique<WebPlatform>(display, onPoll);
+}
 
 bool StoreWebFiles(const std::string&, bool) { return morv_store_files() != 0; }
 
