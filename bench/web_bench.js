@@ -1,11 +1,12 @@
 // The browser version's budgets, measured in the same headless Chromium the
 // browser tests use (nothing is checked; the figures are printed):
-// - the size of morvantile.wasm and morvantile.js, raw and gzipped
-//   (budget: 400 KB raw together);
-// - the first menu frame on the canvas, against the first frame of an empty
-//   page with a canvas in the same run (budget: at most 150 ms more), on a
-//   first visit in a fresh profile (which stores the bundled levels) and on
-//   later visits (which read them back);
+// - the size of the site's js, wasm, html and css (the game and the page
+//   around it), raw and gzipped (budget: 450 KB raw together);
+// - the first menu frame on the canvas, with the page's level list and key
+//   pad, against the first frame of an empty page with a canvas in the same
+//   run (budget: at most 150 ms more), on a first visit in a fresh profile
+//   (which stores the bundled levels) and on later visits (which read them
+//   back);
 // - the CPU time of the whole browser while the page waits at the main menu,
 //   in the load dialog's text field and in the World Builder, against an
 //   empty page; compare with
@@ -29,14 +30,15 @@ const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
 function sizes() {
   let raw = 0, gzipped = 0;
-  for (const name of ["morvantile.wasm", "morvantile.js"]) {
+  const names = fs.readdirSync(site).filter((name) => /\.(js|wasm|html|css)$/.test(name)).sort();
+  for (const name of names) {
     const bytes = fs.readFileSync(path.join(site, name));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
     gzipped += packed;
     console.log(`web_bench: ${name} ${kb(bytes.length)} (gzip ${kb(packed)})`);
   }
-  console.log(`web_bench: together ${kb(raw)} (gzip ${kb(gzipped)}), budget 400 KB`);
+  console.log(`web_bench: together ${kb(raw)} (gzip ${kb(gzipped)}), budget 450 KB`);
 }
 
 // Milliseconds from the start of navigation to the first animation frame

@@ -120,6 +120,10 @@ const std::vector<StepCase> kStepCases = {
     {"title", {}, "F6 Esc \"New name\" Enter", ""},
     {"penalty", {}, "F8 T Esc \"9\" Enter", ""},
     {"initial_square", {}, "F10 Right Right Down Enter Enter", "Right Right Down"},
+    // STICK on the metal already there changes nothing; the drag from (22, 15)
+    // to (25, 16) lays metal on every cell it crosses, as one step.
+    {"mouse_drag", {"M"}, "K M press 328 248 move 360 248 move 376 264 release 376 264 Esc",
+     "Right Right Right Right Down"},
 };
 
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
