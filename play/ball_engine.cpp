@@ -278,9 +278,11 @@ class BallRun {
 
 }  // namespace
 
-std::int16_t PlayLevel(Game& game) {
+std::int16_t PlayLevel(Game& game, std::int16_t* timeUnits) {
   Run run;
-  return BallRun(game, run).Play();
+  const std::int16_t result = BallRun(game, run).Play();
+  if (timeUnits) *timeUnits = run.timeUnits;
+  return result;
 }
 
 }  // namespace morv

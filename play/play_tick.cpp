@@ -2,6 +2,7 @@
 
 #include "play/ball_engine.h"
 #include "play/level_info.h"
+#include "play/run_keys.h"
 #include "play/status_bar.h"
 #include "screen/keys.h"
 
@@ -45,25 +46,43 @@ void RemoveCommandAtMarker(Game& game, const Run& run) {
   DrawStatusBar(game.screen, level, kCountsOnly);
 }
 
+// The level info window, its button reading the run's keys.
+void ShowRunLevelInfo(Game& game) {
+  Screen& s = game.screen;
+  if (!game.runKeys) return ShowLevelInfo(s, game.level);
+  struct Restore {
+    Screen& s;
+    KeySource* keys;
+    ~Restore() { s.keys = keys; }
+  } restore{s, s.keys};
+  s.keys = &game.runKeys->WindowKeys();
+  ShowLevelInfo(s, game.level);
+}
+
 }  // namespace
+
+std::string KeyboardTickKey(Screen& s) {
+  // When no key waits there is nothing to throw away, and polling again
+  // would lose a key that arrives just then.
+  const std::string key = s.PollKey();
+  if (key.empty()) return key;
+  while (!s.PollKey().empty()) {
+  }
+  return key;
+}
 
 void PlayTick(Game& game, Run& run) {
   if (++game.blockClock == 60) game.blockClock = 0;
   if (game.blockClock % 4 == 0) DropBlocks(game, run);
 
   // One key per tick: keys typed faster than the ticks are lost, not queued.
-  // When no key waits there is nothing to throw away, and polling again
-  // would lose a key that arrives just then.
-  Screen& s = game.screen;
-  const std::string key = s.PollKey();
+  const std::string key = game.runKeys ? game.runKeys->TickKey() : KeyboardTickKey(game.screen);
   if (key.empty()) return;
-  while (!s.PollKey().empty()) {
-  }
 
   if (const DirectionKey* d = DirectionOf(key)) return MoveMarkerBy(game, d->dx, d->dy);
   if (key == "1" || key == "2" || key == "3") return PlaceCommandAtMarker(game, run, key[0] - '0');
   if (key == " " || IsExtended(key, key::kDelete)) return RemoveCommandAtMarker(game, run);
-  if (IsExtended(key, key::kF1) || key == "/" || key == "?") return ShowLevelInfo(s, game.level);
+  if (IsExtended(key, key::kF1) || key == "/" || key == "?") return ShowRunLevelInfo(game);
   if (IsKey(key, key::kEsc)) run.runState |= kRunOver;
 }
 

@@ -105,7 +105,9 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, int layou
   focusFrame(focus, 7);
   const Button& b = buttons[focus - 1];
   DrawPanel(display, b.left, b.top, b.left + w, b.top + 16, kSunkenFrame);
-  while (screen.platform.LastScanCode() < 128) screen.PollKey();
+  // Keys typed while the key is held are thrown away: they come from the
+  // platform, never from a key source, which sees only keys acted on.
+  while (screen.LastScanCode() < 128) screen.platform.PollKey();
   DrawPanel(display, b.left, b.top, b.left + w, b.top + 16, kRaisedFrame);
   return focus;
 }

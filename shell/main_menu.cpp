@@ -5,7 +5,7 @@
 
 #include "editor/editor.h"
 #include "platform/files.h"
-#include "play/play_level.h"
+#include "play/replay_run.h"
 #include "play/score_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -160,7 +160,8 @@ void MainMenu(Game& game) {
           EditWorld(game);
         } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
-          ScoreRun(game, PlayLevel(game));
+          Replay replay;
+          ScoreRun(game, PlayRecorded(game, replay));
         }
         break;
       case kSave:

@@ -10,6 +10,9 @@
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
+#include "play/replay_run.h"
+#include "play/score_run.h"
+#include "screen/keys.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
 #include "shell/startup.h"
@@ -34,6 +37,11 @@ constexpr const char* kUsage =
     "  --shot FILE.png   write the screen as a PNG when the program ends\n"
     "  --scale N         window scale 1 to 16 for this run (default: as the window\n"
     "                    was left, else 2)\n"
+    "  --replay FILE     play the replay FILE, show the level's table and end\n"
+    "                    (Esc ends it early); with --script the script's keys\n"
+    "                    answer only what follows the run\n"
+    "  --replay-speed N  play the replay N times as fast, 1 to 16\n"
+    "  --record FILE     write the replay of every run to FILE as well\n"
     "  --help            print this help and end\n"
     "  --version         print the version and end\n"
     "\n"
@@ -53,7 +61,12 @@ struct Options {
   std::string textLogPath;
   std::string shotPath;
   std::optional<int> scale;
+  std::string replayPath;
+  int replaySpeed = 1;
+  std::string recordPath;
 };
+
+constexpr int kMaxReplaySpeed = 16;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& value) {
@@ -72,7 +85,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       (arg == "--help" ? options.help : options.version) = true;
       return true;
     }
-    static const char* const kValueOptions[] = {"--data-dir", "--seed", "--script", "--text-log", "--shot", "--scale"};
+    static const char* const kValueOptions[] = {"--data-dir", "--seed", "--script", "--text-log", "--shot", "--scale",
+                                                 "--replay", "--replay-speed", "--record"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -99,9 +113,33 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       if (!ParseNumber(value, scale) || scale < 1 || scale > kMaxScale)
         return error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale), false;
       options.scale = scale;
+    } else if (arg == "--replay") {
+      options.replayPath = value;
+    } else if (arg == "--replay-speed") {
+      if (!ParseNumber(value, options.replaySpeed) || options.replaySpeed < 1 || options.replaySpeed > kMaxReplaySpeed)
+        return error = "--replay-speed needs a whole number from 1 to " + std::to_string(kMaxReplaySpeed), false;
+    } else if (arg == "--record") {
+      options.recordPath = value;
     }
   }
   return true;
+}
+
+// A replay shown: its run at the real pace (or replaySpeed times faster),
+// then the level's table as it stands and "Ok", which ends the program. watch
+// runs at every tick of the run.
+void WatchReplay(Game& game, const Replay& replay, int replaySpeed, const std::function<void()>& watch) {
+  game.screen.delayDivisor = replaySpeed;
+  const ReplayOutcome outcome = PlayReplay(game, replay, watch);
+  game.screen.delayDivisor = 1;
+  if (outcome.overran) {
+    game.screen.platform.ConsoleLine("morvantile: the replay does not play as recorded: " + outcome.problem);
+    throw ProgramExit{2};
+  }
+  if (!outcome.Matches(replay))
+    game.screen.platform.ConsoleLine("morvantile: the replay gives another result than it records" +
+                                     (outcome.problem.empty() ? "" : ": " + outcome.problem));
+  ShowScores(game, replay.fileName, replay.fingerprint, outcome.score);
 }
 
 }  // namespace
@@ -126,9 +164,16 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     return 0;
   }
 
+  Replay replay;
+  if (!options.replayPath.empty() && !ReadReplay(options.replayPath, replay, error)) {
+    std::cerr << "morvantile: replay " << options.replayPath << ": " << error << "\n";
+    return 2;
+  }
+
   std::string dataDir = PrepareDataDir(options.dataDir);
   Display display;
   std::unique_ptr<Platform> platform;
+  HeadlessPlatform* headless = nullptr;
   if (!options.scriptPath.empty()) {
     std::string text;
     Script script;
@@ -141,7 +186,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       std::cerr << "morvantile: " << options.scriptPath << ": " << error << "\n";
       return 2;
     }
-    platform = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
+    auto scripted = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
+    headless = scripted.get();
+    platform = std::move(scripted);
   } else {
     WindowOptions window;
     window.dataDir = dataDir;
@@ -175,10 +222,21 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
 
   Game game(screen);
   game.dataDir = dataDir;
+  game.recordPath = options.recordPath;
+  // A replay's run watches the viewer's keys: Esc ends the program, the
+  // others are thrown away. A script's keys are kept for after the run.
+  auto watch = [&] {
+    if (headless) return headless->PollWithoutScript();
+    for (std::string key = platform->PollKey(); !key.empty(); key = platform->PollKey())
+      if (IsKey(key, key::kEsc)) throw ProgramExit{0};
+  };
   int status = 0;
   try {
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);
-    MainMenu(game);
+    if (options.replayPath.empty())
+      MainMenu(game);
+    else
+      WatchReplay(game, replay, options.replaySpeed, watch);
   } catch (const ProgramExit& exit) {
     status = exit.status;
     if (exit.closed) {
