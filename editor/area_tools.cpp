@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "screen/keys.h"
 #include "screen/push_button.h"
@@ -68,6 +69,7 @@ void MoveOrCopy(Game& game, const Selection& area, bool move) {
     if (target.cancelled) return;
     board.MoveMarker(target.cell.x, target.cell.y);
     StampArea(board, game.snapshot, area, target.cell, move, editor.ballPlaced);
+    NextEditStep(game);
     // The start cell has just been repainted with its own tile, a valve
     // included, so the ball image goes on with XOR as on any intact cell:
     // drawn opaque it would hide the valve and leave marks when taken off.
@@ -118,6 +120,7 @@ void Flip(Game& game, const Selection& area) {
   for (int choice = 1; (choice = PushButton(game.screen, items, 320, 10, kRowCentred, choice)) != 3;) {
     if (editor.ballPlaced) ToggleBallImage(game);
     FlipArea(game.board, area, choice == 1, editor.ballPlaced);
+    NextEditStep(game);
     if (editor.ballPlaced) {
       FollowBallStart(game);
       ToggleBallImage(game);

@@ -82,11 +82,15 @@ void SetBallStart(Game& game) {
   EditorState& editor = game.editor;
   Board& board = game.board;
   Level& level = game.level;
-  if (editor.ballPlaced) ToggleBallImage(game);
+  const Cell cell = MakeCell(board.mx, board.my);
   // The ball may start on a valve; anything else but an empty cell goes.
-  if (std::string(kStartTiles).find(level.At(board.mx, board.my)) == std::string::npos)
-    board.PlaceTile(board.mx, board.my, tile::kEmpty);
-  level.ballStart = MakeCell(board.mx, board.my);
+  const bool erases = std::string(kStartTiles).find(level.At(board.mx, board.my)) == std::string::npos;
+  // A change whenever the level differs afterwards: a tile erased, or the
+  // start set where there was none or moved to another cell.
+  if (erases || !editor.ballPlaced || level.ballStart != cell) game.programFlags |= kUnsavedChanges;
+  if (editor.ballPlaced) ToggleBallImage(game);
+  if (erases) board.PlaceTile(board.mx, board.my, tile::kEmpty);
+  level.ballStart = cell;
   FollowBallStart(game);
   ToggleBallImage(game);
   editor.ballPlaced = true;

@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/area_tools.h"
+#include "editor/edit_history.h"
 #include "editor/editor_commands.h"
 #include "play/replay_run.h"
 #include "screen/dialog.h"
@@ -48,6 +49,8 @@ const Command kCommands[] = {
     {F(8), EditPenalty},         // penalties
     {F(9), FloodFillKey},        // flood fill
     {F(10), EditInitialSquare},  // the initial square
+    {std::string(1, key::kCtrlZ), UndoStep},  // undo
+    {std::string(1, key::kCtrlY), RedoStep},  // redo
 };
 
 void RunCommand(Game& game) {
@@ -104,6 +107,8 @@ void EditWorld(Game& game) {
     }
     editor.key.clear();
     while (editor.key.empty()) editor.key = EditorKey(game.screen.PollKey());
+    // Whatever this key changes in the level is one step of the history.
+    BeginEditStep(game);
     MoveCursor(game);
     if (editor.StickOn() && editor.key == kEsc) {
       editor.stickKey.clear();
@@ -116,6 +121,7 @@ void EditWorld(Game& game) {
     if (IsTileKey(editor.key)) PlaceKey(game);
     if (editor.key == "*") SetBallStart(game);
     RunCommand(game);
+    EndEditStep(game);
   }
 
   editor.running = false;
@@ -161,6 +167,9 @@ void NewLevel(Game& game) {
     // as they would at the editor's exit with no start placed.
     level.SetDefaultSettings();
     game.programFlags &= ~kUnsavedChanges;
+    // The new level counts as unmodified, as at start-up; undoing it brings
+    // back the old one as unsaved work.
+    MarkLevelSaved(game);
   }
   DrawBuilderBar(game);
 }

@@ -1,8 +1,8 @@
 // The World Builder: the full-screen editor of the level in memory, opened
-// by CREATE/EDIT WORLD in editor mode. It edits the level in place (there is
-// no undo), keeps the unsavedChanges flag exact for the main menu's
-// questions, and leaves saving and loading to the menu. The loop, the key
-// table, Test Level and New Level are in editor.cpp; the cursor, placement,
+// by CREATE/EDIT WORLD in editor mode. It edits the level in place, keeps
+// the unsavedChanges flag exact for the main menu's questions, and leaves
+// saving and loading to the menu; Ctrl+Z and Ctrl+Y undo and redo its steps
+// (edit_history.h). The loop, the key table, Test Level and New Level are in editor.cpp; the cursor, placement,
 // STICK, the ball's start and PickCell in cursor.cpp; the key chart and the
 // settings dialogs in dialogs.cpp. The operations below are shared with the
 // area tools.

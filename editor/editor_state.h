@@ -1,11 +1,12 @@
 // The World Builder's own state, one object owned by the Game. The key and
 // the STICK key matter only while EditWorld runs; the ball-start flags and
 // the read-out flag keep their values between calls and are set again on
-// entry.
+// entry; the history lives until a world is loaded.
 #pragma once
 
 #include <string>
 
+#include "editor/edit_history.h"
 #include "world/level.h"
 
 namespace morv {
@@ -28,6 +29,11 @@ struct EditorState {
   // An F2 test run is under way: the snapshot holds the designer's level,
   // the live level the run's.
   bool testRunning = false;
+
+  // The steps that Ctrl+Z and Ctrl+Y take back and do again; they outlive
+  // the editor's calls, so a level left for the menu and saved can still be
+  // undone.
+  EditHistory history;
 
   bool StickOn() const { return !stickKey.empty(); }
 };

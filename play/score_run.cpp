@@ -9,6 +9,7 @@
 #include "screen/font_print.h"
 #include "screen/panel.h"
 #include "screen/text_entry.h"
+#include "shell/start_level.h"
 
 namespace morv {
 
@@ -132,15 +133,18 @@ void ScoreRun(Game& game, std::int16_t result) {
   // file that cannot be opened so, or cannot be created, is never touched.
   // A read that fails after a good open is treated the same way, since the
   // table it holds may well be good.
+  // A level shared as a link shows its table but touches no file, unless
+  // the data folder holds the same level under its name.
+  bool kept = ScoresKept(game);
   game.programFlags &= ~kFileError;
   std::string bytes;
   ReadResult opened = ReadResult::kCannotOpen;
   std::string path;
-  if (IsSafeFileName(game.fileName)) {
+  if (kept && IsSafeFileName(game.fileName)) {
     path = DataFilePath(game.dataDir, game.fileName, ".HS");
     opened = ReadFileForUpdate(path, kMaxHighScoreFileSize, bytes);
   }
-  if (opened != ReadResult::kRead && opened != ReadResult::kTooLarge) {
+  if (kept && opened != ReadResult::kRead && opened != ReadResult::kTooLarge) {
     game.programFlags |= kFileError;
     MessageWindow(s, "Error !");
     FontPrint(s, "Couldn't open High Score file.", 200, 180, kWhiteOnGrey);
@@ -161,6 +165,7 @@ void ScoreRun(Game& game, std::int16_t result) {
   else
     ScoreLine(s, score);
 
+  if (!kept) return;
   // Write-back: fresh keys every time, the whole file replaced at once. A
   // failed write leaves the old file as it was; the screen says nothing of
   // it, as the table on it is already the new one.

@@ -1,7 +1,6 @@
 #include "screen/key_names.h"
 
-#include <array>
-#include <utility>
+#include <vector>
 
 #include "screen/keys.h"
 
@@ -10,13 +9,13 @@ namespace morv {
 namespace {
 
 struct NamedKey {
-  const char* name;
+  std::string name;
   std::string code;
 };
 
-const std::array<NamedKey, 25>& KeyTable() {
-  static const std::array<NamedKey, 25> table = [] {
-    std::array<NamedKey, 25> t{{
+const std::vector<NamedKey>& KeyTable() {
+  static const std::vector<NamedKey> table = [] {
+    std::vector<NamedKey> t = {
         {"Enter", "\r"},
         {"Esc", "\x1b"},
         {"Tab", "\t"},
@@ -32,9 +31,12 @@ const std::array<NamedKey, 25>& KeyTable() {
         {"PgUp", key::Extended(key::kPgUp)},
         {"PgDn", key::Extended(key::kPgDn)},
         {"Del", key::Extended(key::kDelete)},
-    }};
-    static const char* const kFunctionNames[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
-    for (int i = 0; i < 10; ++i) t[15 + i] = {kFunctionNames[i], key::Extended(key::kF1 + i)};
+    };
+    for (int i = 1; i <= 10; ++i) t.push_back({"F" + std::to_string(i), key::Extended(key::kF1 + i - 1)});
+    // Ctrl with a letter types the letter's control code, as on a PC (the
+    // names above come first for the codes they share: Ctrl+I is Tab).
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+      t.push_back({std::string("Ctrl+") + letter, std::string(1, static_cast<char>(letter - 'A' + 1))});
     return t;
   }();
   return table;

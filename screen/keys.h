@@ -15,6 +15,9 @@ inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
 inline constexpr char kEnter = 13;
 inline constexpr char kEsc = 27;
+// Ctrl with a letter gives the letter's control code, 1 for A to 26 for Z.
+inline constexpr char kCtrlY = 25;
+inline constexpr char kCtrlZ = 26;
 
 // Scan codes of the extended keys.
 inline constexpr int kShiftTab = 15;

@@ -23,7 +23,7 @@ fi
 cleanup() { [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true; }
 trap cleanup EXIT
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANTILE_TESTS=ON -DMORVANTILE_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 # The browser version, for the browser tests (ctest -L web).
 scripts/web-build.sh >/dev/null
@@ -34,6 +34,6 @@ if command -v clang++ >/dev/null; then
   scripts/fuzz.sh 60
 fi
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANTILE_SANITIZE=ON -DMORVANTILE_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORVANTILE_SANITIZE=ON -DMORVANTILE_BENCH=OFF -DMORVANTILE_TESTS=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE 'window|web')

@@ -37,6 +37,13 @@ struct Game {
   std::int16_t programFlags = 0;
   // The world file last loaded or saved, without ".MVT"; "" = none.
   std::string fileName;
+  // The level came from a shared link, not from a world file of the data
+  // folder: its scores are kept only while the data folder holds the same
+  // level under fileName (shell/start_level.h). A load or a save clears it.
+  bool levelFromLink = false;
+  // A run started from the main menu is going on: the level is the run's,
+  // the snapshot the one the player has in memory.
+  bool runInProgress = false;
   // The main menu's last choice in editor numbering: 1 play or create/edit,
   // 2 save, 3 load, 4 exit.
   std::int16_t menuChoice = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "platform/files.h"
 #include "play/replay_run.h"
@@ -120,6 +121,8 @@ void SaveFlow(Game& game) {
   if (result == kSaved) {
     game.programFlags &= ~kUnsavedChanges;
     game.fileName = name;
+    game.levelFromLink = false;
+    MarkLevelSaved(game);
   }
 }
 
@@ -139,6 +142,8 @@ void LoadFlow(Game& game) {
   }
   game.programFlags &= ~kUnsavedChanges;
   game.fileName = name;
+  game.levelFromLink = false;
+  ForgetEditHistory(game);
 }
 
 }  // namespace
@@ -160,8 +165,11 @@ void MainMenu(Game& game) {
           EditWorld(game);
         } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
+          game.runInProgress = true;
           Replay replay;
-          ScoreRun(game, PlayRecorded(game, replay));
+          std::int16_t result = PlayRecorded(game, replay);
+          game.runInProgress = false;
+          ScoreRun(game, result);
         }
         break;
       case kSave:

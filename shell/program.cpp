@@ -15,6 +15,7 @@
 #include "screen/keys.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
+#include "shell/start_level.h"
 #include "shell/startup.h"
 #include "world/data_dir.h"
 
@@ -35,6 +36,12 @@ constexpr const char* kUsage =
     "  --script FILE     run without a window: keys from FILE, time virtual\n"
     "  --text-log FILE   append one line for every text the game draws\n"
     "  --shot FILE.png   write the screen as a PNG when the program ends\n"
+    "  --level NAME      start with NAME.MVT of the data folder loaded, as LOAD\n"
+    "                    WORLD would load it\n"
+    "  --link-level FILE start with the world file FILE in memory as a shared level:\n"
+    "                    it has no file name, and its runs write no table\n"
+    "  --link-name NAME  give the shared level the name NAME; its runs keep their\n"
+    "                    table in NAME.HS while NAME.MVT holds the same level\n"
     "  --scale N         window scale 1 to 16 for this run (default: as the window\n"
     "                    was left, else 2)\n"
     "  --replay FILE     play the replay FILE, show the level's table and end\n"
@@ -64,6 +71,9 @@ struct Options {
   std::string replayPath;
   int replaySpeed = 1;
   std::string recordPath;
+  std::optional<std::string> level;      // --level
+  std::optional<std::string> linkLevel;  // --link-level
+  std::string linkName;
 };
 
 constexpr int kMaxReplaySpeed = 16;
@@ -85,8 +95,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       (arg == "--help" ? options.help : options.version) = true;
       return true;
     }
-    static const char* const kValueOptions[] = {"--data-dir", "--seed", "--script", "--text-log", "--shot", "--scale",
-                                                 "--replay", "--replay-speed", "--record"};
+    static const char* const kValueOptions[] = {"--data-dir", "--seed",   "--script",       "--text-log",
+                                                 "--shot",     "--scale",  "--level",        "--link-level",
+                                                 "--link-name", "--replay", "--replay-speed", "--record"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -120,8 +131,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return error = "--replay-speed needs a whole number from 1 to " + std::to_string(kMaxReplaySpeed), false;
     } else if (arg == "--record") {
       options.recordPath = value;
+    } else if (arg == "--level") {
+      options.level = value;
+    } else if (arg == "--link-level") {
+      options.linkLevel = value;
+    } else if (arg == "--link-name") {
+      if (!IsSafeFileName(value)) return error = "--link-name needs a name of up to 8 capitals, digits and ( ) - !", false;
+      options.linkName = value;
     }
   }
+  if (options.level && options.linkLevel) return error = "--level and --link-level cannot be used together", false;
+  if (!options.linkName.empty() && !options.linkLevel) return error = "--link-name needs --link-level", false;
   return true;
 }
 
@@ -144,7 +164,7 @@ void WatchReplay(Game& game, const Replay& replay, int replaySpeed, const std::f
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow) {
+int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow, const GameStarted& started) {
   Options options;
   std::string error;
   if (!ParseOptions(args, options, error)) {
@@ -233,6 +253,12 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   int status = 0;
   try {
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);
+    std::string message;
+    if (options.level && !LoadStartLevel(game, *options.level, message))
+      std::cerr << "morvantile: " << *options.level << ": " << message << "\n";
+    if (options.linkLevel && !LoadLinkedLevel(game, *options.linkLevel, options.linkName, message))
+      std::cerr << "morvantile: the shared level: " << message << "\n";
+    if (started) started(game);
     if (options.replayPath.empty())
       MainMenu(game);
     else

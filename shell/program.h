@@ -16,10 +16,16 @@ namespace morv {
 // Makes the window backend; null when no window can be opened.
 using WindowFactory = std::function<std::unique_ptr<Platform>(Display&, const WindowOptions&)>;
 
+struct Game;
+// Called once the game has started, right before the main menu: the
+// browser page watches the game through it.
+using GameStarted = std::function<void(Game&)>;
+
 // Runs the program with the arguments after the program name and returns
 // its exit status: 0 when the user left through the menu, 1 for the two
 // programming errors, 2 for a bad command line or script, 3 when a script ran
 // out while the program still waited for a key.
-int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow);
+int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow,
+               const GameStarted& started = {});
 
 }  // namespace morv

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "editor/edit_history.h"
 #include "screen/ascii_case.h"
 
 namespace morv {
@@ -43,6 +44,7 @@ void SetUpProgram(Game& game, bool editorSwitch, std::optional<std::uint32_t> se
 
   game.level.SetDefaults();
   game.fileName.clear();
+  ForgetEditHistory(game);
 
   Modifiers held = screen.platform.GetModifiers();
   if (held.ctrl && held.alt) game.programFlags |= kEditorMode;

@@ -133,8 +133,9 @@ TEST(Editor, BallStartEmptiesABlockKeepsAValveAndIsDroppedByATile) {
   EXPECT_TRUE(test::ReadText(painted.dir + "/after.png") == test::ReadText(painted.dir + "/before.png"));
 
   // A start placed in one visit is forgotten when the next one opens a
-  // level without a start: F2 asks for "*".
-  Session reloaded = RunEditor("C * Esc L Esc \"START\" Enter C F2 Enter Esc", TextLevel({}, "title: No start\n"));
+  // level without a start: F2 asks for "*". The start was a change, so the
+  // load asks first.
+  Session reloaded = RunEditor("C * Esc L Y Esc \"START\" Enter C F2 Enter Esc", TextLevel({}, "title: No start\n"));
   EXPECT_EQ(CountText(reloaded.log, "Press * and set the initial position."), 1);
 }
 
@@ -157,8 +158,8 @@ int CountAt(const std::vector<Logged>& log, const std::string& text, int x, int 
 }
 
 TEST(Editor, SettingsDialogsKeepTheirBoundsAndTheChangeFlag) {
-  // Each dialog is opened once, on a level with its start placed by "*"
-  // (which changes nothing), then the level is saved from the menu.
+  // Each dialog is opened once, on a level whose start is at the cursor,
+  // then the level is saved from the menu.
   struct Case {
     const char* what;
     std::string keys;
@@ -236,9 +237,31 @@ TEST(Editor, SettingsDialogsKeepTheirBoundsAndTheChangeFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session s = RunEditor("C * " + c.keys + " Esc " + SaveAs("OUT"), TextLevel({}, "title: Old Title\n"));
+    Session s = RunEditor("C " + c.keys + " Esc " + SaveAs("OUT"), TextLevel(Row15("*"), "title: Old Title\n"));
     EXPECT_EQ(UnsavedAtTheEnd(s.log), c.unsaved);
     c.check(s.Saved("OUT"), s);
+  }
+}
+
+TEST(Editor, BallStartIsAChangeWhenTheLevelDiffersAfterwards) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> rows;
+    bool unsaved;
+  };
+  const Case cases[] = {
+      {"on a block, which it erases", "C *", Row15("B"), true},
+      {"on the start itself", "C *", Row15("*"), false},
+      {"on another cell", "C Right *", Row15("*"), true},
+      {"where there was no start", "C *", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Leaving the editor, the menu tells; EXIT then asks only about a change.
+    Session s = RunEditor(c.keys + " Esc E", TextLevel(c.rows));
+    EXPECT_EQ(UnsavedAtTheEnd(s.log), c.unsaved);
+    EXPECT_EQ(Find(s.log, "Exit without saving ?") != nullptr, c.unsaved);
   }
 }
 
@@ -467,6 +490,8 @@ TEST(Rescue, ClosingTheWindowKeepsUnsavedWorkInANewFile) {
       {"with the start overwritten", "C W close", kStartOnCursor, "RESCUE1", 'W', {0, 0}},
       {"after the start was moved", "C B * close", "", "RESCUE1", ' ', {21, 15}},
       {"with nothing changed", "C Right close", kStartOnCursor, "", ' ', {0, 0}},
+      {"after * erased a block", "C * close", TextLevel(Row15("B")), "RESCUE1", ' ', {21, 15}},
+      {"after * on the start itself", "C * close", kStartOnCursor, "", ' ', {0, 0}},
       {"after New Level", "C B F3 Y close", "", "", ' ', {0, 0}},
       // Flipped once, then closed while the flip buttons wait.
       {"inside the area tools", "C F7 Right Enter Left Enter L close", TextLevel(Row15("TB")), "RESCUE1", 'B', {0, 0}},

@@ -121,7 +121,11 @@ std::string GoodText() {
   replay.fingerprint = LevelFingerprint(replay.level);
   replay.blockClock = 7;
   replay.randomState = 0x0123456789abcdefull;
-  replay.keys = {{3, "3", {}}, {10, key::Extended(key::kF1), {"\t", "\r"}}, {11, "\x1a", {}}};
+  replay.keys = {{3, "3", {}},
+                 {10, key::Extended(key::kF1), {"\t", "\r"}},
+                 {11, "\x1a", {}},
+                 {12, "\x1c", {}},
+                 {13, key::Extended(82), {}}};
   replay.message = kDoneMessage;
   replay.timeUnits = 28;
   replay.score = 38;
@@ -140,7 +144,8 @@ TEST(Replay, RefusesHostileFiles) {
   Replay back;
   std::string error;
   ASSERT_TRUE(ParseReplay(good, back, error)) << error;
-  EXPECT_NE(good.find("11 \\x1a\n"), std::string::npos);  // a key without a name keeps its code
+  // Keys without a name keep their codes.
+  EXPECT_NE(good.find("11 Ctrl+Z\n12 \\x1c\n13 \\x00\\x52\n"), std::string::npos) << good;
 
   const std::string grid = good.substr(good.find("grid:\n") + 6, 41);
   const struct {

@@ -7,6 +7,7 @@
 //   morvantile-level render IN.MVT|IN.txt OUT.png [--seed N]
 //   morvantile-level scores NAME.MVT
 //   morvantile-level replay FILE
+//   morvantile-level link IN.MVT [--base URL]
 //
 // Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
 // command line, 3 a replay that gives another result than it records.
@@ -38,6 +39,7 @@ constexpr const char* kProgram = "morvantile-level";
 struct Arguments {
   std::vector<std::string> files;      // the command's operands
   std::optional<std::uint32_t> seed;   // --seed N
+  std::string base;                    // --base URL
 };
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
@@ -210,6 +212,49 @@ int CheckReplay(const Arguments& args) {
   return 3;
 }
 
+// Base64url (the URL-safe alphabet of RFC 4648, without padding), as the
+// browser page reads it.
+std::string Base64Url(const std::string& bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::size_t left = bytes.size() - i;
+    unsigned group = static_cast<unsigned char>(bytes[i]) << 16;
+    if (left > 1) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (left > 2) group |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[group >> 18 & 63];
+    out += kAlphabet[group >> 12 & 63];
+    if (left > 1) out += kAlphabet[group >> 6 & 63];
+    if (left > 2) out += kAlphabet[group & 63];
+  }
+  return out;
+}
+
+// The level as a link to the browser page: the world file's own bytes in
+// base64url after "#level=", and the file's name after "&name=" when the
+// game could have saved it under that name (so a run of it keeps its table
+// where the data folder holds the same level).
+int Link(const Arguments& args) {
+  const std::string& path = args.files[0];
+  Level level;
+  std::string error;
+  if (EndsWith(path, ".txt") || !ReadLevel(path, level, error)) {
+    std::cerr << kProgram << ": " << (error.empty() ? "link needs a world file" : error) << "\n";
+    return 1;
+  }
+  std::string bytes;
+  if (ReadFile(path, world_format::kMaxSize, bytes) != ReadResult::kRead) {
+    std::cerr << kProgram << ": " << path << ": cannot be read\n";
+    return 1;
+  }
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  name = EndsWith(name, ".MVT") ? name.substr(0, name.size() - 4) : "";
+  std::cout << args.base << "#level=" << Base64Url(bytes);
+  if (!name.empty() && IsSafeFileName(name)) std::cout << "&name=" << name;
+  std::cout << "\n";
+  return std::cout.good() ? 0 : 1;
+}
+
 struct Command {
   const char* name;
   std::size_t fileCount;
@@ -225,6 +270,7 @@ const Command kCommands[] = {
     {"render", 2, "render IN.MVT|IN.txt OUT.png [--seed N]  the board as a picture", Render},
     {"scores", 1, "scores NAME.MVT                       the level's table of best scores", Scores},
     {"replay", 1, "replay FILE                           play a replay, check its result", CheckReplay},
+    {"link", 1, "link IN.MVT [--base URL]              the level as a link to the browser page", Link},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -267,6 +313,9 @@ int main(int argc, char** argv) {
         return 2;
       }
       args.seed = seed;
+    } else if (arg == "--base") {
+      if (i + 1 >= argc) return Usage();
+      args.base = argv[++i];
     } else {
       args.files.push_back(arg);
     }

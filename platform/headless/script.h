@@ -1,6 +1,7 @@
 // Key scripts for headless runs: whitespace-separated tokens, "#" to the end
 // of the line is a comment. A key name (Enter Esc Tab ShiftTab Backspace Space
-// Up Down Left Right Home End PgUp PgDn Del F1..F10), a single character, a
+// Up Down Left Right Home End PgUp PgDn Del F1..F10, Ctrl+A..Ctrl+Z for the
+// control codes 1..26), a single character, a
 // "quoted text" that types each of its characters, "wait S", "shot FILE.png",
 // F12 (a screenshot into the data folder, as the window's F12 writes it),
 // "close" (the window is closed at the next poll) and "modifiers ctrl alt" on

@@ -6,40 +6,35 @@
 
 namespace morv {
 
-int WebMakeCode(const std::string& code) {
-  // Letters and digits by their place on the rows of the keyboard.
-  if (code.size() == 4 && code.compare(0, 3, "Key") == 0 && code[3] >= 'A' && code[3] <= 'Z') {
-    static constexpr int kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    return kLetters[code[3] - 'A'];
-  }
+int WebKeyUsage(const std::string& code) {
+  if (code.size() == 4 && code.compare(0, 3, "Key") == 0 && code[3] >= 'A' && code[3] <= 'Z')
+    return usage::kA + (code[3] - 'A');
   if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9')
-    return code[5] == '0' ? 11 : 2 + (code[5] - '1');
+    return code[5] == '0' ? usage::k0 : usage::k1 + (code[5] - '1');
   if (code.size() >= 2 && code[0] == 'F' && code.find_first_not_of("0123456789", 1) == std::string::npos) {
     int n = std::atoi(code.c_str() + 1);
-    if (n >= 1 && n <= 10) return 59 + n - 1;
-    if (n == 11) return 87;
-    if (n == 12) return 88;
-    return 0;
+    return n >= 1 && n <= 12 ? usage::kF1 + n - 1 : 0;
   }
-  struct Entry { const char* code; int make; };
+  if (code.size() == 7 && code.compare(0, 6, "Numpad") == 0 && code[6] >= '0' && code[6] <= '9')
+    return code[6] == '0' ? 98 : 89 + (code[6] - '1');
+  struct Entry { const char* code; int usage; };
   static const Entry kKeys[] = {
-      {"Escape", 1}, {"Minus", 12}, {"Equal", 13}, {"Backspace", 14}, {"Tab", 15},
-      {"BracketLeft", 26}, {"BracketRight", 27}, {"Enter", 28}, {"NumpadEnter", 28},
-      {"ControlLeft", 29}, {"ControlRight", 29}, {"Semicolon", 39}, {"Quote", 40}, {"Backquote", 41},
-      {"ShiftLeft", 42}, {"Backslash", 43}, {"Comma", 51}, {"Period", 52}, {"Slash", 53},
-      {"NumpadDivide", 53}, {"ShiftRight", 54}, {"NumpadMultiply", 55}, {"PrintScreen", 55},
-      {"AltLeft", 56}, {"AltRight", 56}, {"Space", 57}, {"CapsLock", 58}, {"NumLock", 69},
-      {"ScrollLock", 70}, {"Numpad7", 71}, {"Home", 71}, {"Numpad8", 72}, {"ArrowUp", 72},
-      {"Numpad9", 73}, {"PageUp", 73}, {"NumpadSubtract", 74}, {"Numpad4", 75}, {"ArrowLeft", 75},
-      {"Numpad5", 76}, {"Numpad6", 77}, {"ArrowRight", 77}, {"NumpadAdd", 78}, {"Numpad1", 79},
-      {"End", 79}, {"Numpad2", 80}, {"ArrowDown", 80}, {"Numpad3", 81}, {"PageDown", 81},
-      {"Numpad0", 82}, {"Insert", 82}, {"NumpadDecimal", 83}, {"Delete", 83}, {"IntlBackslash", 86},
+      {"Enter", 40}, {"Escape", 41}, {"Backspace", 42}, {"Tab", 43}, {"Space", 44}, {"Minus", 45},
+      {"Equal", 46}, {"BracketLeft", 47}, {"BracketRight", 48}, {"Backslash", 49}, {"Semicolon", 51},
+      {"Quote", 52}, {"Backquote", 53}, {"Comma", 54}, {"Period", 55}, {"Slash", 56}, {"CapsLock", 57},
+      {"PrintScreen", 70}, {"ScrollLock", 71}, {"Insert", 73}, {"Home", 74}, {"PageUp", 75},
+      {"Delete", 76}, {"End", 77}, {"PageDown", 78}, {"ArrowRight", 79}, {"ArrowLeft", 80},
+      {"ArrowDown", 81}, {"ArrowUp", 82}, {"NumLock", 83}, {"NumpadDivide", 84}, {"NumpadMultiply", 85},
+      {"NumpadSubtract", 86}, {"NumpadAdd", 87}, {"NumpadEnter", 88}, {"NumpadDecimal", 99},
+      {"IntlBackslash", 100}, {"ControlLeft", 224}, {"ShiftLeft", 225}, {"AltLeft", 226},
+      {"ControlRight", 228}, {"ShiftRight", 229}, {"AltRight", 230},
   };
   for (const Entry& entry : kKeys)
-    if (code == entry.code) return entry.make;
+    if (code == entry.code) return entry.usage;
   return 0;
 }
+
+int WebMakeCode(const std::string& code) { return PcMakeCode(WebKeyUsage(code)); }
 
 std::string WebKeyCode(const WebKeyEvent& event) {
   const std::string& name = event.key;

@@ -6,8 +6,12 @@
 
 namespace morv {
 
-// The PC keyboard's make code of a key by its place on the keyboard (the
-// key event's `code`, e.g. "KeyA", "Numpad8"); 0 for a key the PC lacks.
+// The USB HID usage of a key by its place on the keyboard (the key event's
+// `code`, e.g. "KeyA", "Numpad8"); 0 for a key the PC keyboard lacks.
+int WebKeyUsage(const std::string& code);
+
+// The PC keyboard's make code of the key with this `code`; 0 for a key the
+// PC lacks.
 int WebMakeCode(const std::string& code);
 
 struct WebKeyEvent {

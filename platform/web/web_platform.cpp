@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -12,31 +11,13 @@
 #include <vector>
 
 #include "platform/changed_area.h"
+#include "platform/pacer.h"
 #include "platform/png_file.h"
 #include "platform/web/web_keys.h"
 
 namespace morv {
 
 namespace {
-
-// All times are milliseconds of the browser's monotonic clock.
-// The shortest time between two presents: one refresh of a 60 Hz display.
-constexpr double kPresentInterval = 16;
-// Waits shorter than kShortWait are slept together once they add up to
-// kBatchedSleep.
-constexpr double kShortWait = 5;
-constexpr double kBatchedSleep = 48;
-// A deadline this far in the past means the program has been waiting for
-// the user rather than running late: the next wait starts a fresh pace.
-constexpr double kRebaseAfter = 50;
-// Polls within this time after a wait belong to a run of play.
-constexpr double kRunWindow = 100;
-// A yield to the browser costs 4-5 ms in Chromium (its timers are clamped),
-// so a run of polls yields no more often than this.
-constexpr double kYieldInterval = 10;
-// The longest an idle poll (no run of play going on) sleeps, as the window
-// backend's does; a key event ends the sleep at once.
-constexpr int kIdlePollMs = 1000;
 
 // Puts the changed rectangle of the RGBA frame on the canvas.
 EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
@@ -83,10 +64,15 @@ EM_ASYNC_JS(int, morv_store_files, (), {
   }));
 });
 
-class WebPlatform : public Platform {
+// The browser page's Platform: key events from the page's window, the
+// frame put on the canvas, and the pace kept by sleeping through Asyncify.
+class WebPlatform : public Platform, private PaceHost {
  public:
   explicit WebPlatform(Display& display)
-      : display_(display), shown_(kScreenWidth * kScreenHeight, 0), rgba_(kScreenWidth * kScreenHeight * 4, 255) {
+      : display_(display),
+        pacer_(*this, PagePaceRules()),
+        shown_(kScreenWidth * kScreenHeight, 0),
+        rgba_(kScreenWidth * kScreenHeight * 4, 255) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnBlur);
@@ -99,16 +85,7 @@ class WebPlatform : public Platform {
   }
 
   std::string PollKey() override {
-    PresentIfDue();
-    double now = emscripten_get_now();
-    if (keys_.empty() && now - lastWait_ > kRunWindow) {
-      // Idle: nobody is waiting on the pace, so sleep until a key comes
-      // instead of letting the game's polling loop spin; a change not yet
-      // shown is shown when the refresh allows.
-      SleepUntil(Pending() ? lastPresent_ + kPresentInterval : now + kIdlePollMs, true);
-    } else if (now - lastYield_ >= kYieldInterval) {
-      Sleep(0);
-    }
+    pacer_.BeforePoll();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
     keys_.pop_front();
@@ -118,36 +95,11 @@ class WebPlatform : public Platform {
   Modifiers GetModifiers() override { return held_; }
 
   int LastScanCode() override {
-    PresentIfDue();
-    if (emscripten_get_now() - lastYield_ >= kYieldInterval) Sleep(0);
+    pacer_.BeforeScanCode();
     return lastScanCode_;
   }
 
-  void Wait(std::uint32_t us) override {
-    double now = emscripten_get_now();
-    if (!paced_ || now - deadline_ > kRebaseAfter) deadline_ = now;
-    paced_ = true;
-    deadline_ += us / 1000.0;
-    // A wait of nothing keeps no pace, so it does not count as a run.
-    if (us > 0) lastWait_ = now;
-
-    PresentIfDue();
-    // Short waits (a text field's 2 ms per pass) are slept in batches: the
-    // deadline moves on at once, and the sleep comes when it is a few
-    // milliseconds ahead, so the pace over many passes stays the same.
-    // The batch is three display frames long, and a key ends it at once, so
-    // typing into the field is not held up by it.
-    bool batch = us < kShortWait * 1000;
-    if (batch && deadline_ - emscripten_get_now() < kBatchedSleep) {
-      if (emscripten_get_now() - lastYield_ >= kYieldInterval) Sleep(0);
-      return;
-    }
-    if (Pending() && lastPresent_ + kPresentInterval < deadline_) {
-      if (SleepUntil(lastPresent_ + kPresentInterval, batch)) return;
-      PresentIfDue();
-    }
-    SleepUntil(deadline_, batch);
-  }
+  void Wait(std::uint32_t us) override { pacer_.Wait(us); }
 
   double TimeOfDay() override { return morv_time_of_day(); }
 
@@ -196,46 +148,38 @@ class WebPlatform : public Platform {
     return true;
   }
 
-  // Hands control to the browser for at least the given time: the canvas
-  // is painted and key events are delivered meanwhile.
-  void Sleep(int ms) {
-    emscripten_sleep(ms);
-    lastYield_ = emscripten_get_now();
-  }
+  // The pacer's view of the page: the browser's monotonic clock, in
+  // microseconds.
+  std::int64_t Now() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000); }
 
-  // A sleep may end a little after its deadline; the next deadline is
-  // fixed, so the pace absorbs it. With untilKey a key event ends it early;
-  // true when one did.
-  bool SleepUntil(double deadline, bool untilKey = false) {
-    double left = deadline - emscripten_get_now();
-    int ms = left > 0 ? static_cast<int>(left + 0.5) : 0;
-    if (!untilKey) {
-      Sleep(ms);
+  // Hands control to the browser until the time: the canvas is painted and
+  // key events are delivered meanwhile. A sleep may end a little after its
+  // time; the next deadline is fixed, so the pace absorbs it. With
+  // untilEvent a key event ends it early.
+  bool SleepUntil(std::int64_t time, bool untilEvent) override {
+    std::int64_t left = time - Now();
+    int ms = left > 0 ? static_cast<int>((left + 500) / 1000) : 0;
+    if (!untilEvent) {
+      emscripten_sleep(ms);
       return false;
     }
     morv_idle_sleep(ms);
-    lastYield_ = emscripten_get_now();
-    return lastYield_ < deadline - 1;
+    return Now() < time - 1000;
   }
 
-  bool Pending() const { return display_.Generation() != shownGeneration_; }
-
-  void PresentIfDue() {
-    if (!Pending()) return;
-    double now = emscripten_get_now();
-    if (hasPresented_ && now - lastPresent_ < kPresentInterval) return;
-    Present();
-    lastPresent_ = now;
-    hasPresented_ = true;
-  }
+  // A yield to the browser, for the key events that came meanwhile.
+  void TakeEvents() override { emscripten_sleep(0); }
+  bool KeyWaiting() override { return !keys_.empty(); }
+  bool Pending() override { return display_.Generation() != shownGeneration_; }
 
   // Converts the game pixels that differ from the last present through the
   // palette and puts that rectangle on the canvas; a new palette redraws
   // everything.
-  void Present() {
+  void Present() override {
     shownGeneration_ = display_.Generation();
     const std::uint8_t* pixels = display_.Pixels();
     bool full = !hasPresented_ || display_.Palette() != palette_;
+    hasPresented_ = true;
     PixelArea area{0, 0, kScreenWidth, kScreenHeight};
     if (full) {
       palette_ = display_.Palette();
@@ -256,19 +200,14 @@ class WebPlatform : public Platform {
   }
 
   Display& display_;
+  Pacer pacer_;
 
   std::deque<std::string> keys_;
   int lastScanCode_ = 0;
   Modifiers held_;
 
-  bool paced_ = false;
-  double deadline_ = 0;
-  double lastWait_ = -1e9;
-  double lastYield_ = 0;
-
   bool hasPresented_ = false;
   std::uint64_t shownGeneration_ = 0;
-  double lastPresent_ = 0;
   std::vector<std::uint8_t> shown_;  // the game pixels the canvas shows
   std::vector<std::uint8_t> rgba_;   // the canvas's pixels
   std::array<Rgb, 16> palette_{};

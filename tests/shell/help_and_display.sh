@@ -23,7 +23,7 @@ version=$("$game" --version); status=$?
 "$game" --help >"$work/help" 2>"$work/err"; status=$?
 [ "$status" -eq 0 ] || fail "morvantile --help: status $status"
 [ -s "$work/err" ] && fail "morvantile --help wrote to stderr"
-for word in '?' /EDITOR --data-dir --seed --script --text-log --shot --scale --help --version F12 \
+for word in '?' /EDITOR --data-dir --seed --script --text-log --shot --scale --level --link-level --link-name --help --version F12 \
             '0 after EXIT' '1 a programming error' '2 a bad command line' '3 a script ran out' '4 a scripted run'; do
   grep -qF -- "$word" "$work/help" || fail "morvantile --help does not mention $word"
 done
@@ -31,7 +31,7 @@ done
 [ "$("$tool" --version)" = "morvantile-level ${version#morvantile }" ] || fail "morvantile-level --version"
 "$tool" --help >"$work/help"; status=$?
 [ "$status" -eq 0 ] || fail "morvantile-level --help: status $status"
-for word in encode decode render scores --seed; do
+for word in encode decode render scores link --seed --base; do
   grep -qF -- "$word" "$work/help" || fail "morvantile-level --help does not mention $word"
 done
 "$tool" >/dev/null 2>&1; status=$?

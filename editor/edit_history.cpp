@@ -1,0 +1,96 @@
+#include "editor/edit_history.h"
+
+#include "editor/editor.h"
+
+namespace morv {
+
+void EditHistory::Clear(const Level& saved) {
+  undo_.clear();
+  redo_.clear();
+  saved_ = saved;
+  open_ = 0;
+}
+
+void EditHistory::Begin(const Level& now) {
+  if (open_++ == 0) before_ = now;
+}
+
+void EditHistory::End(const Level& now) {
+  if (open_ == 0 || --open_ > 0 || now == before_) return;
+  undo_.push_back(before_);
+  if (undo_.size() > kSteps) undo_.pop_front();
+  redo_.clear();
+}
+
+bool EditHistory::Take(std::deque<Level>& from, std::deque<Level>& to, Level& now) {
+  if (from.empty()) return false;
+  to.push_back(now);
+  now = from.back();
+  from.pop_back();
+  // An open step starts again from here, so that the undo or redo is not
+  // taken for a change of its own.
+  before_ = now;
+  return true;
+}
+
+Level EditedLevel(const Game& game) {
+  Level level = game.level;
+  if (game.editor.running && !game.editor.ballPlaced) level.ballStart = {0, 0};
+  return level;
+}
+
+void BeginEditStep(Game& game) { game.editor.history.Begin(EditedLevel(game)); }
+
+void EndEditStep(Game& game) { game.editor.history.End(EditedLevel(game)); }
+
+void NextEditStep(Game& game) {
+  EndEditStep(game);
+  BeginEditStep(game);
+}
+
+void ForgetEditHistory(Game& game) { game.editor.history.Clear(EditedLevel(game)); }
+
+void MarkLevelSaved(Game& game) { game.editor.history.MarkSaved(EditedLevel(game)); }
+
+namespace {
+
+// Puts the level of an undo or redo in memory and on the board: the ball
+// image comes off, every cell that differs is painted again (the painters
+// show the marker again on the cursor cell), and the ball image goes on at
+// the start, if there is one.
+void ShowLevel(Game& game, const Level& target) {
+  EditorState& editor = game.editor;
+  Board& board = game.board;
+  Level& level = game.level;
+  if (editor.ballPlaced) ToggleBallImage(game);
+  for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+      if (level.At(x, y) != target.At(x, y)) board.PlaceTile(x, y, target.At(x, y));
+  // The painters of command cells take from the stock: the target's own
+  // settings and stock go in after them.
+  level = target;
+  editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
+  if (editor.ballPlaced) {
+    FollowBallStart(game);
+    ToggleBallImage(game);
+  }
+  if (editor.history.IsSaved(level))
+    game.programFlags &= ~kUnsavedChanges;
+  else
+    game.programFlags |= kUnsavedChanges;
+  DrawBuilderBar(game);
+}
+
+}  // namespace
+
+void UndoStep(Game& game) {
+  Level level = EditedLevel(game);
+  if (game.editor.history.Undo(level)) ShowLevel(game, level);
+}
+
+void RedoStep(Game& game) {
+  Level level = EditedLevel(game);
+  if (game.editor.history.Redo(level)) ShowLevel(game, level);
+}
+
+}  // namespace morv

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Levels handed over at start: --level NAME loads a level of the data folder
+# as LOAD WORLD would (the menu then starts on its first button) or prints
+# LOAD WORLD's message and starts without one; the level tool's link carries
+# the world file's own bytes; --link-level brings in a shared level whose
+# runs keep their table only where the data folder holds the same level
+# under the link's name, and which editor mode counts as unsaved.
+# Arguments: the game executable (the level tool is built beside it), tests/.
+set -uo pipefail
+game=$1
+tool="$(dirname "$1")/morvantile-level"
+tests=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/xdg"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+data="$work/data"
+mkdir -p "$data"
+"$tool" encode "$tests/web/short_run.txt" "$data/SHORT.MVT" --seed 1
+"$tool" encode "$tests/../levels/LEVEL1.txt" "$data/LEVEL1.MVT" --seed 1
+printf 'V201 and then nothing that a world file would hold' >"$data/BROKEN.MVT"
+
+# Runs the game on the script text with the data folder; the text log goes to
+# $work/log, stderr to $work/err, the exit status to $status.
+play() {
+  local keys=$1; shift
+  printf '%s\n' "$keys" >"$work/keys"
+  rm -f "$work/log"
+  "$game" --data-dir "$data" --seed 1 --script "$work/keys" --text-log "$work/log" "$@" >/dev/null 2>"$work/err"
+  status=$?
+}
+logged() { grep -qF -- "$1" "$work/log"; }
+
+# --level: the level is loaded and PLAY GAME has the focus, so Enter starts a run.
+play 'Enter wait 1' --level LEVEL1
+logged "Name: LEVEL1" || fail "--level LEVEL1: the status does not name the level"
+logged "ANTIGRAVITY:" || fail "--level LEVEL1: Enter did not start a run"
+# The cases LOAD WORLD refuses, each with its message and no level.
+for c in "NOPE|File doesn't exist!" "BROKEN|Sorry, the world file is corrupted!" "../data/SHORT|File doesn't exist!"; do
+  name=${c%%|*} message=${c#*|}
+  play 'wait 0.1' --level "$name"
+  [ "$status" -eq 3 ] || fail "--level $name: status $status"
+  grep -qF "$message" "$work/err" || fail "--level $name: stderr was '$(cat "$work/err")', expected '$message'"
+  logged "No level is currently loaded." || fail "--level $name: a level is loaded"
+done
+
+# The link holds the file's bytes in base64url, and the file's name.
+link=$("$tool" link "$data/SHORT.MVT" --base "page.html")
+[[ "$link" == page.html#level=*\&name=SHORT ]] || fail "link: '$link'"
+encoded=${link#*#level=}; encoded=${encoded%&*}
+while [ $((${#encoded} % 4)) -ne 0 ]; do encoded+="="; done
+printf '%s' "$encoded" | tr -- '-_' '+/' | base64 -d >"$work/decoded.MVT"
+cmp -s "$work/decoded.MVT" "$data/SHORT.MVT" || fail "link: the bytes differ from the file's"
+"$tool" link "$data/BROKEN.MVT" >/dev/null 2>"$work/err" && fail "link of a broken file succeeded"
+grep -qF "Sorry, the world file is corrupted!" "$work/err" || fail "link of a broken file: '$(cat "$work/err")'"
+
+# A shared level played to its exit; the name typed into its table.
+win='Enter wait 20 Enter "Linked" Enter Enter wait 0.1'
+cp "$data/SHORT.MVT" "$work/shared.MVT"
+for c in "|no" "SHORT|yes" "LEVEL1|no"; do
+  name=${c%%|*} kept=${c#*|}
+  rm -f "$data"/*.HS
+  args=(--link-level "$work/shared.MVT")
+  [ -n "$name" ] && args+=(--link-name "$name")
+  play "$win" "${args[@]}"
+  logged "Top Scorers" || fail "shared level named '$name': no table"
+  logged "You have done it!" || fail "shared level named '$name': the run did not reach the exit"
+  written=$(cd "$data" && ls -A | grep -c '\.HS$')
+  if [ "$kept" = yes ]; then
+    [ "$written" -eq 1 ] && [ -f "$data/SHORT.HS" ] || fail "shared level named SHORT: no SHORT.HS beside the same level"
+  else
+    [ "$written" -eq 0 ] || fail "shared level named '$name': a table was written: $(ls -A "$data")"
+  fi
+done
+[ -f "$work/shared.HS" ] && fail "a table was written beside the link's file"
+
+# In editor mode the shared level is unsaved, and has the link's name.
+play 'wait 0.1' /EDITOR --link-level "$work/shared.MVT" --link-name SHORT
+logged "Changes have not been saved." || fail "editor: a shared level counts as saved"
+logged "File Name: SHORT" || fail "editor: the shared level lost its name"
+# A file the reader refuses: its message, and no level.
+play 'wait 0.1' --link-level "$data/BROKEN.MVT"
+grep -qF "Sorry, the world file is corrupted!" "$work/err" || fail "broken shared level: stderr was '$(cat "$work/err")'"
+logged "No level is currently loaded." || fail "broken shared level: a level is loaded"
+
+# Options that do not go together.
+for args in "--link-name SHORT" "--level LEVEL1 --link-level $work/shared.MVT" "--link-level $work/shared.MVT --link-name a/b"; do
+  play 'wait 0.1' $args
+  [ "$status" -eq 2 ] || fail "$args: status $status, expected 2"
+done
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit $((failures > 0))
