@@ -1,6 +1,7 @@
 #include "board/render.h"
 
 #include "board/board.h"
+#include "platform/files.h"
 #include "platform/png_file.h"
 #include "screen/screen.h"
 
@@ -19,7 +20,8 @@ void RenderLevel(const Level& level, Display& display, std::uint32_t seed) {
 bool RenderLevelPng(const Level& level, const std::string& pngPath, std::uint32_t seed) {
   Display display;
   RenderLevel(level, display, seed);
-  return WritePng(pngPath, display);
+  std::string png = ScreenPng(display);
+  return !png.empty() && WriteOutput(pngPath, png);
 }
 
 }  // namespace morv

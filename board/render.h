@@ -16,8 +16,9 @@ namespace morv {
 // itself is not changed.
 void RenderLevel(const Level& level, Display& display, std::uint32_t seed);
 
-// RenderLevel into a fresh display, written as a 640 x 480 PNG; false when
-// the file could not be written completely.
+// RenderLevel into a fresh display, written as a 640 x 480 PNG to an output
+// the user named (WriteOutput of platform/files.h: "-", a pipe, through
+// links); false when the file could not be written completely.
 bool RenderLevelPng(const Level& level, const std::string& pngPath, std::uint32_t seed);
 
 }  // namespace morv

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace morv {
 
@@ -34,21 +37,33 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 FileChangeHook changeHook = nullptr;
 
-bool ChangeLasts() { return !changeHook || changeHook(); }
+// Larger than any file the game itself writes (a world file, a table, a
+// screenshot).
+constexpr std::size_t kMaxKeptFile = 4 << 20;
 
-constexpr std::string_view kTempMark = ".tmp-";
-
-// A new file beside path that no one else is writing: path.tmp-PID-N, so
-// that a later start can tell from the name whether its writer still runs.
-int CreateTempFile(const std::string& path, std::string& tempPath) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = path + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+// What stood at path before a change, kept while a change hook is set so
+// that a refused store can put it back; nullopt for nothing (or when no hook
+// is set).
+std::optional<std::string> Previous(const std::string& path) {
+  std::string bytes;
+  if (!changeHook || ReadFile(path, kMaxKeptFile, bytes) != ReadResult::kRead) return std::nullopt;
+  return bytes;
 }
+
+bool PutBack(const std::string& path, const std::optional<std::string>& previous);
+
+// Runs the change hook for path; when it refuses, the file is put back as
+// it was (removed, when it was new) and the change counts as failed.
+bool ChangeLasts(const std::string& path, const std::optional<std::string>& previous, bool removed = false) {
+  if (!changeHook || changeHook(path, removed)) return true;
+  PutBack(path, previous);
+  return false;
+}
+
+// A temporary file is hidden and says whose it is: .NAME.morvantile-PID-N
+// beside NAME, so that the start-up clean-up takes only the game's own files
+// and can tell from the name whether their writer still runs.
+constexpr std::string_view kTempMark = ".morvantile-";
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
@@ -56,11 +71,26 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The PID in a temporary file's name (NAME.tmp-PID-N), or 0 when the name
-// is not one of ours.
+// A new file beside path that no one else is writing.
+int CreateTempFile(const std::string& path, std::string& tempPath) {
+  static unsigned counter = 0;
+  std::size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = folder + "." + name + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The PID in a temporary file's name (.NAME.morvantile-PID-N), or 0 when
+// the name is not one of ours.
 pid_t TempFileOwner(std::string_view name) {
   std::size_t mark = name.rfind(kTempMark);
-  if (mark == std::string_view::npos || mark == 0) return 0;
+  if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark == 0) return 0;
   std::string_view rest = name.substr(mark + kTempMark.size());
   std::size_t dash = rest.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
@@ -72,6 +102,36 @@ pid_t TempFileOwner(std::string_view name) {
       end != rest.data() + rest.size() || pid <= 0)
     return 0;
   return pid;
+}
+
+// Makes a finished write last: the folder's entry for it reaches the disk.
+// A failure here no longer loses anything.
+void SyncFolderOf(const std::string& path) {
+  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+
+// Writes bytes to a new temporary file beside path and flushes them to the
+// disk; false (and no temporary file left) when any step fails. mode, when
+// not negative, is given to the file.
+bool WriteTempFile(const std::string& path, std::string_view bytes, int mode, std::string& tempPath) {
+  int fd = CreateTempFile(path, tempPath);
+  if (fd < 0) return false;
+  bool written = (mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  if (!written) ::unlink(tempPath.c_str());
+  return written;
+}
+
+// Writes bytes to the open stream fd (a pipe, a terminal, a device) and
+// closes it.
+bool WriteStream(int fd, std::string_view bytes) {
+  int flags = ::fcntl(fd, F_GETFL);
+  bool written = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(fd, bytes);
+  return (::close(fd) == 0) && written;
 }
 
 // Reads the open file fd (then closes it) as ReadFile does.
@@ -150,6 +210,26 @@ std::string ReadProblem(ReadResult result, std::size_t limit) {
   return "";
 }
 
+namespace {
+
+// The temporary file renamed over path.
+bool ReplaceFile(const std::string& path, std::string_view bytes, int mode) {
+  std::string tempPath;
+  if (!WriteTempFile(path, bytes, mode, tempPath)) return false;
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    ::unlink(tempPath.c_str());
+    return false;
+  }
+  SyncFolderOf(path);
+  return true;
+}
+
+bool PutBack(const std::string& path, const std::optional<std::string>& previous) {
+  return previous ? ReplaceFile(path, *previous, -1) : ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
 bool WriteFile(const std::string& path, std::string_view bytes) {
   struct stat old;
   bool replacing = false;
@@ -167,22 +247,108 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
     }
   }
 
-  std::string tempPath;
-  int fd = CreateTempFile(path, tempPath);
-  if (fd < 0) return false;
-  bool written = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+  std::optional<std::string> previous = replacing ? Previous(path) : std::nullopt;
+  return ReplaceFile(path, bytes, replacing ? static_cast<int>(old.st_mode & 0777) : -1) &&
+         ChangeLasts(path, previous);
+}
+
+namespace {
+
+enum class Placed { kDone, kExists, kFailed, kUnsupported };
+
+// The answers of a file system that cannot do the step asked of it.
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
+
+// Puts the finished temporary file on path only if nothing stands there,
+// in one step, so that of two writers racing for one name exactly one gets
+// it: a rename that never replaces, else a hard link, which is just as
+// exclusive.
+Placed PlaceNewFile(const std::string& tempPath, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // The browser's folder offers neither step; it lives in the page's own
+  // memory, where nothing races a create.
+  return Placed::kUnsupported;
+#endif
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return Placed::kDone;
+  if (errno == EEXIST) return Placed::kExists;
+  if (!Unsupported(errno)) return Placed::kFailed;
+#endif
+  if (::link(tempPath.c_str(), path.c_str()) == 0) {
     ::unlink(tempPath.c_str());
-    return false;
+    return Placed::kDone;
   }
-  // Make the rename itself last; a failure here no longer loses anything.
-  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+  if (errno == EEXIST) return Placed::kExists;
+  return Unsupported(errno) ? Placed::kUnsupported : Placed::kFailed;
+}
+
+// Creates path exclusively and writes it directly, for a file system that
+// offers neither step; a failure part way removes what is then only our own
+// half-written file.
+NewFileResult WriteExclusively(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno == EEXIST ? NewFileResult::kExists : NewFileResult::kFailed;
+  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  if (!written) ::unlink(path.c_str());
+  return written ? NewFileResult::kWritten : NewFileResult::kFailed;
+}
+
+}  // namespace
+
+NewFileResult WriteNewFile(const std::string& path, std::string_view bytes) {
+  if (FileExists(path)) return NewFileResult::kExists;
+  std::string tempPath;
+  if (!WriteTempFile(path, bytes, -1, tempPath)) return NewFileResult::kFailed;
+  NewFileResult result = NewFileResult::kFailed;
+  switch (PlaceNewFile(tempPath, path)) {
+    case Placed::kDone: result = NewFileResult::kWritten; break;
+    case Placed::kExists: result = NewFileResult::kExists; break;
+    case Placed::kFailed: break;
+    case Placed::kUnsupported:
+      ::unlink(tempPath.c_str());
+      result = WriteExclusively(path, bytes);
+      break;
   }
-  return ChangeLasts();
+  ::unlink(tempPath.c_str());  // still there unless it became path
+  if (result != NewFileResult::kWritten) return result;
+  SyncFolderOf(path);
+  return ChangeLasts(path, std::nullopt) ? result : NewFileResult::kFailed;
+}
+
+bool WriteOutput(const std::string& path, std::string_view bytes) {
+  if (path == "-") {
+    int fd = ::dup(STDOUT_FILENO);
+    return fd >= 0 && WriteStream(fd, bytes);
+  }
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) {
+      // A stream: written as it is, no temporary file. Opening does not wait
+      // for a pipe's reader to come.
+      int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      return fd >= 0 && WriteStream(fd, bytes);
+    }
+    if (!S_ISREG(info.st_mode)) return false;
+    // The file the links lead to is replaced; the links stay.
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return false;
+    std::string target = real;
+    std::free(real);
+    return WriteFile(target, bytes);
+  }
+  // Nothing there, or a link that leads nowhere yet: the file is made where
+  // the last link points.
+  std::string target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    char link[4096];
+    ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+    if (n < 0) return errno == EINVAL || errno == ENOENT ? WriteFile(target, bytes) : false;
+    if (static_cast<std::size_t>(n) == sizeof link) return false;
+    std::string next(link, static_cast<std::size_t>(n));
+    target = next[0] == '/' || target.find('/') == std::string::npos ? next : FolderOf(target) + "/" + next;
+  }
+  return false;  // a loop of links
 }
 
 void SetFileChangeHook(FileChangeHook hook) { changeHook = hook; }
@@ -231,7 +397,8 @@ class AppendStream : public std::ostream {
 std::unique_ptr<std::ostream> OpenForAppending(const std::string& path) {
   // Non-blocking for the open alone: a pipe without a reader fails at once
   // instead of waiting; writes then wait for a slow reader as usual.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  int fd = path == "-" ? ::dup(STDOUT_FILENO)
+                       : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return nullptr;
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -250,8 +417,9 @@ bool RemoveFile(const std::string& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
   if (S_ISDIR(info.st_mode)) return false;
+  std::optional<std::string> previous = Previous(path);
   if (::unlink(path.c_str()) != 0) return errno == ENOENT;
-  return ChangeLasts();
+  return ChangeLasts(path, previous, true);
 }
 
 bool IsFolder(const std::string& path) {
@@ -275,16 +443,38 @@ int RemoveStaleTempFiles(const std::string& folder) {
   int removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
     pid_t owner = TempFileOwner(entry->d_name);
-    if (owner == 0 || owner == ::getpid()) continue;
+    if (owner == 0) continue;
+#ifndef __EMSCRIPTEN__
     // ESRCH: no process has that PID any more. EPERM means one runs (of
     // another user): its file stays.
-    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+#endif
+    // In the browser every visit has the same PID and its own copy of the
+    // folder: whatever temporary file is there comes from an earlier visit.
     std::string path = folder + "/" + entry->d_name;
     struct stat info;
     if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
   }
   ::closedir(dir);
   return removed;
+}
+
+std::string ShownPath(const std::string& path) {
+  const char* hex = "0123456789abcdef";
+  std::string out;
+  for (char c : path) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      out += "\\\\";
+    } else if (byte < 32 || byte == 127) {
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 bool IsSafeFileName(const std::string& name) {

@@ -47,7 +47,8 @@ ReadResult ReadFileForUpdate(const std::string& path, std::size_t limit, std::st
 std::string ReadProblem(ReadResult result, std::size_t limit);
 
 // Replaces (or creates) the file at path with bytes, safely:
-// - the bytes go to a temporary file beside it (path.tmp-PID-N), are
+// - the bytes go to a hidden temporary file beside it (.NAME.morvantile-PID-N
+//   for a file NAME), are
 //   flushed to the disk and then renamed over path, so on any failure the
 //   old file stays exactly as it was and the temporary file is removed;
 // - an existing file that the program cannot open for writing (write
@@ -59,17 +60,39 @@ std::string ReadProblem(ReadResult result, std::size_t limit);
 // False when nothing was written.
 bool WriteFile(const std::string& path, std::string_view bytes);
 
+enum class NewFileResult { kWritten, kExists, kFailed };
+
+// Writes a file that must never replace another (a rescue, a screenshot):
+// like WriteFile, but the finished temporary file is put on path in one step
+// that fails when anything stands there (a rename that never replaces, else
+// a hard link, else an exclusive create of path itself). Of several
+// programs racing for one name exactly one gets kWritten; the others get
+// kExists and can try the next name. kFailed when nothing was written.
+NewFileResult WriteNewFile(const std::string& path, std::string_view bytes);
+
+// Writes an output the user named on the command line (--shot, the level
+// tool's pictures and world files), where the user's path is followed: "-"
+// is the standard output; a pipe or a character device (/dev/stdout) is
+// written as a stream, with no temporary file and without waiting for a
+// pipe's reader to come; a link is followed and the regular file it leads
+// to replaced as WriteFile does (made, when the link leads nowhere yet),
+// the link staying a link. Anything else (a folder, a socket) is refused.
+// False when the bytes were not all written.
+bool WriteOutput(const std::string& path, std::string_view bytes);
+
 // A backend whose files live beyond the program's own memory (the browser
 // keeps them in IndexedDB) makes each change last here: the hook runs after
-// every successful WriteFile and RemoveFile that changed something, before
-// the call returns, and false from it makes that call report a failure, so
-// the game never says it saved what a reload would lose. No hook is set by
-// default.
-using FileChangeHook = bool (*)();
+// every successful WriteFile, WriteNewFile and RemoveFile that changed
+// something, with the path that changed (removed when it is gone), before
+// the call returns. False from it makes that call report a failure, and the
+// file is put back as it was (removed, when it was new), so the game never
+// says it saved what a reload would lose, and what it shows stays what is
+// stored. No hook is set by default.
+using FileChangeHook = bool (*)(const std::string& path, bool removed);
 void SetFileChangeHook(FileChangeHook hook);
 
 // Opens the file at path for adding text at its end (the --text-log),
-// creating it when missing. A pipe that has a reader, or a terminal, takes
+// creating it when missing; "-" is the standard output. A pipe that has a reader, or a terminal, takes
 // the text too, but opening never waits for a reader to come. nullptr when
 // the file cannot be opened for writing (a folder, a pipe without reader,
 // no permission).
@@ -90,10 +113,15 @@ bool RemoveFile(const std::string& path);
 bool MakeFolder(const std::string& path, std::string& error);
 
 // Removes the temporary files that saves of processes no longer running
-// left in folder (NAME.tmp-PID-N with a PID that no process has). The
-// temporary files of running saves, and every other file, stay. Returns how
-// many were removed.
+// left in folder (.NAME.morvantile-PID-N with a PID that no process has; in
+// the browser, every one, since they can only come from an earlier visit).
+// The temporary files of running saves, and every other file, stay. Returns
+// how many were removed.
 int RemoveStaleTempFiles(const std::string& folder);
+
+// path as a message shows it: control characters as \xNN and a backslash
+// doubled, so that no escape sequence in a file name reaches the terminal.
+std::string ShownPath(const std::string& path);
 
 // True for a name that the load and save fields can produce: up to 8
 // capitals, digits and ( ) - !, or nothing. Anything else (a slash, "..",

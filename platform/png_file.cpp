@@ -46,7 +46,7 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::stri
          WriteFile(path, bytes);
 }
 
-bool WritePng(const std::string& path, const Display& display) {
+std::string ScreenPng(const Display& display) {
   std::string rgb;
   rgb.reserve(kScreenWidth * kScreenHeight * 3);
   const auto& palette = display.Palette();
@@ -54,7 +54,13 @@ bool WritePng(const std::string& path, const Display& display) {
     const Rgb& c = palette[display.Pixels()[i]];
     for (int component : {c.r, c.g, c.b}) rgb += static_cast<char>(ScaleComponent(component));
   }
-  return WriteRgbPng(path, kScreenWidth, kScreenHeight, rgb);
+  std::string bytes;
+  return EncodePng(kScreenWidth, kScreenHeight, rgb, bytes) ? bytes : "";
+}
+
+bool WritePng(const std::string& path, const Display& display) {
+  std::string bytes = ScreenPng(display);
+  return !bytes.empty() && WriteFile(path, bytes);
 }
 
 }  // namespace morv

@@ -8,7 +8,11 @@
 
 namespace morv {
 
-// False when the file could not be written completely.
+// The display as the bytes of a PNG file ("" when the encoder failed).
+std::string ScreenPng(const Display& display);
+
+// ScreenPng written with WriteFile; false when the file could not be
+// written completely.
 bool WritePng(const std::string& path, const Display& display);
 
 // rgb holds width x height pixels, three bytes each, row by row.

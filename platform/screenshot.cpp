@@ -21,11 +21,15 @@ std::string SaveScreenshot(const Display& display, const std::string& dataDir, s
   localtime_r(&when, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  std::string png = ScreenPng(display);
+  if (png.empty()) return "Screenshot not saved: the picture could not be made";
   for (int n = 1; n <= kShotsPerSecond; ++n) {
     std::string path = folder + "/" + stamp + "_" + std::to_string(n) + ".png";
-    if (FileExists(path)) continue;
-    if (!WritePng(path, display)) return "Screenshot not saved: cannot write " + path;
-    return "Screenshot saved as " + path;
+    // Never replaced: two games may take a shot in one second.
+    NewFileResult result = WriteNewFile(path, png);
+    if (result == NewFileResult::kExists) continue;
+    if (result == NewFileResult::kFailed) return "Screenshot not saved: cannot write " + ShownPath(path);
+    return "Screenshot saved as " + ShownPath(path);
   }
   return "Screenshot not saved: too many in one second";
 }

@@ -156,8 +156,8 @@ std::int16_t PlayRecorded(Game& game, Replay& replay) {
 
   std::string error;
   if (MakeFolder(game.dataDir + "/replays", error)) WriteReplay(LastReplayPath(game.dataDir), replay);
-  if (!game.recordPath.empty() && !WriteReplay(game.recordPath, replay))
-    game.screen.platform.ConsoleLine("morvantile: cannot write the replay to " + game.recordPath);
+  if (!game.recordPath.empty() && !(CanWriteReplay(replay) && WriteOutput(game.recordPath, FormatReplay(replay))))
+    game.screen.platform.ConsoleLine("morvantile: cannot write the replay to " + ShownPath(game.recordPath));
   return result;
 }
 

@@ -30,8 +30,9 @@ constexpr const char* kUsage =
     "  ?                 print the product line and end\n"
     "  /EDITOR           start in editor mode (any case; so does holding Ctrl and\n"
     "                    Alt while the game starts)\n"
-    "  --data-dir DIR    read and write world and high-score files in DIR (default\n"
-    "                    $XDG_DATA_HOME/morvantile or ~/.local/share/morvantile)\n"
+    "  --data-dir DIR    read and write world and high-score files in DIR, made empty\n"
+    "                    when missing (default $XDG_DATA_HOME/morvantile or\n"
+    "                    ~/.local/share/morvantile, filled with the bundled levels)\n"
     "  --seed N          seed the random textures with N instead of the time\n"
     "  --script FILE     run without a window: keys from FILE, time virtual\n"
     "  --text-log FILE   append one line for every text the game draws\n"
@@ -186,11 +187,14 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
 
   Replay replay;
   if (!options.replayPath.empty() && !ReadReplay(options.replayPath, replay, error)) {
-    std::cerr << "morvantile: replay " << options.replayPath << ": " << error << "\n";
+    std::cerr << "morvantile: replay " << ShownPath(options.replayPath) << ": " << error << "\n";
     return 2;
   }
 
-  std::string dataDir = PrepareDataDir(options.dataDir);
+  // Before any window opens: a data folder that cannot be used ends here.
+  std::optional<std::string> preparedDir = PrepareDataDir(options.dataDir);
+  if (!preparedDir) return 2;
+  const std::string& dataDir = *preparedDir;
   Display display;
   std::unique_ptr<Platform> platform;
   HeadlessPlatform* headless = nullptr;
@@ -199,11 +203,11 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     Script script;
     ReadResult read = ReadFile(options.scriptPath, kMaxScriptSize, text);
     if (read != ReadResult::kRead) {
-      std::cerr << "morvantile: script " << options.scriptPath << " " << ReadProblem(read, kMaxScriptSize) << "\n";
+      std::cerr << "morvantile: script " << ShownPath(options.scriptPath) << " " << ReadProblem(read, kMaxScriptSize) << "\n";
       return 2;
     }
     if (!ParseScript(text, script, error)) {
-      std::cerr << "morvantile: " << options.scriptPath << ": " << error << "\n";
+      std::cerr << "morvantile: " << ShownPath(options.scriptPath) << ": " << error << "\n";
       return 2;
     }
     auto scripted = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
@@ -234,7 +238,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   if (!options.textLogPath.empty()) {
     textLog = OpenForAppending(options.textLogPath);
     if (!textLog) {
-      std::cerr << "morvantile: cannot write " << options.textLogPath << "\n";
+      std::cerr << "morvantile: cannot write " << ShownPath(options.textLogPath) << "\n";
       return 2;
     }
     screen.textLog = textLog.get();
@@ -270,8 +274,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       if (!rescued.empty()) platform->ConsoleLine(rescued);
     }
   }
-  if (!options.shotPath.empty() && !WritePng(options.shotPath, display)) {
-    std::cerr << "morvantile: cannot write " << options.shotPath << "\n";
+  std::string png = options.shotPath.empty() ? "" : ScreenPng(display);
+  if (!options.shotPath.empty() && (png.empty() || !WriteOutput(options.shotPath, png))) {
+    std::cerr << "morvantile: cannot write " << ShownPath(options.shotPath) << "\n";
     if (status == 0) status = 2;
   }
   return status;

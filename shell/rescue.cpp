@@ -23,9 +23,9 @@ std::string RescueUnsavedWork(Game& game) {
     if (result == kFileExists) continue;
     if (result == kCannotWrite) break;
     return "morvantile: the window closed with unsaved changes; the level was kept as " + name + " in " +
-           game.dataDir + ". Start with /EDITOR and load " + name + " to go on with it.";
+           ShownPath(game.dataDir) + ". Start with /EDITOR and load " + name + " to go on with it.";
   }
-  return "morvantile: the window closed with unsaved changes, and they could not be kept in " + game.dataDir;
+  return "morvantile: the window closed with unsaved changes, and they could not be kept in " + ShownPath(game.dataDir);
 }
 
 }  // namespace morv

@@ -42,21 +42,35 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(DataDir, OptionIsUsedAsItIs) {
-  std::string dir = test::MakeTempDir("given") + "/not-made";
-  EXPECT_EQ(PrepareDataDir(dir), dir);
-  EXPECT_FALSE(fs::exists(dir));
+TEST(DataDir, AGivenFolderIsMadeEmptyWhenMissing) {
+  std::string base = test::MakeTempDir("given");
+  EXPECT_EQ(PrepareDataDir(base + "/made"), base + "/made");
+  EXPECT_TRUE(fs::is_directory(base + "/made"));
+  EXPECT_TRUE(fs::is_empty(base + "/made"));  // no bundled level copied in
+  EXPECT_EQ(PrepareDataDir(base + "/no-parent/made"), std::nullopt);
+  EXPECT_FALSE(fs::exists(base + "/no-parent"));
 }
 
-TEST(DataDir, AGivenFolderThatIsNoneIsReportedAtStart) {
+// A data folder that cannot be used ends the program before a window opens,
+// with a message whose path shows control characters escaped.
+TEST(DataDir, AGivenFolderThatCannotBeUsedIsStatusTwo) {
   std::string base = test::MakeTempDir("given-game");
   test::WriteText(base + "/file", "");
+  test::WriteText(base + "/\x1b[31mred", "");
   test::WriteText(base + "/keys", "E\n");  // EXIT
-  for (const std::string& dir : {base + "/missing", base + "/file"}) {
+  struct Case {
+    std::string dir;
+    std::string message;
+  };
+  const Case cases[] = {
+      {base + "/file", "the data folder " + base + "/file is not a folder"},
+      {base + "/\x1b[31mred", "the data folder " + base + "/\\x1b[31mred is not a folder"},
+      {base + "/missing/dir", "cannot make the data folder " + base + "/missing/dir: No such file or directory"},
+  };
+  for (const Case& c : cases) {
     std::string errors;
-    EXPECT_EQ(test::RunGameForErrors("--data-dir " + dir + " --script " + base + "/keys", &errors), 0);
-    EXPECT_NE(errors.find("the data folder " + dir + " is not a folder"), std::string::npos) << errors;
-    EXPECT_FALSE(fs::is_directory(dir));
+    EXPECT_EQ(test::RunGameForErrors("--data-dir '" + c.dir + "' --script " + base + "/keys", &errors), 2) << c.dir;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
   }
   std::string errors;
   EXPECT_EQ(test::RunGameForErrors("--data-dir " + base + " --script " + base + "/keys", &errors), 0);

@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -233,25 +234,88 @@ TEST_F(Files, FullDiskKeepsTheOldFile) {
 
 TEST_F(Files, StaleTempFilesOfDeadProcessesAreRemoved) {
   const int dead = test::DeadPid();
-  std::string deadTemp = "A.MVT.tmp-" + std::to_string(dead) + "-0";
-  std::string ownTemp = "B.MVT.tmp-" + std::to_string(::getpid()) + "-3";
+  std::string deadTemp = ".A.MVT.morvantile-" + std::to_string(dead) + "-0";
+  std::string ownTemp = ".B.MVT.morvantile-" + std::to_string(::getpid()) + "-3";
   std::vector<std::string> kept = {
-      ownTemp,                                        // a save of this process
-      "C.MVT.tmp-1-0",                                // PID 1 always runs
-      "D.MVT.tmp-" + std::to_string(dead),            // not a name of ours
-      "E.MVT.tmp-" + std::to_string(dead) + "-x",
-      ".tmp-" + std::to_string(dead) + "-0",
+      ownTemp,                                                // a save of this process
+      ".C.MVT.morvantile-1-0",                                // PID 1 always runs
+      ".D.MVT.morvantile-" + std::to_string(dead),            // not a name of ours
+      ".E.MVT.morvantile-" + std::to_string(dead) + "-x",
+      "G.MVT.morvantile-" + std::to_string(dead) + "-0",      // not hidden
+      "H.MVT.tmp-" + std::to_string(dead) + "-0",             // another program's
       "LEVEL1.MVT",
   };
   for (const std::string& name : kept) test::WriteText(Path(name), "x");
   test::WriteText(Path(deadTemp), "x");
-  fs::create_directory(Path("F.MVT.tmp-" + std::to_string(dead) + "-1"));  // a folder stays
-  kept.push_back("F.MVT.tmp-" + std::to_string(dead) + "-1");
+  fs::create_directory(Path(".F.MVT.morvantile-" + std::to_string(dead) + "-1"));  // a folder stays
+  kept.push_back(".F.MVT.morvantile-" + std::to_string(dead) + "-1");
   std::sort(kept.begin(), kept.end());
 
   EXPECT_EQ(RemoveStaleTempFiles(dir), 1);
   EXPECT_EQ(Listing(dir), kept);
   EXPECT_EQ(RemoveStaleTempFiles(Path("no-such-folder")), 0);
+}
+
+TEST_F(Files, NewFileNeverReplacesAnythingAndOneOfManyRacersWins) {
+  test::WriteText(Path("file"), "old");
+  fs::create_symlink(Path("missing"), Path("dangling"));
+  EXPECT_EQ(WriteNewFile(Path("file"), "new"), NewFileResult::kExists);
+  EXPECT_EQ(WriteNewFile(Path("dangling"), "new"), NewFileResult::kExists);
+  EXPECT_EQ(WriteNewFile(Path("no-such-folder/a"), "new"), NewFileResult::kFailed);
+  EXPECT_EQ(WriteNewFile(Path("a"), "new"), NewFileResult::kWritten);
+  EXPECT_EQ(test::ReadText(Path("file")), "old");
+  EXPECT_EQ(test::ReadText(Path("a")), "new");
+  EXPECT_FALSE(fs::exists(Path("missing")));
+
+  // Eight processes write one name at once: one of them has it, and it holds
+  // that writer's bytes whole.
+  std::vector<pid_t> children;
+  for (int n = 0; n < 8; ++n) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      std::string bytes(100000, static_cast<char>('0' + n));
+      _exit(WriteNewFile(Path("race"), bytes) == NewFileResult::kWritten ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  int winners = 0;
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    winners += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  EXPECT_EQ(winners, 1);
+  std::string got = test::ReadText(Path("race"));
+  EXPECT_EQ(got, std::string(100000, got.empty() ? '?' : got[0]));
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"a", "dangling", "file", "race"}));
+}
+
+// Outputs named on the command line follow the user's path.
+TEST_F(Files, OutputFollowsLinksAndStreamsIntoPipes) {
+  test::WriteText(Path("target"), "old");
+  fs::create_symlink("target", Path("link"));
+  fs::create_symlink("made", Path("dangling"));
+  EXPECT_TRUE(WriteOutput(Path("link"), "new"));
+  EXPECT_TRUE(WriteOutput(Path("dangling"), "made"));
+  EXPECT_TRUE(fs::is_symlink(Path("link")));
+  EXPECT_EQ(test::ReadText(Path("target")), "new");
+  EXPECT_EQ(test::ReadText(Path("made")), "made");
+  EXPECT_TRUE(WriteOutput("/dev/null", "gone"));
+
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
+  EXPECT_FALSE(WriteOutput(Path("pipe"), "x"));  // no reader: refused at once
+  int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(WriteOutput(Path("pipe"), "through"));
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  ::close(reader);
+
+  fs::create_directory(Path("folder"));
+  fs::create_symlink("loop", Path("loop"));
+  for (const char* name : {"folder", "loop", "no-such-folder/a"}) EXPECT_FALSE(WriteOutput(Path(name), "x")) << name;
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"dangling", "folder", "link", "loop", "made", "pipe", "target"}));
 }
 
 TEST_F(Files, AppendingAddsAtTheEndAndNeverWaitsForAReader) {
@@ -293,26 +357,35 @@ TEST_F(Files, RemoveAndExists) {
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"folder"});
 }
 
-// The change hook runs once for every change that was made, and a change it
-// cannot make last counts as a failure.
-TEST_F(Files, ChangeHookRunsAfterEachChangeAndItsFailureIsReported) {
-  static int calls;
+// The change hook runs once for every change that was made, with its path;
+// a change it cannot make last counts as a failure and is taken back.
+TEST_F(Files, ChangeHookRunsAfterEachChangeAndARefusalPutsTheFileBack) {
+  static std::vector<std::string> calls;
   static bool lasts;
-  calls = 0;
+  calls.clear();
   lasts = true;
-  SetFileChangeHook([] { return ++calls, lasts; });
+  SetFileChangeHook([](const std::string& path, bool removed) {
+    calls.push_back((removed ? "-" : "+") + path.substr(path.rfind('/') + 1));
+    return lasts;
+  });
   EXPECT_TRUE(WriteFile(Path("a"), "x"));
   EXPECT_FALSE(WriteFile(Path("no-such-folder/a"), "x"));
   EXPECT_TRUE(RemoveFile(Path("a")));
   EXPECT_TRUE(RemoveFile(Path("a")));  // nothing there: no change
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(WriteNewFile(Path("n"), "x"), NewFileResult::kWritten);
+  EXPECT_EQ(calls, (std::vector<std::string>{"+a", "-a", "+n"}));
+
   lasts = false;
-  EXPECT_FALSE(WriteFile(Path("b"), "x"));
-  EXPECT_FALSE(RemoveFile(Path("b")));
-  EXPECT_EQ(calls, 4);
+  EXPECT_FALSE(WriteFile(Path("n"), "refused"));  // the old bytes stay
+  EXPECT_FALSE(WriteFile(Path("b"), "x"));        // a new file goes again
+  EXPECT_EQ(WriteNewFile(Path("c"), "x"), NewFileResult::kFailed);
+  EXPECT_FALSE(RemoveFile(Path("n")));            // and a removed one comes back
+  EXPECT_EQ(calls.size(), 7u);
+  EXPECT_EQ(test::ReadText(Path("n")), "x");
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"n"});
   SetFileChangeHook(nullptr);
   EXPECT_TRUE(WriteFile(Path("c"), "x"));
-  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(calls.size(), 7u);
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST_F(SavedLevels, AReplacedFileKeepsItsModeAndALinkIsReplacedNotFollowed) {
 
 TEST_F(SavedLevels, TempFilesOfKilledSavesAreRemovedAtStart) {
   const int dead = test::DeadPid();
-  const std::string stale = "LEVEL1.MVT.tmp-" + std::to_string(dead) + "-0";
-  const std::string running = "LEVEL2.MVT.tmp-1-0";  // PID 1 always runs
+  const std::string stale = ".LEVEL1.MVT.morvantile-" + std::to_string(dead) + "-0";
+  const std::string running = ".LEVEL2.MVT.morvantile-1-0";  // PID 1 always runs
   // With --data-dir, and in the user's own data folder.
   for (const std::string& folder : {dir, dir + "/morvantile"}) {
     fs::create_directories(folder);

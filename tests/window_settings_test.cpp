@@ -105,7 +105,7 @@ TEST(WindowSettings, SaveMakesTheFolderAndReplacesTheFile) {
 TEST(WindowSettings, LoadRemovesTheTempFileOfAKilledSave) {
   std::string dir = test::MakeTempDir("d");
   const int dead = test::DeadPid();
-  std::string stale = dir + "/window.conf.tmp-" + std::to_string(dead) + "-0";
+  std::string stale = dir + "/.window.conf.morvantile-" + std::to_string(dead) + "-0";
   test::WriteText(stale, "scale 9\n");
   std::string problem;
   LoadWindowSettings(dir + "/window.conf", problem);

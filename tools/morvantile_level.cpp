@@ -53,13 +53,13 @@ bool ReadLevel(const std::string& path, Level& level, std::string& error) {
   if (EndsWith(path, ".txt")) {
     std::string text;
     ReadResult read = ReadFile(path, kMaxTextLevelSize, text);
-    if (read != ReadResult::kRead) return error = path + ": " + ReadProblem(read, kMaxTextLevelSize), false;
-    if (!ParseTextLevel(text, level, error)) return error = path + ": " + error, false;
+    if (read != ReadResult::kRead) return error = ShownPath(path) + ": " + ReadProblem(read, kMaxTextLevelSize), false;
+    if (!ParseTextLevel(text, level, error)) return error = ShownPath(path) + ": " + error, false;
     return true;
   }
   std::int16_t flags = 0;
   int result = LoadWorld(level, flags, path);
-  if (result != kLoaded) return error = path + ": " + LoadWorldMessage(result), false;
+  if (result != kLoaded) return error = ShownPath(path) + ": " + LoadWorldMessage(result), false;
   return true;
 }
 
@@ -75,10 +75,8 @@ int Encode(const Arguments& args) {
     return 1;
   }
   Random random = MakeRandom(args);
-  std::int16_t flags = 0;
-  int result = SaveWorld(level, flags, random, out, true);
-  if (result != kSaved) {
-    std::cerr << kProgram << ": " << out << ": " << SaveWorldMessage(result) << "\n";
+  if (!WriteOutput(out, WorldFileBytes(level, random))) {
+    std::cerr << kProgram << ": " << ShownPath(out) << ": " << SaveWorldMessage(kCannotWrite) << "\n";
     return 1;
   }
   return 0;
@@ -105,7 +103,7 @@ int Render(const Arguments& args) {
     return 1;
   }
   if (!RenderLevelPng(level, args.files[1], args.seed ? *args.seed : 1)) {
-    std::cerr << kProgram << ": " << args.files[1] << ": cannot write the picture\n";
+    std::cerr << kProgram << ": " << ShownPath(args.files[1]) << ": cannot write the picture\n";
     return 1;
   }
   return 0;

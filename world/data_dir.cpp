@@ -1,6 +1,10 @@
 #include "world/data_dir.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -44,19 +48,26 @@ bool HoldsEarlierBundledLevel(const std::string& path, const std::string& name, 
 
 }  // namespace
 
-std::string PrepareDataDir(const std::string& option) {
+std::optional<std::string> PrepareDataDir(const std::string& option) {
   if (!option.empty()) {
-    // Used as it is, never made: a mistyped name would leave a stray folder.
-    // Every load and save there fails, so the console says why at once.
-    if (!IsFolder(option))
-      std::cerr << "morvantile: the data folder " << option << " is not a folder: nothing can be loaded or saved there\n";
+    // Made when missing, but only the folder itself: a mistyped parent is
+    // not made, and nothing is copied in.
+    if (!FileExists(option) && ::mkdir(option.c_str(), 0777) != 0 && errno != EEXIST) {
+      std::cerr << "morvantile: cannot make the data folder " << ShownPath(option) << ": " << std::strerror(errno)
+                << "\n";
+      return std::nullopt;
+    }
+    if (!IsFolder(option)) {
+      std::cerr << "morvantile: the data folder " << ShownPath(option) << " is not a folder\n";
+      return std::nullopt;
+    }
     RemoveStaleTempFiles(option);
     return option;
   }
   std::string dir = UserDataDir();
   std::string error;
   if (!MakeFolder(dir, error)) {
-    std::cerr << "morvantile: cannot make the data folder " << dir << ": " << error << "\n";
+    std::cerr << "morvantile: cannot make the data folder " << ShownPath(dir) << ": " << error << "\n";
     return dir;
   }
   RemoveStaleTempFiles(dir);
@@ -74,7 +85,7 @@ std::string PrepareDataDir(const std::string& option) {
     int result = SaveWorld(level, flags, random, path, false);
     if (result == kFileExists && HoldsEarlierBundledLevel(path, bundled.name, level))
       result = SaveWorld(level, flags, random, path, true);
-    if (result == kCannotWrite) std::cerr << "morvantile: cannot write " << path << "\n";
+    if (result == kCannotWrite) std::cerr << "morvantile: cannot write " << ShownPath(path) << "\n";
   }
   return dir;
 }

@@ -262,16 +262,26 @@ int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path)
   return DecodeWorld(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), level);
 }
 
+std::string WorldFileBytes(const Level& level, Random& random) {
+  auto seed = static_cast<std::uint8_t>(std::floor(random.Next() * 256));
+  std::vector<std::uint8_t> bytes = EncodeWorld(level, seed);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 int SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
               bool overwrite) {
   // Whether the file exists is asked of the folder, not by opening the file:
   // an existing file that cannot be read must not be replaced unasked.
   if (FileExists(path) && !overwrite) return kFileExists;
 
-  auto seed = static_cast<std::uint8_t>(std::floor(random.Next() * 256));
-  std::vector<std::uint8_t> bytes = EncodeWorld(level, seed);
+  std::string bytes = WorldFileBytes(level, random);
   programFlags &= ~kFileError;
-  if (!WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+  // Without overwrite the file is made only if the name is still free when
+  // it is put there: of two programs saving one name at once, one gets it.
+  NewFileResult result = overwrite ? (WriteFile(path, bytes) ? NewFileResult::kWritten : NewFileResult::kFailed)
+                                   : WriteNewFile(path, bytes);
+  if (result == NewFileResult::kExists) return kFileExists;
+  if (result == NewFileResult::kFailed) {
     programFlags |= kFileError;
     return kCannotWrite;
   }

@@ -75,11 +75,16 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level);
 // kCorrupted. fileError is cleared before the open and set when it fails.
 int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path);
 
-// Writes the level to path: kSaved, kFileExists (the file exists and
-// overwrite is false; nothing written) or kCannotWrite. The key seed is
-// floor(random.Next() * 256). The file is written with WriteFile
-// (platform/files.h): a failed save leaves the old file as it was, a
-// write-protected file is not replaced. fileError is cleared before the
+// The bytes of a world file of the level, with the key seed
+// floor(random.Next() * 256).
+std::string WorldFileBytes(const Level& level, Random& random);
+
+// Writes the level (WorldFileBytes) to path: kSaved, kFileExists (the file
+// exists and overwrite is false; nothing written) or kCannotWrite. The file
+// is written with WriteFile (platform/files.h), or without overwrite with
+// WriteNewFile, which never replaces a file that appeared meanwhile: a
+// failed save leaves the old file as it was, a write-protected file is not
+// replaced. fileError is cleared before the
 // write and set when any step of it fails.
 int SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
               bool overwrite);

@@ -218,6 +218,6 @@ class WebPlatform : public Platform, private PaceHost {
 
 std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
 
-bool StoreWebFiles() { return morv_store_files() != 0; }
+bool StoreWebFiles(const std::string&, bool) { return morv_store_files() != 0; }
 
 }  // namespace morv

@@ -20,6 +20,6 @@ std::unique_ptr<Platform> OpenWebCanvas(Display& display);
 // returns once the browser has them: after that a reload or a closed tab
 // finds them as they are now. False when the browser refused (for instance
 // when the site's storage is full). The file module's change hook.
-bool StoreWebFiles();
+bool StoreWebFiles(const std::string& path, bool removed);
 
 }  // namespace morv

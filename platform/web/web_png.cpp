@@ -4,6 +4,7 @@
 
 namespace morv {
 
+std::string ScreenPng(const Display&) { return ""; }
 bool WritePng(const std::string&, const Display&) { return false; }
 
 }  // namespace morv
