@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/game.h"
 #include "shell/startup.h"
+#include "state/game.h"
 
 namespace morv::bench {
 

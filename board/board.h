@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "screen/display.h"
+#include "base/display.h"
+#include "base/random.h"
 #include "world/level.h"
-#include "world/random.h"
 
 namespace morv {
 

@@ -1,8 +1,8 @@
 #include "board/render.h"
 
+#include "base/files.h"
+#include "base/png_file.h"
 #include "board/board.h"
-#include "platform/files.h"
-#include "platform/png_file.h"
 #include "screen/screen.h"
 
 namespace morv {

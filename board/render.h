@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/display.h"
+#include "base/display.h"
 #include "world/level.h"
 
 namespace morv {
@@ -17,7 +17,7 @@ namespace morv {
 void RenderLevel(const Level& level, Display& display, std::uint32_t seed);
 
 // RenderLevel into a fresh display, written as a 640 x 480 PNG to an output
-// the user named (WriteOutput of platform/files.h: "-", a pipe, through
+// the user named (WriteOutput of base/files.h: "-", a pipe, through
 // links); false when the file could not be written completely.
 bool RenderLevelPng(const Level& level, const std::string& pngPath, std::uint32_t seed);
 

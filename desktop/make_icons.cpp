@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
+#include "base/png_file.h"
 #include "board/render.h"
-#include "platform/files.h"
-#include "platform/png_file.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/keys.h"
 #include "editor/edit_history.h"
 #include "editor/editor.h"
-#include "screen/keys.h"
 #include "screen/push_button.h"
 
 namespace morv {

@@ -1,12 +1,12 @@
 #include "editor/editor.h"
 
+#include "base/keys.h"
 #include "editor/area_tools.h"
 #include "editor/edit_history.h"
 #include "editor/editor_commands.h"
 #include "play/replay_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
-#include "screen/keys.h"
 #include "screen/panel.h"
 #include "screen/push_button.h"
 

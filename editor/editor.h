@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "editor/editor_state.h"
-#include "shell/game.h"
+#include "state/editor_state.h"
+#include "state/game.h"
 
 namespace morv {
 

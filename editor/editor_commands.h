@@ -3,7 +3,7 @@
 // with the title bar drawn again.
 #pragma once
 
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/display.h"
+#include "base/display.h"
 
 namespace morv {
 

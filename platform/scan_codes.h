@@ -2,12 +2,12 @@
 // key's USB HID usage (the keyboard page). SDL's scancodes are these usages
 // and the browser's key `code` names map to them, so each backend only
 // turns its own event into a usage. The key codes themselves are the game's
-// (screen/keys.h).
+// (base/keys.h).
 #pragma once
 
 #include <string>
 
-#include "screen/keys.h"
+#include "base/keys.h"
 
 namespace morv {
 

@@ -1,7 +1,7 @@
 #include "platform/screenshot.h"
 
-#include "platform/files.h"
-#include "platform/png_file.h"
+#include "base/files.h"
+#include "base/png_file.h"
 
 namespace morv {
 

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "screen/display.h"
+#include "base/display.h"
 
 namespace morv {
 

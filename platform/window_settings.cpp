@@ -1,6 +1,6 @@
 #include "platform/window_settings.h"
 
-#include "platform/files.h"
+#include "base/files.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "board/board.h"
 #include "play/run.h"
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "world/random.h"
+#include "base/random.h"
 #include "world/level.h"
 
 namespace morv {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

@@ -1,10 +1,10 @@
 #include "play/play_tick.h"
 
+#include "base/keys.h"
 #include "play/ball_engine.h"
 #include "play/level_info.h"
 #include "play/run_keys.h"
 #include "play/status_bar.h"
-#include "screen/keys.h"
 
 namespace morv {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "play/run.h"
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

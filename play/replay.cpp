@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "platform/files.h"
+#include "base/ascii_case.h"
+#include "base/files.h"
+#include "base/key_names.h"
 #include "play/high_scores.h"
 #include "play/run.h"
-#include "screen/ascii_case.h"
-#include "screen/key_names.h"
 #include "world/text_level.h"
 
 namespace morv {

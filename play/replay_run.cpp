@@ -1,6 +1,6 @@
 #include "play/replay_run.h"
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "play/high_scores.h"
 #include "play/play_level.h"
 #include "play/run_keys.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "play/replay.h"
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

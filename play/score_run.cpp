@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "play/high_scores.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
 #include "screen/text_entry.h"
-#include "shell/start_level.h"
+#include "state/level_in_memory.h"
 
 namespace morv {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

@@ -2,7 +2,7 @@
 // field of the game is drawn with DrawPanel.
 #pragma once
 
-#include "screen/display.h"
+#include "base/display.h"
 
 namespace morv {
 

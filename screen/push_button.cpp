@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/keys.h"
-#include "screen/ascii_case.h"
+#include "base/ascii_case.h"
+#include "base/keys.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/display.h"
 #include "platform/platform.h"
-#include "screen/display.h"
 
 namespace morv {
 

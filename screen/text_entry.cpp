@@ -1,6 +1,6 @@
 #include "screen/text_entry.h"
 
-#include "screen/ascii_case.h"
+#include "base/ascii_case.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/files.h"
+#include "base/version.h"
 #include "editor/edit_history.h"
 #include "editor/editor.h"
-#include "platform/files.h"
 #include "play/replay_run.h"
 #include "play/score_run.h"
 #include "screen/dialog.h"
@@ -22,7 +23,7 @@ namespace {
 
 const std::string kEnd(1, kItemEnd);
 
-constexpr const char* kBanner = "MORVANTILE  -  Puzzle Builder and Runner  -  Version 2.02";
+constexpr const char* kBanner = "MORVANTILE  -  Puzzle Builder and Runner  -  Version " MORVANTILE_VERSION;
 // The contact lines must fit between x 190 and 450 (32 characters), where
 // the dialogs later clear them away.
 constexpr const char* kContactLine1 = "Build your own with /EDITOR";

@@ -1,7 +1,7 @@
 // The main menu: the program's top loop, left only when the user exits.
 #pragma once
 
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 

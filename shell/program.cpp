@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "platform/files.h"
+#include "base/files.h"
+#include "base/png_file.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/png_file.h"
+#include "base/keys.h"
 #include "play/replay_run.h"
 #include "play/score_run.h"
-#include "screen/keys.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
 #include "shell/start_level.h"
@@ -54,7 +54,8 @@ constexpr const char* kUsage =
     "  --version         print the version and end\n"
     "\n"
     "In the window F12 writes a screenshot into the data folder's screenshots/\n"
-    "folder and Alt+Enter toggles full screen.\n"
+    "folder and Alt+Enter toggles full screen. In the World Builder Ctrl+Z\n"
+    "undoes the last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it.\n"
     "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line or\n"
     "script or no window, 3 a script ran out while the game waited for a key,\n"
     "4 a scripted run went ten virtual minutes without reading the keyboard.\n";

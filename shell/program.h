@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/display.h"
 #include "platform/platform.h"
 #include "platform/window_settings.h"
-#include "screen/display.h"
 
 namespace morv {
 

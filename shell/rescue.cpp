@@ -1,16 +1,10 @@
 #include "shell/rescue.h"
 
-#include "platform/files.h"
+#include "base/files.h"
+#include "state/level_in_memory.h"
 #include "world/world_file.h"
 
 namespace morv {
-
-Level DesignersLevel(const Game& game) {
-  const EditorState& editor = game.editor;
-  Level level = editor.testRunning ? game.snapshot : game.level;
-  if (editor.running && !editor.ballPlaced) level.ballStart = {0, 0};
-  return level;
-}
 
 std::string RescueUnsavedWork(Game& game) {
   if (!game.EditorMode() || !(game.programFlags & kUnsavedChanges)) return "";

@@ -6,17 +6,12 @@
 
 #include <string>
 
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 
-// The level as the designer left it: during a test run the level from
-// before the run (the snapshot), not the run's end state; inside the World
-// Builder without a placed ball start, no start marker (so no tile under an
-// old start is overwritten); otherwise the level in memory.
-Level DesignersLevel(const Game& game);
-
-// With editorMode and unsavedChanges set, writes DesignersLevel as the
+// With editorMode and unsavedChanges set, writes DesignersLevel
+// (state/level_in_memory.h) as the
 // first of RESCUE1, RESCUE2, ... RESCUE99 for which the folder holds neither
 // a world file nor a high-score file, and returns the console line that
 // tells the user where it is. An existing file is never replaced. Returns ""

@@ -1,8 +1,7 @@
 #include "shell/start_level.h"
 
+#include "base/files.h"
 #include "editor/edit_history.h"
-#include "platform/files.h"
-#include "shell/rescue.h"
 #include "world/data_dir.h"
 #include "world/world_file.h"
 
@@ -41,15 +40,5 @@ bool LoadLinkedLevel(Game& game, const std::string& path, const std::string& nam
   if (game.EditorMode()) game.programFlags |= kUnsavedChanges;
   return true;
 }
-
-bool ScoresKept(const Game& game) {
-  if (!game.levelFromLink) return true;
-  if (game.fileName.empty()) return false;
-  Level onDisk;
-  std::int16_t flags = 0;
-  return LoadWorld(onDisk, flags, WorldPath(game.dataDir, game.fileName)) == kLoaded && onDisk == game.level;
-}
-
-Level LevelInMemory(const Game& game) { return game.runInProgress ? game.snapshot : DesignersLevel(game); }
 
 }  // namespace morv

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv {
 
@@ -24,16 +24,5 @@ bool LoadStartLevel(Game& game, const std::string& name, std::string& message);
 // lost. On failure the level stays at its defaults and message holds the
 // reader's message.
 bool LoadLinkedLevel(Game& game, const std::string& path, const std::string& name, std::string& message);
-
-// Whether a run of the level in memory reads and writes its table in
-// NAME.HS: always for a level loaded or saved in the game; for a linked
-// level only when it has a name and NAME.MVT in the data folder decodes to
-// the very same level.
-bool ScoresKept(const Game& game);
-
-// The level the player has in memory: during a run (from the menu or a test
-// run of the World Builder) the one from before the run, which the run's
-// moves have not touched.
-Level LevelInMemory(const Game& game);
 
 }  // namespace morv

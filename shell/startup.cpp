@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
+#include "base/ascii_case.h"
 #include "editor/edit_history.h"
-#include "screen/ascii_case.h"
 
 namespace morv {
 

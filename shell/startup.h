@@ -6,12 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "shell/game.h"
-#include "shell/version.h"
+#include "base/version.h"
+#include "state/game.h"
 
 namespace morv {
 
-inline constexpr const char* kVersion = MORVANTILE_VERSION;
 inline constexpr const char* kProductLine = "Morvantile- A puzzle builder and runner, V " MORVANTILE_VERSION ".";
 inline constexpr const char* kAuthorLine = "Built by the Morvantile developers, with a level editor for everyone.";
 

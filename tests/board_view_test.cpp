@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/png_file.h"
 #include "board/board.h"
 #include "board/render.h"
 #include "board_fixture.h"
-#include "platform/png_file.h"
 
 namespace morv {
 namespace {

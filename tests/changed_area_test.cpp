@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "screen/display.h"
+#include "base/display.h"
 
 namespace morv {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "test_support.h"
 #include "world/bundled_levels.h"
 #include "world/text_level.h"

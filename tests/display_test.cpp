@@ -1,4 +1,4 @@
-#include "screen/display.h"
+#include "base/display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The file module with the files a user can throw at it: missing ones,
 // folders, pipes, devices, links, files too large, files and folders the
 // user may not touch, a disk that is full and one mounted read only.
-#include "platform/files.h"
+#include "base/files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

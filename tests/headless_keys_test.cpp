@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/keys.h"
+#include "base/keys.h"
 #include "test_support.h"
 
 namespace morv {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "base/png_file.h"
 
 namespace morv::test {
 

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "screen/display.h"
+#include "base/display.h"
 
 namespace morv::test {
 

@@ -5,13 +5,13 @@
 #include <functional>
 #include <sstream>
 
+#include "base/keys.h"
 #include "image_compare.h"
 #include "play/ball_engine.h"
 #include "play/level_info.h"
 #include "play/play_tick.h"
 #include "play/status_bar.h"
 #include "play_harness.h"
-#include "screen/keys.h"
 #include "step_platform.h"
 
 namespace morv {

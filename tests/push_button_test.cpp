@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "screen/keys.h"
+#include "base/keys.h"
 #include "shell/startup.h"
 #include "step_platform.h"
 #include "test_support.h"

@@ -10,11 +10,11 @@
 #include <array>
 #include <filesystem>
 
+#include "base/keys.h"
 #include "image_compare.h"
 #include "play/high_scores.h"
 #include "play/replay_run.h"
 #include "play/score_run.h"
-#include "screen/keys.h"
 #include "shell/startup.h"
 #include "test_support.h"
 #include "text_log.h"

@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "screen/font8x16.h"
+#include "base/font8x16.h"
 
 #include <gtest/gtest.h>
 

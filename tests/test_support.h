@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/game.h"
+#include "state/game.h"
 
 namespace morv::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/keys.h"
+#include "base/keys.h"
 #include "shell/startup.h"
 #include "step_platform.h"
 #include "test_support.h"

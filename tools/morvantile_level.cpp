@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
+#include "base/random.h"
+#include "base/version.h"
 #include "board/render.h"
-#include "platform/files.h"
 #include "play/high_scores.h"
 #include "play/replay_run.h"
-#include "world/random.h"
 #include "shell/startup.h"
 #include "world/level.h"
 #include "world/text_level.h"

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <random>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "world/bundled_levels.h"
 #include "world/text_level.h"
 #include "world/world_file.h"

@@ -1,7 +1,7 @@
 // Where world and high-score files live: the folder given with --data-dir
 // (made empty when missing), or else the per-user data folder, which is made on first start and filled
 // with the bundled levels. Also the path of a world file in that folder (a
-// typed name is kept inside it by IsSafeFileName of platform/files.h).
+// typed name is kept inside it by IsSafeFileName of base/files.h).
 #pragma once
 
 #include <optional>

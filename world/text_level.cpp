@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "screen/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace morv {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/files.h"
+#include "base/files.h"
 
 namespace morv {
 

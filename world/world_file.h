@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "world/random.h"
+#include "base/random.h"
 #include "world/level.h"
 
 namespace morv {
@@ -81,7 +81,7 @@ std::string WorldFileBytes(const Level& level, Random& random);
 
 // Writes the level (WorldFileBytes) to path: kSaved, kFileExists (the file
 // exists and overwrite is false; nothing written) or kCannotWrite. The file
-// is written with WriteFile (platform/files.h), or without overwrite with
+// is written with WriteFile (base/files.h), or without overwrite with
 // WriteNewFile, which never replaces a file that appeared meanwhile: a
 // failed save leaves the old file as it was, a write-protected file is not
 // replaced. fileError is cleared before the

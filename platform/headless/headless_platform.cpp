@@ -6,9 +6,9 @@
 #include <iostream>
 #include <utility>
 
-#include "platform/png_file.h"
-#include "platform/screenshot.h"
+#include "base/png_file.h"
 #include "platform/scan_codes.h"
+#include "platform/screenshot.h"
 
 namespace morv {
 

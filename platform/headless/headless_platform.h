@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/display.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
-#include "screen/display.h"
 
 namespace morv {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "base/ascii_case.h"
 #include "platform/scan_codes.h"
-#include "screen/ascii_case.h"
-#include "screen/key_names.h"
+#include "base/key_names.h"
 
 namespace morv {
 

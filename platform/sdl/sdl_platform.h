@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "base/display.h"
 #include "platform/platform.h"
 #include "platform/window_settings.h"
-#include "screen/display.h"
 
 namespace morv {
 

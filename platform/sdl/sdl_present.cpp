@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/png_file.h"
 #include "platform/changed_area.h"
-#include "platform/png_file.h"
 
 namespace morv {
 

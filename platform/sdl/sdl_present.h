@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/display.h"
+#include "base/display.h"
 
 namespace morv {
 

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "screen/display.h"
+#include "base/display.h"
 
 namespace morv {
 

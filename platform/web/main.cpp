@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "platform/web/web_platform.h"
 #include "shell/program.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/display.h"
 #include "platform/platform.h"
-#include "screen/display.h"
 
 namespace morv {
 

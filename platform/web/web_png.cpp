@@ -1,6 +1,6 @@
 // The page writes no PNG files: --shot is for the scripted backend, and the
 // browser takes screenshots of its own.
-#include "platform/png_file.h"
+#include "base/png_file.h"
 
 namespace morv {
 

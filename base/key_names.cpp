@@ -1,8 +1,8 @@
-#include "screen/key_names.h"
+#include "base/key_names.h"
 
 #include <vector>
 
-#include "screen/keys.h"
+#include "base/keys.h"
 
 namespace morv {
 

@@ -1,10 +1,10 @@
-#include "screen/display.h"
+#include "base/display.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "screen/font8x16.h"
+#include "base/font8x16.h"
 
 namespace morv {
 

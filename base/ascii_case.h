@@ -1,6 +1,6 @@
 // ASCII helpers: upper and lower case of ASCII letters only, for labels,
 // typed text and the command line (keys are upper-cased with UpperKey of
-// screen/keys.h, which leaves the scan code of an extended key alone), and
+// base/keys.h, which leaves the scan code of an extended key alone), and
 // outside text made safe to show on a terminal.
 #pragma once
 

@@ -1,10 +1,10 @@
-#include "platform/png_file.h"
+#include "base/png_file.h"
 
 #include <png.h>
 
 #include <vector>
 
-#include "platform/files.h"
+#include "base/files.h"
 
 namespace morv {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editor/edit_history.h"
+#include "state/level_history.h"
 #include "world/level.h"
 
 namespace morv {

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/random.h"
 #include "board/board.h"
-#include "editor/editor_state.h"
 #include "screen/screen.h"
+#include "state/editor_state.h"
 #include "world/level.h"
-#include "world/random.h"
 
 namespace morv {
 
@@ -39,7 +39,7 @@ struct Game {
   std::string fileName;
   // The level came from a shared link, not from a world file of the data
   // folder: its scores are kept only while the data folder holds the same
-  // level under fileName (shell/start_level.h). A load or a save clears it.
+  // level under fileName (state/level_in_memory.h). A load or a save clears it.
   bool levelFromLink = false;
   // A run started from the main menu is going on: the level is the run's,
   // the snapshot the one the player has in memory.
