@@ -30,6 +30,12 @@ struct ProgramExit {
   bool closed = false;
 };
 
+// The exit statuses of a program that could not end through the menu: the
+// connection to the window system was lost, and a rescue of unsaved work
+// that was needed could not be written (whatever ended the program).
+inline constexpr int kStatusConnectionLost = 5;
+inline constexpr int kStatusRescueFailed = 6;
+
 class Platform {
  public:
   virtual ~Platform() = default;
