@@ -10,15 +10,15 @@ namespace morv {
 
 namespace {
 
-// The keyboard, with every key a tick or the level info window acted on
-// written down.
+// The player's keys (and the marker's walk), with every key a tick or the
+// level info window acted on written down.
 class RecordingKeys : public RunKeys, public KeySource {
  public:
   RecordingKeys(Screen& screen, std::vector<ReplayKey>& keys) : screen_(screen), keys_(keys) {}
 
-  std::string TickKey() override {
+  std::string TickKey(Game& game, Run& run) override {
     ++tick_;
-    std::string key = KeyboardTickKey(screen_);
+    std::string key = LiveTickKey(game, run);
     if (!key.empty()) keys_.push_back({tick_, key, {}});
     return key;
   }
@@ -31,6 +31,9 @@ class RecordingKeys : public RunKeys, public KeySource {
     return key;
   }
   int LastScanCode() override { return screen_.platform.LastScanCode(); }
+  // A click on the window's one button closes it as Enter does; playback
+  // gives Enter after the window's last key.
+  bool PollPointer(PointerEvent& event) override { return screen_.platform.PollPointer(event); }
 
  private:
   Screen& screen_;
@@ -56,7 +59,7 @@ class ReplayKeys : public RunKeys, public KeySource {
         watch_(watch),
         lastTick_((keys_.empty() ? 0 : keys_.back().tick) + (replay.timeUnits + 1) * kMaxTicksPerTimeUnit) {}
 
-  std::string TickKey() override {
+  std::string TickKey(Game&, Run&) override {
     CheckWindowKeysUsed();
     ++tick_;
     if (watch_) watch_();
@@ -69,11 +72,10 @@ class ReplayKeys : public RunKeys, public KeySource {
   }
   KeySource& WindowKeys() override { return *this; }
 
+  // After its recorded keys the window gets Enter: it was closed by a click
+  // on its one button, which does the same.
   std::string PollKey() override {
     if (current_ && windowNext_ < current_->windowKeys.size()) return current_->windowKeys[windowNext_++];
-    // A window the replay holds too few keys for: Enter closes it, and the
-    // run is known not to be the recorded one.
-    Problem("the level info window of tick " + std::to_string(tick_) + " needs more keys");
     return "\r";
   }
   int LastScanCode() override { return 128; }
@@ -154,8 +156,10 @@ std::int16_t PlayRecorded(Game& game, Replay& replay) {
   replay.message = result < 0 ? kDeadMessage : kDoneMessage;
   replay.score = TableScore(RunScore(replay.level, game.level, result));
 
+  // A level that came from a shared link leaves the data folder as it was.
   std::string error;
-  if (MakeFolder(game.dataDir + "/replays", error)) WriteReplay(LastReplayPath(game.dataDir), replay);
+  if (!game.levelFromLink && MakeFolder(game.dataDir + "/replays", error))
+    WriteReplay(LastReplayPath(game.dataDir), replay);
   if (!game.recordPath.empty() && !(CanWriteReplay(replay) && WriteOutput(game.recordPath, FormatReplay(replay))))
     game.screen.platform.ConsoleLine("morvantile: cannot write the replay to " + ShownPath(game.recordPath));
   return result;

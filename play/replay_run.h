@@ -17,8 +17,9 @@ namespace morv {
 
 // Plays the level in memory as PlayLevel does, recording the run into
 // replay (its start, its keys and its result), and keeps the replay as the
-// last one: in the data folder (LastReplayPath) and in game.recordPath when
-// that is set. Returns what PlayLevel returned.
+// last one: in the data folder (LastReplayPath; not for a level that came
+// from a shared link, whose runs write nothing there) and in
+// game.recordPath when that is set. Returns what PlayLevel returned.
 std::int16_t PlayRecorded(Game& game, Replay& replay);
 
 // dataDir/replays/last.mvr: where the last run's replay is kept.

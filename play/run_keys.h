@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "play/run.h"
 #include "screen/screen.h"
+#include "state/game.h"
 
 namespace morv {
 
@@ -17,14 +19,15 @@ class RunKeys {
 
   // Called at every tick, exactly once: the key the tick acts on, "" for
   // none.
-  virtual std::string TickKey() = 0;
+  virtual std::string TickKey(Game& game, Run& run) = 0;
 
   // The keys of the level info window that the current tick opens.
   virtual KeySource& WindowKeys() = 0;
 };
 
-// The keyboard's key for a tick: the first key waiting, and the ones typed
-// faster than the ticks thrown away, not queued.
-std::string KeyboardTickKey(Screen& screen);
+// The player's key for a tick: the first key waiting, the ones typed faster
+// than the ticks thrown away, not queued; or, when none came, the next step
+// of the marker's walk to a clicked cell, as an arrow key.
+std::string LiveTickKey(Game& game, Run& run);
 
 }  // namespace morv

@@ -23,6 +23,8 @@ class KeySource {
   virtual std::string PollKey() = 0;
   // As Platform::LastScanCode: 128 and above once the key is released.
   virtual int LastScanCode() = 0;
+  // As Platform::PollPointer; a source without a pointer has none.
+  virtual bool PollPointer(PointerEvent&) { return false; }
 };
 
 struct Screen {
@@ -35,13 +37,15 @@ struct Screen {
   // When set, every FontPrint call appends "x<TAB>y<TAB>mode<TAB>text".
   std::ostream* textLog = nullptr;
 
-  // When set, PollKey and LastScanCode read it instead of the platform.
+  // When set, PollKey, LastScanCode and PollPointer read it instead of the
+  // platform.
   KeySource* keys = nullptr;
   // Every Delay is this many times shorter (a replay played faster).
   int delayDivisor = 1;
 
   std::string PollKey() { return keys ? keys->PollKey() : platform.PollKey(); }
   int LastScanCode() { return keys ? keys->LastScanCode() : platform.LastScanCode(); }
+  bool PollPointer(PointerEvent& event) { return keys ? keys->PollPointer(event) : platform.PollPointer(event); }
 
   // Blocks for the given time: seconds x 1,000,000 microseconds over
   // delayDivisor, rounded to a whole number and held to 32 bits, handed to
