@@ -19,7 +19,7 @@ class RunKeys {
 
   // Called at every tick, exactly once: the key the tick acts on, "" for
   // none.
-  virtual std::string TickKey(Game& game, Run& run) = 0;
+  virtual std::string TickKey(Game& game, MarkerWalk& walk) = 0;
 
   // The keys of the level info window that the current tick opens.
   virtual KeySource& WindowKeys() = 0;
@@ -28,6 +28,6 @@ class RunKeys {
 // The player's key for a tick: the first key waiting, the ones typed faster
 // than the ticks thrown away, not queued; or, when none came, the next step
 // of the marker's walk to a clicked cell, as an arrow key.
-std::string LiveTickKey(Game& game, Run& run);
+std::string LiveTickKey(Game& game, MarkerWalk& walk);
 
 }  // namespace morv
