@@ -12,6 +12,10 @@ void MoveCursor(Game& game);        // arrows, Home, PgUp, End, PgDn
 void Stick(Game& game);             // "K"
 void PlaceKey(Game& game);          // a tile key
 void SetBallStart(Game& game);      // "*"
+// The pointer, in a pass that found no key: a click on a cell moves the
+// cursor there, and with STICK on the left button places the STICK key on
+// it and on every cell a drag passes.
+void FollowPointer(Game& game);
 
 // The commands (editor.cpp and dialogs.cpp).
 void ShowKeyChart(Game& game);       // "/", "?", F1
