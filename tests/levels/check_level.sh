@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One bundled level against levels/pars.txt and its idea:
-#   level_check.sh LEVEL_TOOL LEVELS_DIR IDEAS NAME [SECONDS]
+#   check_level.sh LEVEL_TOOL LEVELS_DIR IDEAS NAME [SECONDS]
 # `morvantile-level check` must find that the ball alone reaches no exit,
 # and prove the par and the best with a key at every tick that pars.txt
 # records, for the phase it records; LEVEL1 to LEVEL5 must leave at least 90
@@ -11,7 +11,7 @@ set -uo pipefail
 tool=$1 levels=$2 ideas=$3 name=$4 seconds=${5:-30}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "level_check $name: $*" >&2; exit 1; }
+fail() { echo "check_level $name: $*" >&2; exit 1; }
 
 level="$levels/$name.txt"
 [ -f "$level" ] || fail "no $level"
