@@ -59,6 +59,17 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The bounds of a level's settings, which every reader, writer and dialog
+// keeps: a level outside them is refused, never stored.
+inline constexpr int kMaxFallLimit = 27;
+inline constexpr int kMaxCommandStock = 255;
+inline constexpr int kMaxCost = 100;  // a command's cost and the time cost
+inline constexpr int kMaxTitle = 30;  // characters
+
+// The marker's start in a new level (a level's initialSquare may be any
+// interior cell).
+inline constexpr Cell kDefaultInitialSquare{21, 15};
+
 struct Level {
   Level() { SetDefaults(); }
 

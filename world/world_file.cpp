@@ -203,19 +203,19 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
     out.commandCost[k] = b ^ kCostMask;
     add(static_cast<unsigned>(out.commandStock[k]));
     add(static_cast<unsigned>(out.commandCost[k]));
-    if (out.commandCost[k] > 100) return kCorrupted;
+    if (out.commandCost[k] > kMaxCost) return kCorrupted;
   }
   if (!r.Next(b)) return kCorrupted;
   out.timeCost = b ^ kTimeCostMask;
   add(static_cast<unsigned>(out.timeCost));
-  if (out.timeCost > 100) return kCorrupted;
+  if (out.timeCost > kMaxCost) return kCorrupted;
 
   if (!r.Next(b)) return kCorrupted;
   add(b);
   out.horizontalDirection = (b & 1) ? 1 : -1;
   out.verticalDirection = (b & 2) ? 1 : -1;
   out.fallLimit = (b >> 2) & 31;
-  if (out.fallLimit > 27) return kCorrupted;
+  if (out.fallLimit > kMaxFallLimit) return kCorrupted;
 
   out.title.clear();
   for (int i = 0; i < kMaxTitle; ++i) {

@@ -28,7 +28,6 @@ inline constexpr std::uint16_t kChecksumMask = 0xA5E1;  // mask E: the checksum
 inline constexpr std::uint8_t kTitleStep = 0x1D;      // run key step per title character
 inline constexpr std::uint16_t kSquareYWeight = 7;    // weight of initialSquare y in the sum
 inline constexpr int kMaxRun = 255;
-inline constexpr int kMaxTitle = 30;
 inline constexpr std::size_t kMinSize = 31;    // the tag and 27 bytes
 inline constexpr std::size_t kMaxSize = 1167;  // every run one cell, a 30-character title
 }  // namespace world_format
