@@ -163,7 +163,7 @@ void PaintDroppingStart(Board& board, int x, int y, char key, bool& ballPlaced) 
 }  // namespace
 
 void AreaTools(Game& game) {
-  SnapshotLevel(game.level, game.snapshot, true);
+  KeepSnapshot(game.level, game.snapshot);
   EditorPrompt(game, "Select area.");
   Selection area;
   if (!SelectArea(game, area)) return;

@@ -89,7 +89,7 @@ void EditWorld(Game& game) {
   EditorState& editor = game.editor;
   Level& level = game.level;
   game.board.DrawBoard();
-  game.board.MoveMarker(21, 15);
+  game.board.MoveMarker(kCursorHome.x, kCursorHome.y);
   editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
   if (editor.ballPlaced) {
     FollowBallStart(game);
@@ -136,15 +136,15 @@ void TestLevel(Game& game) {
     DrawBuilderBar(game);
     return;
   }
-  SnapshotLevel(game.level, game.snapshot, true);
+  KeepSnapshot(game.level, game.snapshot);
   // While the ball runs, the designer's level is the snapshot (a closed
   // window keeps that one, not the run's).
   editor.testRunning = true;
   PlayLevel(game);
   editor.testRunning = false;
-  SnapshotLevel(game.level, game.snapshot, false);
+  RestoreSnapshot(game.level, game.snapshot);
   game.board.DrawBoard();
-  game.board.MoveMarker(21, 15);
+  game.board.MoveMarker(kCursorHome.x, kCursorHome.y);
   ToggleBallImage(game);
   DrawBuilderBar(game);
   editor.stickKey.clear();

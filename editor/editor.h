@@ -15,6 +15,11 @@
 
 namespace morv {
 
+// The cell the cursor is put on when the World Builder opens and after a
+// test run: always this one, never the level's initial square (which only
+// happens to default to the same cell).
+inline constexpr Cell kCursorHome{21, 15};
+
 // Runs the World Builder until Esc is pressed with STICK off. On return
 // ballStart is (0, 0) when no ball start is placed.
 void EditWorld(Game& game);

@@ -95,7 +95,7 @@ void ScoreRun(Game& game, std::int16_t result) {
   // The penalty: what the commands were worth before the run minus what
   // they are worth now. A command still lying on the board costs nothing.
   std::int32_t valueAfter = CommandValue(game.level);
-  SnapshotLevel(game.level, game.snapshot, false);
+  RestoreSnapshot(game.level, game.snapshot);
   std::int32_t penalty = CommandValue(game.level) - valueAfter;
   std::int32_t score = result < 0 ? -1 : result * game.level.timeCost + penalty;
 
