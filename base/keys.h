@@ -36,6 +36,16 @@ inline constexpr int kDelete = 83;
 inline std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 }  // namespace key
 
+// The key code of Ctrl with a letter (either case), as a PC keyboard gives
+// it: the letter's control code, 1 for A to 26 for Z; "" for no letter.
+// Ctrl+Shift+Z is redo, so it gives Ctrl+Y.
+inline std::string ControlKey(char letter, bool shift) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return "";
+  if (shift && letter == 'Z') return std::string(1, key::kCtrlY);
+  return std::string(1, static_cast<char>(letter - 'A' + 1));
+}
+
 // True when the key code is the extended key with this scan code.
 inline bool IsExtended(const std::string& keyCode, int scanCode) {
   return keyCode.size() == 2 && keyCode[0] == '\0' && static_cast<unsigned char>(keyCode[1]) == scanCode;

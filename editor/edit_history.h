@@ -15,7 +15,8 @@ Level EditedLevel(const Game& game);
 // The hooks for anything that changes the level in the editor: a change
 // made between BeginEditStep and EndEditStep is one step of the history.
 // The editor's loop opens one around every key; a caller that wants a longer
-// gesture to be one step (a mouse drag) opens its own around it.
+// gesture to be one step (a mouse drag) opens its own around it, and closes
+// it before the World Builder is left.
 void BeginEditStep(Game& game);
 void EndEditStep(Game& game);
 // Ends the open step and opens the next: each stamp of Copy is a step.

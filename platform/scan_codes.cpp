@@ -69,6 +69,8 @@ int MakeCodeForKey(const std::string& keyCode) {
     case ' ': return PcMakeCode(44);
     case '\0': return 0;
   }
+  // The other control codes come from Ctrl with their letter.
+  if (c >= 1 && c <= 26) c = static_cast<char>('a' + c - 1);
   for (const Row& row : kUsRows) {
     if (const char* p = std::strchr(row.plain, c)) return PcMakeCode(row.first + static_cast<int>(p - row.plain));
     if (const char* p = std::strchr(row.shifted, c)) return PcMakeCode(row.first + static_cast<int>(p - row.shifted));

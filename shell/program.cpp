@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "  --version         print the version and end\n"
     "\n"
     "In the window F12 writes a screenshot into the data folder's screenshots/\n"
-    "folder and Alt+Enter toggles full screen.\n"
+    "folder and Alt+Enter toggles full screen. In the World Builder Ctrl+Z\n"
+    "undoes the last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it.\n"
     "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line or\n"
     "script or no window, 3 a script ran out while the game waited for a key,\n"
     "4 a scripted run went ten virtual minutes without reading the keyboard.\n";

@@ -1,10 +1,10 @@
 // The history behind undo and redo in the World Builder, part of the
 // editor's state (editor/edit_history.h opens the steps and takes them
-// back). Every change the editor makes to the level in memory is one step; the history keeps the whole level as it was
-// before each step (a level is about 1.3 KB, so whole copies are simpler than
-// recording what each tool did), the steps that were undone for Ctrl+Y, and
-// the level as last loaded or saved, so that unsavedChanges tells the truth
-// after an undo or a redo.
+// back). Every change the editor makes to the level in memory is one step;
+// the history keeps the whole level as it was before each step (a level is
+// about 1.3 KB, so whole copies are simpler than recording what each tool
+// did), the steps that were undone for Ctrl+Y, and the level as last loaded
+// or saved, so that unsavedChanges tells the truth after an undo or a redo.
 //
 // A step is opened and closed around each key the editor handles; it is kept
 // only when the level really differs afterwards. Opening is nested: while an
@@ -39,9 +39,6 @@ class EditHistory {
   // last undone one (Redo); false, with now untouched, when there is none.
   bool Undo(Level& now) { return Take(undo_, redo_, now); }
   bool Redo(Level& now) { return Take(redo_, undo_, now); }
-
-  std::size_t UndoCount() const { return undo_.size(); }
-  std::size_t RedoCount() const { return redo_.size(); }
 
  private:
   bool Take(std::deque<Level>& from, std::deque<Level>& to, Level& now);

@@ -19,19 +19,24 @@ namespace fs = std::filesystem;
 TEST(Script, KeysWaitsShotsAndModifiers) {
   Script script;
   std::string error;
-  ASSERT_TRUE(ParseScript("modifiers ctrl alt\nEnter F10 # a comment \"x\"\n\"a b\" * wait 0.5 shot a.png\n",
+  ASSERT_TRUE(ParseScript("modifiers ctrl alt\nEnter F10 # a comment \"x\"\n\"a b\" * wait 0.5 shot a.png\n"
+                          "Ctrl+Z Ctrl+Y Ctrl+A\n",
                           script, error))
       << error;
   EXPECT_TRUE(script.modifiers.ctrl && script.modifiers.alt);
   std::vector<std::string> keys;
   for (const ScriptStep& step : script.steps)
     if (step.kind == ScriptStep::kKey) keys.push_back(step.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"\r", key::Extended(key::kF1 + 9), "a", " ", "b", "*"}));
-  ASSERT_EQ(script.steps.size(), 8u);
+  EXPECT_EQ(keys, (std::vector<std::string>{"\r", key::Extended(key::kF1 + 9), "a", " ", "b", "*", "\x1a", "\x19",
+                                            "\x01"}));
+  ASSERT_EQ(script.steps.size(), 11u);
   EXPECT_EQ(script.steps[6].kind, ScriptStep::kWait);
   EXPECT_EQ(script.steps[6].seconds, 0.5);
   EXPECT_EQ(script.steps[7].kind, ScriptStep::kShot);
   EXPECT_EQ(script.steps[7].path, "a.png");
+  // The control codes come from the letters' keys.
+  EXPECT_EQ(MakeCodeForKey("\x1a"), 44);
+  EXPECT_EQ(MakeCodeForKey("\x01"), 30);
   EXPECT_TRUE(ParseScript("", script, error));
   EXPECT_TRUE(script.steps.empty());
 }
@@ -47,6 +52,7 @@ TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
       {"a\\b", "line 1: unknown key 'a\\\\b'"},
       {std::string(100, 'x'), "line 1: unknown key '" + std::string(40, 'x') + "...'"},
       {"modifiers shift", "line 1: unknown modifier 'shift'"},
+      {"Ctrl+z Ctrl+1", "line 1: unknown key 'Ctrl+z'"},
       {"modifiers \x9b" "1m", "line 1: unknown modifier '\\x9b1m'"},
       {"Enter\nmodifiers ctrl", "line 2: modifiers belongs on the first line"},
       {"wait", "line 1: wait needs a number of seconds"},

@@ -66,11 +66,39 @@ TEST(SdlKeys, PressesGiveTheGamesKeyCodesAndMakeCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.webCode);
-    SdlKeyDown press = TranslateKeyDown(c.code, c.mod);
+    SdlKeyDown press = TranslateKeyDown(c.code, SDLK_UNKNOWN, c.mod);
     EXPECT_EQ(press.action, c.action);
     EXPECT_EQ(press.key, c.key);
     EXPECT_EQ(SdlMakeCode(c.code), c.make);
     EXPECT_EQ(WebMakeCode(c.webCode), c.make);
+  }
+}
+
+// Ctrl with a letter of the user's layout gives its control code; AltGr
+// (Ctrl and Alt) and Ctrl with anything else leave the key to text input.
+TEST(SdlKeys, CtrlWithALetterIsItsControlCode) {
+  struct Case {
+    SDL_Scancode code;
+    SDL_Keycode sym;
+    Uint16 mod;
+    std::string key;  // "" = not taken here
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL, "\x1a"},
+      {SDL_SCANCODE_Y, SDLK_y, KMOD_RCTRL, "\x19"},
+      {SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, "\x19"},
+      {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_RSHIFT, "\x01"},
+      // A German layout has Z where a US one has Y.
+      {SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL, "\x1a"},
+      {SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_RALT, ""},
+      {SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL, ""},
+      {SDL_SCANCODE_Z, SDLK_z, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    SdlKeyDown press = TranslateKeyDown(c.code, c.sym, c.mod);
+    EXPECT_EQ(press.action, c.key.empty() ? Action::kNone : Action::kKey);
+    EXPECT_EQ(press.key, c.key);
   }
 }
 

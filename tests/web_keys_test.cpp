@@ -44,11 +44,18 @@ TEST(WebKeys, EventsGiveTheWindowBackendsCodes) {
       {"Numpad8", "8", false, false, false, "8", 72},
       {"Numpad5", "Clear", false, false, false, "", 76},
       {"NumpadAdd", "+", false, false, false, "+", 78},
-      // Modifiers and browser shortcuts reach the game only as scan codes.
+      // Modifiers reach the game only as scan codes.
       {"ShiftLeft", "Shift", true, false, false, "", 42},
       {"ControlRight", "Control", false, true, false, "", 29},
       {"AltLeft", "Alt", false, false, true, "", 56},
-      {"KeyR", "r", false, true, false, "", 19},
+      // Ctrl with a letter is its control code; Ctrl+Shift+Z is Ctrl+Y.
+      {"KeyZ", "z", false, true, false, "\x1a", 44},
+      {"KeyY", "y", false, true, false, "\x19", 21},
+      {"KeyZ", "Z", true, true, false, "\x19", 44},
+      {"KeyA", "A", true, true, false, "\x01", 30},
+      {"KeyR", "r", false, true, false, "\x12", 19},
+      // Ctrl with anything else types nothing.
+      {"Digit1", "1", false, true, false, "", 2},
       // Ctrl+Alt is AltGr, which types characters on many layouts.
       {"KeyQ", "@", false, true, true, "@", 16},
       // A character outside ASCII has no key code in the game.

@@ -7,12 +7,16 @@ namespace morv {
 
 int SdlMakeCode(SDL_Scancode code) { return PcMakeCode(code); }
 
-SdlKeyDown TranslateKeyDown(SDL_Scancode code, Uint16 mod) {
+SdlKeyDown TranslateKeyDown(SDL_Scancode code, SDL_Keycode sym, Uint16 mod) {
   using Action = SdlKeyDown::Action;
   if (code == SDL_SCANCODE_F12) return {Action::kScreenshot, ""};
   bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
   if (enter && (mod & KMOD_ALT)) return {Action::kFullScreen, ""};
   if (enter) return {Action::kKey, "\r"};
+  // Ctrl with a letter of the user's layout types no text; Ctrl with Alt is
+  // AltGr on many layouts, which does.
+  if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z)
+    return {Action::kKey, ControlKey(static_cast<char>(sym), mod & KMOD_SHIFT)};
   if (code == SDL_SCANCODE_ESCAPE) return {Action::kKey, "\x1b"};
   if (code == SDL_SCANCODE_BACKSPACE) return {Action::kKey, "\b"};
   if (code == SDL_SCANCODE_TAB) return {Action::kKey, (mod & KMOD_SHIFT) ? key::Extended(key::kShiftTab) : "\t"};

@@ -17,6 +17,7 @@ int SdlMakeCode(SDL_Scancode code);
 struct SdlKeyDown {
   enum class Action {
     kNone,        // the game does not take the key (a modifier, a letter)
+                  // (Ctrl with a letter is its control code, a kKey)
     kKey,         // the game reads `key`
     kKeypadKey,   // `key`, unless a text input event of the keypad follows
     kScreenshot,  // F12: the window's own key, never seen by the game
@@ -26,6 +27,7 @@ struct SdlKeyDown {
   std::string key;
 };
 
-SdlKeyDown TranslateKeyDown(SDL_Scancode code, Uint16 mod);
+// sym is the key in the user's layout, for Ctrl with a letter.
+SdlKeyDown TranslateKeyDown(SDL_Scancode code, SDL_Keycode sym, Uint16 mod);
 
 }  // namespace morv

@@ -155,7 +155,7 @@ class SdlPlatform : public Platform, private PaceHost {
   }
 
   void KeyDown(const SDL_KeyboardEvent& event) {
-    SdlKeyDown press = TranslateKeyDown(event.keysym.scancode, event.keysym.mod);
+    SdlKeyDown press = TranslateKeyDown(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
     using Action = SdlKeyDown::Action;
     if (press.action == Action::kScreenshot) {
       // What the window shows, written before any later key changes it.

@@ -44,6 +44,9 @@ std::string WebKeyCode(const WebKeyEvent& event) {
   bool shortcut = event.meta || (event.ctrl && !event.alt);
   if (name.size() == 1) {
     unsigned char c = static_cast<unsigned char>(name[0]);
+    // Ctrl with a letter is the letter's control code, kept from the
+    // browser's own shortcuts (Ctrl+Z, Ctrl+R) while the game has the keys.
+    if (event.ctrl && !event.alt && !event.meta) return ControlKey(name[0], event.shift);
     if (c < 32 || c > 126 || shortcut) return "";
     return name;
   }

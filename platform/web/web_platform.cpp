@@ -131,8 +131,9 @@ class WebPlatform : public Platform, private PaceHost {
 
   // True when the browser should not act on the key itself: every key the
   // game takes, so arrows, Space, Tab, Backspace and F1..F10 neither scroll
-  // the page, move the focus nor open the browser's help. Shortcuts with
-  // Ctrl or the command key are left to the browser.
+  // the page, move the focus nor open the browser's help, and Ctrl with a
+  // letter undoes in the World Builder instead of the browser. Other
+  // shortcuts, with the command key or Ctrl and a digit, are left to it.
   bool KeyDown(const EmscriptenKeyboardEvent& event) {
     held_ = {event.ctrlKey != 0, event.altKey != 0};
     if (int make = WebMakeCode(event.code)) lastScanCode_ = make;

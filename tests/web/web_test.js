@@ -2,7 +2,7 @@
 // start-up and a few menu keys, pixel for pixel against the headless
 // backend's picture of the same keys; how the picture fits the window; the
 // keys kept from the browser; a key held while the page loses the
-// keyboard; then a high score and a level saved in editor mode that are
+// keyboard; Ctrl+Z and Ctrl+Shift+Z in the World Builder; then a high score and a level saved in editor mode that are
 // still there after a reload. Keys typed here arrive in real time, so every
 // case is one that does not depend on the tick a key lands in.
 // Usage: node web_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
@@ -147,6 +147,35 @@ async function gameKeysAreKeptFromTheBrowser(browser, server) {
   await page.finish();
 }
 
+// Ctrl+Z and Ctrl+Y reach the World Builder and not the browser: a change
+// undone leaves the level unmodified, and redone it is a change again.
+async function undoKeysReachTheGame(browser, server) {
+  const page = await browser.open(server.url + "/index.html?editor&log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.press("l", "Enter filename to load:");
+  await page.press("Enter", "File Name: LEVEL1");
+  await page.evaluate(() => {
+    window.seen = {};
+    document.addEventListener("keydown", (event) => {
+      if (event.ctrlKey) window.seen[(event.shiftKey ? "Shift+" : "") + event.code] = event.defaultPrevented;
+    });
+  });
+  // Two tiles in turn on the cursor cell: at least one of them is a change.
+  await page.press("c", "World Builder");
+  for (const key of ["b", "m", "Control+z", "Control+z"]) await page.keyboard.press(key);
+  let since = page.texts.length;
+  await page.keyboard.press("Escape");
+  await page.waitForText("Level has not been modified.", { since });
+  await page.press("c", "World Builder");
+  await page.keyboard.press("Control+Shift+z");
+  since = page.texts.length;
+  await page.keyboard.press("Escape");
+  await page.waitForText("Changes have not been saved.", { since });
+  const seen = await page.evaluate(() => window.seen);
+  for (const key of ["KeyZ", "Shift+KeyZ"]) if (seen[key] !== true) fail(`Ctrl+${key} reached the browser`);
+  await page.finish();
+}
+
 // A level the ball solves by itself, played from the menu to "You have
 // done it!"; the name entered in the table is still there after a reload.
 async function scoreSurvivesReload(browser, server) {
@@ -195,7 +224,7 @@ async function scoreSurvivesReload(browser, server) {
       }
       await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
-    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, scoreSurvivesReload, editorSaveSurvivesReload]) {
+    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, undoKeysReachTheGame, scoreSurvivesReload, editorSaveSurvivesReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

@@ -38,7 +38,8 @@ if [ "$1" = "--type-keys" ]; then
   xdotool keyup Control_L keyup Alt_L
   sleep 0.1
   for key in shift+slash a space Return BackSpace Tab shift+Tab F1 F10 Up Down Left Right \
-             Home End Prior Next Delete KP_Up KP_Delete KP_8 KP_Decimal alt+Return KP_Enter; do
+             Home End Prior Next Delete KP_Up KP_Delete KP_8 KP_Decimal alt+Return KP_Enter \
+             ctrl+z ctrl+y ctrl+shift+z ctrl+a ctrl+m; do
     press "$window" "$key"
   done
   press "$window" Escape
@@ -298,8 +299,9 @@ else
 fi
 
 # Ctrl+Alt at start-up, keys as text input and as extended codes (the keypad
-# with Num Lock off), nothing for Alt+Enter, each key delivered once, and the
-# release code of Esc.
+# with Num Lock off), nothing for Alt+Enter, Ctrl with a letter as its control
+# code (Ctrl+Shift+Z as Ctrl+Y), each key delivered once, and the release code
+# of Esc.
 xdotool keydown Control_L keydown Alt_L exec --sync bash "$0" --type-keys "$key_echo" "$work/keys.out"
 xdotool keyup Control_L keyup Alt_L
 expected="ctrl 1 alt 1
@@ -326,6 +328,11 @@ expected="ctrl 1 alt 1
 56 72
 46 83
 13 28
+26 44
+25 21
+25 44
+1 30
+13 50
 27 1
 released"
 if [ "$(cat "$work/keys.out")" != "$expected" ]; then
