@@ -23,7 +23,7 @@ void MessageWindow(Screen& s, const std::string& heading) {
   FontPrint(s, heading, -1, 157, kWhiteNoBox);
 }
 
-void OkButton(Screen& s, int x, int y, int layout) { PushButton(s, kOkItems, x, y, layout, 1); }
+void OkButton(Screen& s, int x, int y, ButtonLayout layout) { PushButton(s, kOkItems, x, y, layout, 1); }
 
 int RowY(int place) { return 16 * place + 59; }
 

@@ -113,7 +113,7 @@ void SaveFlow(Game& game) {
   // Saving under the level's own name replaces its file without a question.
   bool ownName = name == game.fileName;
   auto path = PathOf(game, name);
-  int result = path ? SaveWorld(game.level, game.programFlags, game.random, *path, ownName) : kCannotWrite;
+  SaveResult result = path ? SaveWorld(game.level, game.programFlags, game.random, *path, ownName) : kCannotWrite;
   if (result == kFileExists) {
     if (!Ask(s, "Overwrite original file?", 250, 445)) return;
     result = SaveWorld(game.level, game.programFlags, game.random, *path, true);
@@ -134,7 +134,7 @@ void LoadFlow(Game& game) {
   KeepSnapshot(game.level, game.snapshot);
   std::string name = TextEntry(s, 385, 230, 8, game.fileName.empty() ? "LEVEL1" : game.fileName, kFileNameFilter);
   auto path = PathOf(game, name);
-  int result = path ? LoadWorld(game.level, game.programFlags, *path) : kNoSuchFile;
+  LoadResult result = path ? LoadWorld(game.level, game.programFlags, *path) : kNoSuchFile;
   if (result != kLoaded) {
     std::string message = LoadWorldMessage(result);
     Tell(s, message, 250, 203 + 8 * static_cast<int>(message.size()));

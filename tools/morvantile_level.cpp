@@ -56,7 +56,7 @@ bool ReadLevel(const std::string& path, Level& level, std::string& error) {
     return true;
   }
   std::int16_t flags = 0;
-  int result = LoadWorld(level, flags, path);
+  LoadResult result = LoadWorld(level, flags, path);
   if (result != kLoaded) return error = ShownPath(path) + ": " + LoadWorldMessage(result), false;
   return true;
 }
