@@ -13,7 +13,7 @@
 
 #include "bench/play_run.h"
 #include "platform/sdl/sdl_platform.h"
-#include "play/play_level.h"
+#include "play/ball_engine.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/keys.h"
+#include "editor/cursor.h"
 #include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "screen/push_button.h"

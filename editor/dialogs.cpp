@@ -2,11 +2,13 @@
 // works on the message line of the title bar, ends with the bar drawn again
 // (which clears the line) and sets unsavedChanges only when a value really
 // changed.
+#include "editor/dialogs.h"
+
 #include <string>
 #include <vector>
 
+#include "editor/cursor.h"
 #include "editor/editor.h"
-#include "editor/editor_commands.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"

@@ -2,9 +2,10 @@
 
 #include "base/keys.h"
 #include "editor/area_tools.h"
+#include "editor/cursor.h"
+#include "editor/dialogs.h"
 #include "editor/edit_history.h"
-#include "editor/editor_commands.h"
-#include "play/play_level.h"
+#include "play/ball_engine.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"

@@ -1,13 +1,28 @@
-// The cell rules a run shares with its controls: which cells the ball
-// takes, how a cell is vacated, and how the blocks on the falling-block
-// list drop one cell at a time.
+// The ball engine: PlayLevel, a whole run of the ball, and the cell rules a
+// run shares with its controls: which cells the ball takes, how a cell is
+// vacated, and how the blocks on the falling-block list drop one cell at a
+// time.
+//
+// A run of the ball through the level in memory: the board drawn, the
+// marker on the initial square, the status bar, then one time unit after
+// another (fall, then step or bounce) until the ball rests against an exit,
+// dies on thorns or by too long a fall, or the player presses Esc; then the
+// closing message in the status bar strip.
 #pragma once
+
+#include <cstdint>
 
 #include "board/board.h"
 #include "play/run.h"
 #include "state/game.h"
 
 namespace morv {
+
+// Plays the level from its ball start and returns the completed time units
+// (0..32767) when the ball reached an exit, -1 for a death or Esc. Needs the
+// ball start set. Works on the live level and leaves it in its end state:
+// the caller keeps the snapshot and restores it.
+std::int16_t PlayLevel(Game& game);
 
 // The animation frame pause that sets the pace of play.
 inline constexpr float kStepDelay = 0.011f;

@@ -7,7 +7,7 @@
 #include "base/version.h"
 #include "editor/edit_history.h"
 #include "editor/editor.h"
-#include "play/play_level.h"
+#include "play/ball_engine.h"
 #include "play/score_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
