@@ -20,6 +20,10 @@ namespace morv {
 // pixel rows 32..479; the rows above are left to the title and status bars.
 std::pair<int, int> CellToPixel(int x, int y);
 
+// The interior cell that shows pixel (px, py), as a pointer finds it; false
+// for a pixel off the interior (the bars above it).
+bool PixelToCell(int px, int py, int& x, int& y);
+
 // One entry of the falling-block list: column then row, each as two
 // characters, a space before a single digit (column 5, row 12 is " 512").
 std::string FallingBlockEntry(int x, int y);

@@ -64,6 +64,13 @@ void Rivets(CellPen& pen) {
 
 std::pair<int, int> CellToPixel(int x, int y) { return {16 * x - 32, 16 * y}; }
 
+bool PixelToCell(int px, int py, int& x, int& y) {
+  if (px < 0 || px >= kScreenWidth || py < 32 || py >= kScreenHeight) return false;
+  x = px / 16 + 2;
+  y = py / 16;
+  return true;
+}
+
 std::string FallingBlockEntry(int x, int y) {
   char entry[16];
   std::snprintf(entry, sizeof entry, "%2d%2d", x, y);

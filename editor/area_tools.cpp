@@ -22,8 +22,25 @@ std::string WaitKey(Game& game) {
   return k;
 }
 
-// Grows and shrinks the rectangle from the cursor cell with the arrow keys,
-// every cell of it showing the marker, until Enter (true) or Esc (false).
+// The cell that a press or a drag of the left button puts the corner of
+// the selection on, kept right of and below the top-left corner; false when
+// no pointer event asks for one.
+bool PointerCorner(Game& game, const Selection& area, int& nx, int& ny) {
+  bool moved = false;
+  PointerEvent event;
+  while (game.screen.platform.PollPointer(event)) {
+    int x, y;
+    if (event.kind == PointerEvent::kRelease || event.secondary || !PixelToCell(event.x, event.y, x, y)) continue;
+    nx = std::max(x, area.x1);
+    ny = std::max(y, area.y1);
+    moved = true;
+  }
+  return moved;
+}
+
+// Grows and shrinks the rectangle from the cursor cell with the arrow keys
+// or a drag, every cell of it showing the marker, until Enter (true) or Esc
+// (false).
 bool SelectArea(Game& game, Selection& area) {
   Board& board = game.board;
   area = {board.mx, board.my, board.mx, board.my};
@@ -35,18 +52,22 @@ bool SelectArea(Game& game, Selection& area) {
     if (IsExtended(k, key::kLeft)) --nx;
     if (IsExtended(k, key::kRight)) ++nx;
     if (IsExtended(k, key::kDown)) ++ny;
+    if (k.empty()) PointerCorner(game, area, nx, ny);
     if (nx < area.x1) nx = area.x2;
     nx = std::min(nx, kInteriorRight);
     if (ny < area.y1) ny = area.y2;
     ny = std::min(ny, kInteriorBottom);
     if (nx != area.x2) {
-      // The column that joins or leaves the rectangle.
-      for (int y = area.y1; y <= ny; ++y) board.ToggleMarker(std::max(area.x2, nx), y);
+      // The columns that join or leave the rectangle.
+      for (int x = std::min(area.x2, nx) + 1; x <= std::max(area.x2, nx); ++x)
+        for (int y = area.y1; y <= area.y2; ++y) board.ToggleMarker(x, y);
       area.x2 = nx;
       ShowCoordinates(game, area.x2, area.y2);
     }
     if (ny != area.y2) {
-      for (int x = area.x1; x <= area.x2; ++x) board.ToggleMarker(x, std::max(area.y2, ny));
+      // The rows that join or leave it.
+      for (int y = std::min(area.y2, ny) + 1; y <= std::max(area.y2, ny); ++y)
+        for (int x = area.x1; x <= area.x2; ++x) board.ToggleMarker(x, y);
       area.y2 = ny;
       ShowCoordinates(game, area.x2, area.y2);
     }

@@ -2,7 +2,10 @@
 // Builder's loop that act on the cursor cell, and PickCell.
 #include "editor/cursor.h"
 
+#include <cstdlib>
+
 #include "base/keys.h"
+#include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "screen/font_print.h"
 
@@ -46,6 +49,72 @@ void MoveCursor(Game& game) {
   board.MoveMarker(nx, ny);
   if (editor.StickOn()) editor.key = editor.stickKey;
   editor.readoutShown = false;
+}
+
+namespace {
+
+// Moves the cursor to cell (x, y) as the arrow keys would, the read-out
+// included, and with place set puts the STICK key there.
+void PointerStep(Game& game, int x, int y, bool place) {
+  EditorState& editor = game.editor;
+  game.board.MoveMarker(x, y);
+  ShowCoordinates(game, x, y);
+  editor.readoutShown = true;
+  if (!place) return;
+  editor.key = editor.stickKey;
+  PlaceKey(game);
+  editor.key.clear();
+}
+
+// Walks the cursor cell by cell along the straight line to (x, y), so a
+// fast drag still places on every cell it crossed.
+void DragTo(Game& game, int x, int y) {
+  Board& board = game.board;
+  int cx = board.mx, cy = board.my;
+  const int dx = std::abs(x - cx), dy = -std::abs(y - cy);
+  const int sx = x > cx ? 1 : -1, sy = y > cy ? 1 : -1;
+  int error = dx + dy;
+  while (cx != x || cy != y) {
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      cx += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      cy += sy;
+    }
+    PointerStep(game, cx, cy, game.editor.StickOn());
+  }
+}
+
+}  // namespace
+
+void FollowPointer(Game& game) {
+  EditorState& editor = game.editor;
+  PointerEvent event;
+  while (game.screen.platform.PollPointer(event)) {
+    int x, y;
+    // A press of the left button and its release, with the drag between
+    // them, are one step of the history.
+    if (event.kind == PointerEvent::kRelease) {
+      if (!event.secondary && editor.dragging) {
+        editor.dragging = false;
+        EndEditStep(game);
+      }
+    } else if (!PixelToCell(event.x, event.y, x, y)) {
+      continue;  // over the title bar
+    } else if (event.kind == PointerEvent::kPress) {
+      // The right button only moves the cursor.
+      if (!event.secondary && !editor.dragging) {
+        editor.dragging = true;
+        BeginEditStep(game);
+      }
+      PointerStep(game, x, y, !event.secondary && editor.StickOn());
+    } else if (editor.dragging) {
+      DragTo(game, x, y);
+    }
+  }
 }
 
 void Stick(Game& game) {

@@ -12,6 +12,10 @@ void MoveCursor(Game& game);    // arrows, Home, PgUp, End, PgDn
 void Stick(Game& game);         // "K"
 void PlaceKey(Game& game);      // a tile key
 void SetBallStart(Game& game);  // "*"
+// The pointer, in a pass that found no key: a click on a cell moves the
+// cursor there, and with STICK on the left button places the STICK key on
+// it and on every cell a drag passes.
+void FollowPointer(Game& game);
 
 // The read-out of cell (x, y) at (480, 8): x - 1 and y - 1 in two columns
 // each, so cell (2, 2) shows " 1, 1" and cell (41, 29) "40,28".

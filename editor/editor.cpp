@@ -99,6 +99,7 @@ void EditWorld(Game& game) {
   DrawBuilderBar(game);
   editor.stickKey.clear();
   editor.key.clear();
+  editor.dragging = false;
   editor.running = true;
 
   while (editor.key != kEsc) {
@@ -107,7 +108,15 @@ void EditWorld(Game& game) {
       editor.readoutShown = true;
     }
     editor.key.clear();
-    while (editor.key.empty()) editor.key = EditorKey(game.screen.PollKey());
+    while (editor.key.empty()) {
+      editor.key = EditorKey(game.screen.PollKey());
+      if (editor.key.empty()) FollowPointer(game);
+    }
+    // A key ends a drag still under way, and its step of the history.
+    if (editor.dragging) {
+      editor.dragging = false;
+      EndEditStep(game);
+    }
     // Whatever this key changes in the level is one step of the history.
     BeginEditStep(game);
     MoveCursor(game);

@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case ScriptStep::kWait: Check(step.seconds >= 0 && step.seconds <= 1e6, "a wait within bounds"); break;
       case ScriptStep::kShot: Check(!step.path.empty(), "a shot names its file"); break;
       case ScriptStep::kScreenshot: break;
+      case ScriptStep::kClose: break;
+      case ScriptStep::kPointer:
+      case ScriptStep::kClick:
+        Check(step.pointer.x >= 0 && step.pointer.x < 640 && step.pointer.y >= 0 && step.pointer.y < 480,
+              "a pointer step on the screen");
+        break;
     }
   }
   return 0;

@@ -30,6 +30,22 @@ struct ProgramExit {
   bool closed = false;
 };
 
+// The exit statuses of a program that could not end through the menu: the
+// connection to the window system was lost, and a rescue of unsaved work
+// that was needed could not be written (whatever ended the program).
+inline constexpr int kStatusConnectionLost = 5;
+inline constexpr int kStatusRescueFailed = 6;
+
+// A press, move or release of the pointer (a mouse button, a finger on a
+// touch screen) at a game pixel: x 0..639, y 0..479. Moves come only while
+// a button is held. secondary marks the right button.
+struct PointerEvent {
+  enum Kind { kPress, kMove, kRelease } kind = kPress;
+  int x = 0;
+  int y = 0;
+  bool secondary = false;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -55,6 +71,13 @@ class Platform {
 
   // One line on the text console.
   virtual void ConsoleLine(const std::string& line) = 0;
+
+  // Never waits. Takes the next pointer event; false when none waits. A
+  // loop that reads the pointer asks right after its key poll; an event
+  // still waiting at the key poll after that is dropped, so a screen that
+  // ignores the pointer never passes old clicks on to the next one.
+  // Backends without a pointer have none.
+  virtual bool PollPointer(PointerEvent&) { return false; }
 };
 
 }  // namespace morv

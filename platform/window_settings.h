@@ -13,6 +13,7 @@
 // there were none.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace morv {
@@ -40,6 +41,11 @@ struct WindowOptions {
   WindowSettings kept;
   std::string settingsPath;
   std::string dataDir = ".";
+  // Runs when the connection to the window system is lost (the X server
+  // stopped, the window was killed), from inside the platform's poll, wait
+  // or present, so the game's state is that of a poll; the process then
+  // ends with the status it returns, without going back into the game.
+  std::function<int()> connectionLost;
 };
 
 // $XDG_CONFIG_HOME/morvantile/window.conf, or $HOME/.config/morvantile/...

@@ -45,6 +45,36 @@ void RemoveCommandAtMarker(Game& game, const Run& run) {
   DrawStatusBar(game.screen, level, kCountsOnly);
 }
 
+// A left click on a cell of the board sets the walk's goal; the first step
+// comes in this tick.
+void TakeClicks(Game& game, MarkerWalk& walk) {
+  PointerEvent event;
+  while (game.screen.platform.PollPointer(event)) {
+    int x, y;
+    if (event.kind != PointerEvent::kPress || event.secondary || !PixelToCell(event.x, event.y, x, y)) continue;
+    walk = {true, x, y, kWalkTicks - 1};
+  }
+}
+
+// The direction key of the walk's step in this tick, or "" when none is
+// due. The walk ends at its goal and where the step would be refused.
+std::string WalkKey(Game& game, MarkerWalk& walk) {
+  if (!walk.active || ++walk.ticks < kWalkTicks) return "";
+  walk.ticks = 0;
+  const Board& board = game.board;
+  const int dx = (walk.goalX > board.mx) - (walk.goalX < board.mx);
+  const int dy = (walk.goalY > board.my) - (walk.goalY < board.my);
+  const Level& level = game.level;
+  if ((dx == 0 && dy == 0) ||
+      (level.At(board.mx + dx, board.my + dy) == tile::kMetal && level.At(board.mx, board.my) != tile::kMetal)) {
+    walk.active = false;
+    return "";
+  }
+  for (const DirectionKey& d : kDirectionKeys)
+    if (d.dx == dx && d.dy == dy) return key::Extended(d.scanCode);
+  return "";
+}
+
 }  // namespace
 
 void PlayTick(Game& game, Run& run) {
@@ -54,10 +84,18 @@ void PlayTick(Game& game, Run& run) {
   // One key per tick: keys typed faster than the ticks are lost, not queued.
   // When no key waits there is nothing to throw away, and polling again
   // would lose a key that arrives just then.
+  // A walk to a clicked cell stands in for the arrow keys: it gives one
+  // when no key came, and any key ends it.
   Screen& s = game.screen;
-  const std::string key = s.PollKey();
-  if (key.empty()) return;
-  while (!s.PollKey().empty()) {
+  std::string key = s.PollKey();
+  if (!key.empty()) run.walk.active = false;
+  TakeClicks(game, run.walk);
+  if (key.empty()) {
+    key = WalkKey(game, run.walk);
+    if (key.empty()) return;
+  } else {
+    while (!s.PollKey().empty()) {
+    }
   }
 
   if (const DirectionKey* d = DirectionOf(key)) return MoveMarkerBy(game, d->dx, d->dy);

@@ -18,7 +18,21 @@ enum RunFlag : std::int16_t {
 // result stays a 16-bit number that the scoring can always handle.
 inline constexpr std::int16_t kMaxTimeUnits = 32767;
 
+// The marker's walk to a clicked cell: one step every kWalkTicks ticks of
+// play (44 ms at the 11 ms frame, about a held key's repeat), each step the
+// direction key toward the goal, diagonal while both coordinates differ,
+// then straight. It ends at the goal, before a step onto metal, and at any
+// key.
+inline constexpr int kWalkTicks = 4;
+struct MarkerWalk {
+  bool active = false;
+  int goalX = 0;
+  int goalY = 0;
+  int ticks = 0;  // ticks since the last step
+};
+
 struct Run {
+  MarkerWalk walk;
   std::int16_t runState = 0;
   // ' ' for none, otherwise the command code (antigravity or bridge) the
   // ball took by rolling into its cell, acted on after the step.

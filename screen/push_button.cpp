@@ -69,6 +69,7 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
   int focus = std::clamp(selection, 1, n);
   int framed = 0;  // the button whose focus frame is drawn, 0 for none
   std::string key;
+  bool clicked = false;
   for (;;) {
     if (focus != framed) {
       if (framed) focusFrame(framed, 7);
@@ -85,6 +86,18 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
     if (focus < 1) focus = n;
 
     key = UpperKey(screen.PollKey());
+    // A left click on a button is the focus put on it and Enter.
+    for (PointerEvent event; key.empty() && screen.platform.PollPointer(event);) {
+      if (event.kind != PointerEvent::kPress || event.secondary) continue;
+      for (int t = 1; t <= n; ++t) {
+        const Button& b = buttons[t - 1];
+        if (event.x >= b.left && event.x <= b.left + w && event.y >= b.top && event.y <= b.top + 16) {
+          focus = t;
+          key = "\r";
+          clicked = true;
+        }
+      }
+    }
     if (!key.empty()) {
       // Hot keys: every button once, from the one after the focus round to
       // the focus itself.
@@ -105,7 +118,9 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
   focusFrame(focus, 7);
   const Button& b = buttons[focus - 1];
   DrawPanel(display, b.left, b.top, b.left + w, b.top + 16, kSunkenFrame);
-  while (screen.platform.LastScanCode() < 128) screen.PollKey();
+  // A key that chose is shown pressed until it is let go; a click has no
+  // key to wait for.
+  while (!clicked && screen.platform.LastScanCode() < 128) screen.PollKey();
   DrawPanel(display, b.left, b.top, b.left + w, b.top + 16, kRaisedFrame);
   return focus;
 }

@@ -26,7 +26,8 @@ enum ButtonLayout {
 // returns the number of the button chosen. Tab, Right and Down move the
 // focus on, Shift+Tab, Left and Up back, both wrapping round; Enter and Space
 // choose; a letter that starts exactly one label chooses that button, one
-// that starts several moves the focus to the next of them. The chosen button
+// that starts several moves the focus to the next of them. A left click on a
+// button chooses it as the focus and Enter would. The chosen button
 // is drawn pressed until the key is released. More than five labels is a
 // programming error: "PushButton - Bigger array needed." goes to the console
 // and ProgramExit{1} is thrown. An empty list draws nothing and returns 0.

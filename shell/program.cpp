@@ -50,7 +50,10 @@ constexpr const char* kUsage =
     "undoes the last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it.\n"
     "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line or\n"
     "script or no window, 3 a script ran out while the game waited for a key,\n"
-    "4 a scripted run went ten virtual minutes without reading the keyboard.\n";
+    "4 a scripted run went ten virtual minutes without reading the keyboard,\n"
+    "5 the connection to the window system was lost (the X server stopped, the\n"
+    "window was killed; unsaved editor work is kept as after closing the window),\n"
+    "6 unsaved editor work had to be kept and could not be written.\n";
 
 struct Options {
   bool help = false;
@@ -154,6 +157,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   if (!preparedDir) return 2;
   const std::string& dataDir = *preparedDir;
   Display display;
+  // Both outlive the platform, whose lost connection reaches them.
+  std::unique_ptr<std::ostream> textLog;
+  Game* running = nullptr;  // the game, while it runs
   std::unique_ptr<Platform> platform;
   if (!options.scriptPath.empty()) {
     std::string text;
@@ -171,6 +177,14 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   } else {
     WindowOptions window;
     window.dataDir = dataDir;
+    // The rescue of a closed window, for a connection that broke.
+    window.connectionLost = [&running, &textLog]() {
+      if (textLog) textLog->flush();
+      if (!running) return kStatusConnectionLost;
+      Rescue rescue = RescueUnsavedWork(*running, "the connection to the window system was lost");
+      if (!rescue.line.empty()) std::cout << rescue.line << "\n";
+      return rescue.failed ? kStatusRescueFailed : kStatusConnectionLost;
+    };
     window.settingsPath = WindowSettingsPath();
     std::string problem;
     window.kept = window.settings = LoadWindowSettings(window.settingsPath, problem);
@@ -188,7 +202,6 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     }
   }
 
-  std::unique_ptr<std::ostream> textLog;
   Screen screen(display, *platform);
   if (!options.textLogPath.empty()) {
     textLog = OpenForAppending(options.textLogPath);
@@ -201,6 +214,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
 
   Game game(screen);
   game.dataDir = dataDir;
+  running = &game;
   int status = 0;
   try {
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);
@@ -214,8 +228,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   } catch (const ProgramExit& exit) {
     status = exit.status;
     if (exit.closed) {
-      std::string rescued = RescueUnsavedWork(game);
-      if (!rescued.empty()) platform->ConsoleLine(rescued);
+      Rescue rescue = RescueUnsavedWork(game, "the window closed");
+      if (!rescue.line.empty()) platform->ConsoleLine(rescue.line);
+      if (rescue.failed) status = kStatusRescueFailed;
     }
   }
   std::string png = options.shotPath.empty() ? "" : ScreenPng(display);
@@ -223,6 +238,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     std::cerr << "morvantile: cannot write " << ShownPath(options.shotPath) << "\n";
     if (status == 0) status = 2;
   }
+  running = nullptr;
   return status;
 }
 

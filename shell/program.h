@@ -23,8 +23,13 @@ using GameStarted = std::function<void(Game&)>;
 
 // Runs the program with the arguments after the program name and returns
 // its exit status: 0 when the user left through the menu, 1 for the two
-// programming errors, 2 for a bad command line or script, 3 when a script ran
-// out while the program still waited for a key.
+// programming errors, 2 for a bad command line or script (or a data folder
+// that cannot be used, or no window), 3 when a script ran out while the
+// program still waited for a key, 4 when a scripted run hung,
+// kStatusConnectionLost (5) when the connection to the window system was
+// lost (on X11; unsaved editor work is rescued first, as when the window is
+// closed), kStatusRescueFailed (6) when unsaved editor work had to be
+// rescued and could not be written, whatever ended the program.
 int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow,
                const GameStarted& started = {});
 

@@ -6,8 +6,8 @@
 
 namespace morv {
 
-std::string RescueUnsavedWork(Game& game) {
-  if (!game.EditorMode() || !(game.programFlags & kUnsavedChanges)) return "";
+Rescue RescueUnsavedWork(Game& game, const std::string& what) {
+  if (!game.EditorMode() || !(game.programFlags & kUnsavedChanges)) return {};
   Level level = DesignersLevel(game);
   for (int n = 1; n <= 99; ++n) {
     std::string name = "RESCUE" + std::to_string(n);
@@ -16,10 +16,11 @@ std::string RescueUnsavedWork(Game& game) {
     SaveResult result = SaveWorld(level, flags, game.random, DataFilePath(game.dataDir, name, ".MVT"), false);
     if (result == kFileExists) continue;
     if (result == kCannotWrite) break;
-    return "morvantile: the window closed with unsaved changes; the level was kept as " + name + " in " +
-           ShownPath(game.dataDir) + ". Start with /EDITOR and load " + name + " to go on with it.";
+    return {"morvantile: " + what + " with unsaved changes; the level was kept as " + name + " in " +
+            ShownPath(game.dataDir) + ". Start with /EDITOR and load " + name + " to go on with it."};
   }
-  return "morvantile: the window closed with unsaved changes, and they could not be kept in " + ShownPath(game.dataDir);
+  return {"morvantile: " + what + " with unsaved changes, and they could not be kept in " + ShownPath(game.dataDir),
+          true};
 }
 
 }  // namespace morv

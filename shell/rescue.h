@@ -10,12 +10,18 @@
 
 namespace morv {
 
+struct Rescue {
+  std::string line;     // for the console; "" when there was nothing to keep
+  bool failed = false;  // there was work to keep, and it could not be written
+};
+
 // With editorMode and unsavedChanges set, writes DesignersLevel
 // (state/level_in_memory.h) as the
 // first of RESCUE1, RESCUE2, ... RESCUE99 for which the folder holds neither
 // a world file nor a high-score file, and returns the console line that
-// tells the user where it is. An existing file is never replaced. Returns ""
-// when there was nothing to keep.
-std::string RescueUnsavedWork(Game& game);
+// tells the user where it is, beginning with what ended the program (e.g.
+// "the window closed"). An existing file is never replaced, also when other
+// programs rescue into the same folder at the same moment.
+Rescue RescueUnsavedWork(Game& game, const std::string& what);
 
 }  // namespace morv

@@ -23,6 +23,9 @@ struct EditorState {
   int ballImageY = 0;
   // The coordinate read-out shows the cursor's cell.
   bool readoutShown = false;
+  // The left button went down on the board and is still held: the cursor
+  // follows the pointer (and STICK places along its path).
+  bool dragging = false;
 
   // EditWorld is running (the level on the screen is the designer's).
   bool running = false;

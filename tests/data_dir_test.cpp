@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <map>
 #include <filesystem>
 #include <optional>
@@ -114,6 +116,23 @@ const BundledLevel& Named(const std::vector<BundledLevel>& set, const std::strin
   return *found;
 }
 
+// What preparing the user's data folder writes on the console.
+std::string ConsoleOfStart() {
+  std::ostringstream console;
+  std::streambuf* before = std::cerr.rdbuf(console.rdbuf());
+  PrepareDataDir("");
+  std::cerr.rdbuf(before);
+  return console.str();
+}
+
+// The names, as the bundled set orders them, joined by ", ".
+std::string InBundledOrder(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const BundledLevel& bundled : BundledLevels())
+    if (std::count(names.begin(), names.end(), bundled.name)) joined += (joined.empty() ? "" : ", ") + bundled.name;
+  return joined;
+}
+
 // A folder that an earlier version filled: every level of the first set as
 // that version wrote it (each file coded with its own key), some of them
 // changed by the player since, and files of the player's own.
@@ -127,8 +146,11 @@ TEST(DataDir, UnchangedLevelsOfAnEarlierSetGiveWayToTheNewOnes) {
     std::int16_t flags = 0;
     ASSERT_EQ(SaveWorld(level, flags, random, WorldPath(dir, name), true), kSaved) << name;
   };
+  // Each name from the first set that has it: LEVEL1 to LEVEL5 from the
+  // first, the later ones from the second.
   std::vector<std::string> replaced;
   for (const BundledLevel& earlier : EarlierLevels()) {
+    if (std::count(replaced.begin(), replaced.end(), earlier.name)) continue;
     save(earlier.name, ParsedLevel(earlier));
     replaced.push_back(earlier.name);
   }
@@ -161,7 +183,8 @@ TEST(DataDir, UnchangedLevelsOfAnEarlierSetGiveWayToTheNewOnes) {
   }
   ASSERT_FALSE(replaced.empty());
 
-  PrepareDataDir("");
+  EXPECT_EQ(ConsoleOfStart(), "morvantile: new levels in place of the earlier " + InBundledOrder(replaced) +
+                                  ": their tables of best scores begin anew\n");
   for (const Kept& k : kept) EXPECT_EQ(test::ReadText(WorldPath(dir, k.name)), before[k.name]) << k.name;
   for (const std::string& name : replaced) {
     Level loaded;
@@ -169,9 +192,9 @@ TEST(DataDir, UnchangedLevelsOfAnEarlierSetGiveWayToTheNewOnes) {
     ASSERT_EQ(LoadWorld(loaded, flags, WorldPath(dir, name)), kLoaded) << name;
     EXPECT_EQ(loaded, ParsedLevel(Named(BundledLevels(), name))) << name;
   }
-  // Once up to date, a later start writes nothing.
+  // Once up to date, a later start writes and says nothing.
   std::string first = test::ReadText(WorldPath(dir, replaced.front()));
-  PrepareDataDir("");
+  EXPECT_EQ(ConsoleOfStart(), "");
   EXPECT_EQ(test::ReadText(WorldPath(dir, replaced.front())), first);
 }
 

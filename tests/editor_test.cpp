@@ -463,6 +463,18 @@ TEST(Editor, PickCellKeepsTheBlockInsideAndLeavesTheCursor) {
   }
 }
 
+TEST(Rescue, ThatCannotBeWrittenEndsWithStatusSix) {
+  std::string dir = test::MakeTempDir("d");
+  for (int n = 1; n <= 99; ++n) test::WriteText(dir + "/RESCUE" + std::to_string(n) + ".HS", "");
+  test::WriteText(dir + "/keys.txt", "C B close");
+  std::string console;
+  EXPECT_EQ(test::RunGame("/EDITOR --script " + dir + "/keys.txt --data-dir " + dir, &console), 6);
+  EXPECT_NE(console.find("could not be kept in " + dir), std::string::npos) << console;
+  // Nothing to keep: the close ends with 0 as before.
+  test::WriteText(dir + "/keys.txt", "C close");
+  EXPECT_EQ(test::RunGame("/EDITOR --script " + dir + "/keys.txt --data-dir " + dir), 0);
+}
+
 }  // namespace
 }  // namespace morv
 

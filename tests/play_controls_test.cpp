@@ -174,6 +174,51 @@ TEST(PlayTick, OneKeyPerTickTheRestThrownAway) {
   EXPECT_EQ(t.game.level.At(21, 15), tile::kBridgeCommand);
 }
 
+// A click on a cell walks the marker there as the direction keys would:
+// one step every fourth tick, the first in the click's own tick, diagonal
+// while both coordinates differ, then straight; it stops before metal and at
+// any key, and a click off the board or with the right button does nothing.
+TEST(PlayTick, AClickWalksTheMarkerOneCellEveryFourTicks) {
+  struct Case {
+    const char* what;
+    PointerEvent click;
+    std::vector<Cell> path;  // the marker after each walk step
+  };
+  auto at = [](int x, int y, bool secondary = false) {
+    auto [px, py] = CellToPixel(x, y);
+    return PointerEvent{PointerEvent::kPress, px + 7, py + 9, secondary};
+  };
+  const Case cases[] = {
+      {"down right, then straight down", at(23, 19), {{22, 16}, {23, 17}, {23, 18}, {23, 19}}},
+      {"up left, then straight left", at(17, 14), {{20, 14}, {19, 14}, {18, 14}, {17, 14}}},
+      {"stops before metal", at(21, 22), {{21, 16}, {21, 17}, {21, 18}, {21, 18}}},
+      {"the marker's own cell", at(21, 15), {{21, 15}}},
+      {"the status bar", {PointerEvent::kPress, 300, 20}, {{21, 15}}},
+      {"the right button", at(23, 15, true), {{21, 15}}},
+  };
+  for (const Case& c : cases) {
+    Tick t;
+    t.game.board.PlaceTile(21, 19, tile::kMetal);
+    t.platform.pointer = {c.click};
+    std::vector<Cell> path;
+    for (size_t tick = 0; tick < 4 * c.path.size(); ++tick) {
+      Cell before = t.Marker();
+      t.Press("");
+      if (tick % 4 == 0) path.push_back(t.Marker());
+      else EXPECT_EQ(t.Marker(), before) << c.what << ": moved between steps, tick " << tick;
+    }
+    EXPECT_EQ(path, c.path) << c.what;
+  }
+
+  Tick cancelled;
+  cancelled.platform.pointer = {at(30, 15)};
+  cancelled.Press("");
+  cancelled.Press("1");  // any key, here one that places a command
+  for (int tick = 0; tick < 12; ++tick) cancelled.Press("");
+  EXPECT_EQ(cancelled.Marker(), (Cell{22, 15})) << "a key ends the walk";
+  EXPECT_EQ(cancelled.game.level.At(22, 15), tile::kAntigravity);
+}
+
 TEST(PlayTick, BlockClockStepsBlocksOnEveryFourthCallAndWrapsAt60) {
   Tick t;
   t.game.board.PlaceTile(20, 5, tile::kBlock);

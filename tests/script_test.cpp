@@ -41,6 +41,33 @@ TEST(Script, KeysWaitsShotsAndModifiers) {
   EXPECT_TRUE(script.steps.empty());
 }
 
+TEST(Script, PointerSteps) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("press 0 32 move 639 479\nrelease 5 6 click 100 200 right Enter", script, error)) << error;
+  ASSERT_EQ(script.steps.size(), 5u);
+  struct Expected {
+    ScriptStep::Kind kind;
+    PointerEvent::Kind event;
+    int x, y;
+    bool secondary;
+  } expected[] = {
+      {ScriptStep::kPointer, PointerEvent::kPress, 0, 32, false},
+      {ScriptStep::kPointer, PointerEvent::kMove, 639, 479, false},
+      {ScriptStep::kPointer, PointerEvent::kRelease, 5, 6, false},
+      {ScriptStep::kClick, PointerEvent::kPress, 100, 200, true},
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    const ScriptStep& step = script.steps[i];
+    EXPECT_EQ(step.kind, expected[i].kind) << i;
+    EXPECT_EQ(step.pointer.kind, expected[i].event) << i;
+    EXPECT_EQ(step.pointer.x, expected[i].x) << i;
+    EXPECT_EQ(step.pointer.y, expected[i].y) << i;
+    EXPECT_EQ(step.pointer.secondary, expected[i].secondary) << i;
+  }
+  EXPECT_EQ(script.steps[4].key, "\r");
+}
+
 TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
   struct Case {
     std::string text;
@@ -61,6 +88,11 @@ TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
       {"shot", "line 1: shot needs a file name"},
       {"shot \"\"", "line 1: shot needs a file name"},
       {"\"open\nEnter", "line 1: unterminated text"},
+      {"click 640 10", "line 1: click needs a pixel: X 0..639 and Y 0..479"},
+      {"press 10 480", "line 1: press needs a pixel: X 0..639 and Y 0..479"},
+      {"move -1 0", "line 1: move needs a pixel: X 0..639 and Y 0..479"},
+      {"release 10\n20", "line 1: release needs a pixel: X 0..639 and Y 0..479"},
+      {"click 1e2 5", "line 1: click needs a pixel: X 0..639 and Y 0..479"},
   };
   for (const Case& c : cases) {
     Script script;

@@ -1,7 +1,7 @@
 // A platform for the screen kit's tests that need to see a widget at a given
 // moment: it hands out one listed key code per poll (then ends the run with
 // status 3 like the headless backend), gives the listed last scan codes in
-// turn (then the final one again), calls a hook at every poll and scan-code
+// turn (then the final one again), hands out listed pointer events, calls a hook at every poll and scan-code
 // read, and keeps the console lines. A screen on it gets the real glyph
 // images from start-up.
 #pragma once
@@ -33,11 +33,18 @@ class StepPlatform : public Platform {
     return code;
   }
   void Wait(std::uint32_t) override { ++waits; }
+  bool PollPointer(PointerEvent& event) override {
+    if (pointer.empty()) return false;
+    event = pointer.front();
+    pointer.erase(pointer.begin());
+    return true;
+  }
   double TimeOfDay() override { return 0; }
   void ConsoleLine(const std::string& line) override { console.push_back(line); }
 
   std::vector<std::string> keys;
   size_t nextKey = 0;
+  std::vector<PointerEvent> pointer;  // handed out in turn, the first poll takes all
   std::vector<int> scanCodes;
   size_t nextScanCode = 0;
   std::function<void()> onPoll, onScanCode;

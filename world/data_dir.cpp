@@ -73,6 +73,7 @@ std::optional<std::string> PrepareDataDir(const std::string& option) {
   RemoveStaleTempFiles(dir);
   // The key seed of a world file only needs to vary; nothing depends on it.
   Random random(std::random_device{}());
+  std::string replaced;
   for (const BundledLevel& bundled : BundledLevels()) {
     std::string path = WorldPath(dir, bundled.name);
     Level level;
@@ -83,10 +84,17 @@ std::optional<std::string> PrepareDataDir(const std::string& option) {
     // stays as it is, unless it is a level of an earlier set that nobody
     // changed, which the new level of that name replaces.
     SaveResult result = SaveWorld(level, flags, random, path, false);
-    if (result == kFileExists && HoldsEarlierBundledLevel(path, bundled.name, level))
+    if (result == kFileExists && HoldsEarlierBundledLevel(path, bundled.name, level)) {
       result = SaveWorld(level, flags, random, path, true);
+      if (result == kSaved) replaced += (replaced.empty() ? "" : ", ") + bundled.name;
+    }
     if (result == kCannotWrite) std::cerr << "morvantile: cannot write " << ShownPath(path) << "\n";
   }
+  // A new level under an old name keeps no score of the old one (the table
+  // belongs to the level's fingerprint): the player is told once, here.
+  if (!replaced.empty())
+    std::cerr << "morvantile: new levels in place of the earlier " << replaced
+              << ": their tables of best scores begin anew\n";
   return dir;
 }
 

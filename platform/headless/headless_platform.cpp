@@ -37,6 +37,13 @@ void HeadlessPlatform::Wait(std::uint32_t microseconds) {
 }
 
 std::string HeadlessPlatform::PollKey() {
+  pointer_.KeyPollStarts();
+  std::string key = NextKey();
+  pointer_.KeyPollEnds();
+  return key;
+}
+
+std::string HeadlessPlatform::NextKey() {
   now_ += kPollMicros;
   lastPoll_ = now_;
   // A key is pressed only at a poll after the one that saw the last release.
@@ -59,6 +66,16 @@ std::string HeadlessPlatform::PollKey() {
         return "";
       case ScriptStep::kClose:
         throw ProgramExit{0, true};
+      case ScriptStep::kPointer:
+        pointer_.Push(step.pointer);
+        return "";
+      case ScriptStep::kClick: {
+        PointerEvent release = step.pointer;
+        release.kind = PointerEvent::kRelease;
+        pointer_.Push(step.pointer);
+        pointer_.Push(release);
+        return "";
+      }
       case ScriptStep::kKey:
         held_ = true;
         releaseAt_ = now_ + kHoldMicros;

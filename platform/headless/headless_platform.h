@@ -8,6 +8,9 @@
 // typist. When the script has run out and the program polls for a key again,
 // the run ends with exit status 3. F12 in a script writes a screenshot into
 // the data folder at once, as the window's F12 does; the game never sees it.
+// A pointer step of the script is taken at a poll like a key, but takes no
+// time: its event waits for the game's pointer poll, and the next step comes
+// at the next poll.
 //
 // Every loop of the game polls the keyboard at least once a frame, so a
 // program that waits on and on without polling has hung: after ten virtual
@@ -21,6 +24,7 @@
 #include "base/display.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/pointer_queue.h"
 
 namespace morv {
 
@@ -36,6 +40,7 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform(const Display& display, Script script, std::string dataDir = ".");
 
   std::string PollKey() override;
+  bool PollPointer(PointerEvent& event) override { return pointer_.Take(event); }
   Modifiers GetModifiers() override { return script_.modifiers; }
   int LastScanCode() override;
   void Wait(std::uint32_t microseconds) override;
@@ -47,6 +52,8 @@ class HeadlessPlatform : public Platform {
  private:
   // Releases the held key once its time is up; true when it did so now.
   bool ReleaseIfDue();
+  // PollKey's work: the script's next steps as far as the next key or wait.
+  std::string NextKey();
 
   const Display& display_;
   Script script_;
@@ -58,6 +65,7 @@ class HeadlessPlatform : public Platform {
   std::int64_t releaseAt_ = 0;
   std::int64_t waitUntil_ = -1;
   int lastScanCode_ = 0;
+  PointerQueue pointer_;
 };
 
 }  // namespace morv

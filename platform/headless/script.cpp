@@ -6,6 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "platform/scan_codes.h"
+#include "base/display.h"
 
 namespace morv {
 
@@ -44,6 +45,24 @@ const std::map<std::string, std::string>& KeyNames() {
 }
 
 ScriptStep KeyStep(const std::string& key) { return {ScriptStep::kKey, key, 0, ""}; }
+
+// The pointer's script words: press, move and release name their event;
+// click is a press and its release.
+constexpr int kNoPointer = -1, kClickStep = 3;
+int PointerKind(const std::string& word) {
+  if (word == "press") return PointerEvent::kPress;
+  if (word == "move") return PointerEvent::kMove;
+  if (word == "release") return PointerEvent::kRelease;
+  if (word == "click") return kClickStep;
+  return kNoPointer;
+}
+
+// A pixel coordinate 0..size-1 in plain digits.
+bool ParseCoordinate(const std::string& text, int size, int& value) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoi(text);
+  return value < size;
+}
 
 struct Token {
   std::string text;
@@ -116,6 +135,19 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
       const Token* a = argument();
       if (!a || a->text.empty()) return fail("shot needs a file name");
       script.steps.push_back({ScriptStep::kShot, "", 0, a->text});
+    } else if (auto kind = PointerKind(t.text); kind != kNoPointer) {
+      const Token* x = argument();
+      const Token* y = x ? argument() : nullptr;
+      ScriptStep step{kind == kClickStep ? ScriptStep::kClick : ScriptStep::kPointer, "", 0, ""};
+      step.pointer.kind = kind == kClickStep ? PointerEvent::kPress : static_cast<PointerEvent::Kind>(kind);
+      if (!y || !ParseCoordinate(x->text, kScreenWidth, step.pointer.x) ||
+          !ParseCoordinate(y->text, kScreenHeight, step.pointer.y))
+        return fail(t.text + " needs a pixel: X 0..639 and Y 0..479");
+      if (i + 1 < tokens.size() && tokens[i + 1].line == t.line && tokens[i + 1].text == "right") {
+        step.pointer.secondary = true;
+        ++i;
+      }
+      script.steps.push_back(step);
     } else if (t.text == "F12") {
       script.steps.push_back({ScriptStep::kScreenshot, "", 0, ""});
     } else if (t.text == "close") {

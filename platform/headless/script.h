@@ -4,8 +4,10 @@
 // control codes 1..26), a single character, a
 // "quoted text" that types each of its characters, "wait S", "shot FILE.png",
 // F12 (a screenshot into the data folder, as the window's F12 writes it),
-// "close" (the window is closed at the next poll) and "modifiers ctrl alt" on
-// the first line.
+// "close" (the window is closed at the next poll), "modifiers ctrl alt" on
+// the first line, and the pointer: "press X Y", "move X Y", "release X Y"
+// and "click X Y" (a press and its release) at game pixel (X, Y), X 0..639
+// and Y 0..479, with "right" after Y for the right button.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +23,11 @@ namespace morv {
 inline constexpr std::size_t kMaxScriptSize = 1 << 20;
 
 struct ScriptStep {
-  enum Kind { kKey, kWait, kShot, kScreenshot, kClose } kind = kKey;
+  enum Kind { kKey, kWait, kShot, kScreenshot, kClose, kPointer, kClick } kind = kKey;
   std::string key;     // key code, for kKey
   double seconds = 0;  // for kWait
   std::string path;    // for kShot
+  PointerEvent pointer{};  // for kPointer, and the press of kClick
 };
 
 struct Script {

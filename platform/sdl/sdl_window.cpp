@@ -5,11 +5,14 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 
 #include "base/display.h"
+#include "platform/platform.h"
 
 namespace morv {
 
@@ -49,6 +52,22 @@ int IgnoreLateWakeUp(::Display* display, XErrorEvent* error) {
   return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
 
+// Xlib calls this when the connection to the X server breaks (the server
+// stopped, the window was killed) and ends the process if it returns; SDL
+// leaves Xlib's default in place, which ends with status 1 and loses unsaved
+// work. The game's own handler keeps the work and names the status. It never
+// returns, so nothing is thrown through Xlib's frames.
+std::function<int()> connectionLost;
+
+[[noreturn]] int LoseConnection(::Display*) {
+  std::cerr << "morvantile: the connection to the window system was lost\n";
+  int status = connectionLost ? connectionLost() : kStatusConnectionLost;
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 // A hang-up (the terminal that started the game was closed, the session
 // ended) is passed on as SIGTERM, which SDL turns into a quit event: the
 // game then ends as when its window is closed, and unsaved editor work is
@@ -75,13 +94,17 @@ bool StartVideo() {
   ScopedEnvironment locale("LC_ALL", "C");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   PassOnHangUps();
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
+    XSetIOErrorHandler(LoseConnection);
+  }
   return true;
 }
 
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
+  connectionLost = options.connectionLost;
   if (!StartVideo()) {
     ReportSdlError("cannot start SDL video");
     return nullptr;
@@ -124,6 +147,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
 }
 
 GameWindow::~GameWindow() {
+  connectionLost = nullptr;  // what it reaches ends with the window
   // What the user changed, kept for the next start over what the file
   // held; nothing is written when they changed nothing.
   WindowSettings kept = options_.kept;

@@ -1,11 +1,13 @@
 // The game's page: the program with the browser canvas as its backend. The
-// page turns its address into the arguments (see index.html); the data
-// folder is the browser's IndexedDB, mounted before main() starts.
+// page turns its address into the arguments (see page.js); the data
+// folder is the browser's IndexedDB, mounted before main() starts. The page
+// around the canvas watches the game through page_bridge.h.
 #include <emscripten.h>
 
 #include <cstdlib>
 
 #include "base/files.h"
+#include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
 #include "shell/program.h"
 
@@ -22,11 +24,13 @@ EM_JS(void, morv_program_ended, (int status), {
 int main(int argc, char** argv) {
   // The data folder inside the persistent mount (made by persist.js).
   setenv("XDG_DATA_HOME", "/persist", 1);
-  // Every save reaches IndexedDB before the game goes on.
-  morv::SetFileChangeHook(&morv::StoreWebFiles);
+  // Every save reaches IndexedDB before the game goes on, and the page hears of it.
+  morv::SetFileChangeHook(&morv::StoreFilesAndTellThePage);
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = morv::RunProgram(
-      args, [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display); });
+      args,
+      [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display, &morv::ServePage); },
+      &morv::WatchGame);
   morv_program_ended(status);
   return status;
 }

@@ -68,8 +68,9 @@ EM_ASYNC_JS(int, morv_store_files, (), {
 // frame put on the canvas, and the pace kept by sleeping through Asyncify.
 class WebPlatform : public Platform, private PaceHost {
  public:
-  explicit WebPlatform(Display& display)
+  WebPlatform(Display& display, void (*onPoll)())
       : display_(display),
+        onPoll_(onPoll),
         pacer_(*this, PagePaceRules()),
         shown_(kScreenWidth * kScreenHeight, 0),
         rgba_(kScreenWidth * kScreenHeight * 4, 255) {
@@ -85,6 +86,7 @@ class WebPlatform : public Platform, private PaceHost {
   }
 
   std::string PollKey() override {
+    if (onPoll_) onPoll_();
     pacer_.BeforePoll();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
@@ -201,6 +203,7 @@ class WebPlatform : public Platform, private PaceHost {
   }
 
   Display& display_;
+  void (*onPoll_)();
   Pacer pacer_;
 
   std::deque<std::string> keys_;
@@ -217,7 +220,9 @@ class WebPlatform : public Platform, private PaceHost {
 
 }  // namespace
 
-std::unique_ptr<Platform> OpenWebCanvas(Display& display) { return std::make_unique<WebPlatform>(display); }
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)()) {
+  return std::make_unique<WebPlatform>(display, onPoll);
+}
 
 bool StoreWebFiles(const std::string&, bool) { return morv_store_files() != 0; }
 

@@ -14,7 +14,8 @@
 
 namespace morv {
 
-std::unique_ptr<Platform> OpenWebCanvas(Display& display);
+// onPoll runs at the start of every key poll (the page's bridge to the game).
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)() = nullptr);
 
 // Stores the files under /persist (mounted by persist.js) in IndexedDB and
 // returns once the browser has them: after that a reload or a closed tab

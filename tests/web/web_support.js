@@ -8,7 +8,7 @@ const http = require("http");
 const path = require("path");
 const { chromium } = require("playwright-core");
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css", ".txt": "text/plain" };
 
 // An empty page with a canvas like the game's, for comparing start-up times.
 const emptyPage = '<!doctype html><html><body style="margin:0;background:#000">' +
@@ -45,11 +45,14 @@ function chromiumPath() {
   throw new Error("Chromium is missing (scripts/setup-debian.sh installs it)");
 }
 
-async function openBrowser(profileDir) {
+// options adds to or replaces the defaults (a touch screen: hasTouch,
+// isMobile and a phone's viewport).
+async function openBrowser(profileDir, options = {}) {
   const context = await chromium.launchPersistentContext(profileDir, {
     executablePath: chromiumPath(),
     headless: true,
     viewport: { width: 1280, height: 960 },
+    ...options,
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
   });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the browser tests (web_test.js) against a built web folder.
-# Usage: web_test.sh GAME LEVEL_TOOL WEB_FOLDER. Skips (77) when the web
+# Runs a browser test (web_test.js, or the script named fourth) against a
+# built web folder.
+# Usage: web_test.sh GAME LEVEL_TOOL WEB_FOLDER [SCRIPT]. Skips (77) when the web
 # version or the browser tooling is not there; scripts/test.sh builds and
 # installs both.
 set -u
@@ -14,4 +15,4 @@ if [ ! -d "$here/node_modules/playwright-core" ] || ! command -v chromium >/dev/
   echo "SKIP: playwright-core or chromium is missing (scripts/setup-debian.sh installs them)"
   exit 77
 fi
-exec node "$here/web_test.js" "$1" "$2" "$web" "$here/../../levels"
+exec node "$here/${4:-web_test.js}" "$1" "$2" "$web" "$here/../../levels"

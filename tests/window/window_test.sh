@@ -5,7 +5,7 @@
 #   picture letter-boxed when resized, and EXIT (its hot key "e") ends the
 #   program with status 0;
 # - SIGTERM or SIGHUP in the World Builder with unsaved changes leaves a
-#   rescue file;
+#   rescue file, and so does a lost X connection, which ends with status 5;
 # - a level played with PLAY GAME ends on the same screen as headless;
 # - key_echo shows the key codes and scan codes that key presses become, and
 #   Ctrl and Alt held while it starts.
@@ -52,8 +52,10 @@ work=$(mktemp -d)
 # The window's remembered size lives here, never in the user's own settings.
 export XDG_CONFIG_HOME="$work/config"
 pid=""
+xvfb=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -263,6 +265,43 @@ for signal in $signals; do
     fail "/EDITOR: no window"
   fi
 done
+
+# The X server goes away under the World Builder with an unsaved block (a
+# private Xvfb of this test, stopped): the level is kept as after a closed
+# window, and the game ends with status 5.
+if command -v Xvfb >/dev/null; then
+  for n in $(seq 170 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  rescue="$work/rescue-lost"
+  mkdir -p "$rescue"
+  DISPLAY=":$n" "$game" --data-dir "$rescue" /EDITOR >"$work/game.out" 2>"$work/game.err" &
+  pid=$!
+  window=$(DISPLAY=":$n" find_window "$pid")
+  if [ -n "$window" ]; then
+    DISPLAY=":$n" press "$window" c
+    DISPLAY=":$n" press "$window" b
+    sleep 0.3
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+    timeout 5 tail --pid "$pid" -f /dev/null
+    wait "$pid"; status=$?
+    pid=""
+    [ "$status" -eq 5 ] || fail "a lost X connection ended with status $status, not 5: '$(cat "$work/game.err")'"
+    [ -f "$rescue/RESCUE1.MVT" ] || fail "a lost X connection left no RESCUE1.MVT"
+    grep -q "connection to the window system was lost with unsaved changes.*load RESCUE1" "$work/game.out" ||
+      fail "a lost X connection: no console line naming RESCUE1: '$(cat "$work/game.out")'"
+  else
+    kill "$xvfb" 2>/dev/null
+    fail "/EDITOR on a private Xvfb: no window"
+  fi
+else
+  echo "skipped the lost connection: no Xvfb"
+fi
 
 # A run in the window: a level whose ball rolls three cells to an exit,
 # loaded and played with PLAY GAME; its closing screen is pixel for pixel

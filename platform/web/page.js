@@ -1,0 +1,350 @@
+// The page around the game's canvas: the page address as the command line
+// (level links, #load=NAME), what the game says on its console, the level
+// in memory with a link to it and its download, the level list (bundled
+// levels with their pars, the player's own levels, the best score of each),
+// uploads, and a key pad for touch screens. The game tells the page of
+// changes through Module.onLevelChanged and Module.onFilesChanged
+// (page_bridge.cpp); the page asks it through the exported morv_page_*
+// functions, and hands it file changes in Module.morvRequests, which the
+// game carries out at its next poll.
+"use strict";
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("screen");
+  const coarse = matchMedia("(pointer: coarse)").matches;
+  // A name the game accepts in its load and save fields.
+  const validName = (name) => /^[A-Z0-9()\-!]{1,8}$/.test(name);
+  let state = null;   // the level in memory, as the game last reported it
+  let dataDir = "";
+
+  function note(text) {
+    $("note").textContent = text;
+  }
+
+  // The picture at the largest whole scale of device pixels that fits the
+  // space left for it (a fraction only when even 1 does not, or on a touch
+  // screen, where the key pad takes room), centred on black.
+  function fit() {
+    const stage = $("stage");
+    const ratio = window.devicePixelRatio || 1;
+    let scale = Math.min(stage.clientWidth * ratio / 640, stage.clientHeight * ratio / 480);
+    if (scale >= 1 && !coarse) scale = Math.floor(scale);
+    canvas.style.width = 640 * scale / ratio + "px";
+    canvas.style.height = 480 * scale / ratio + "px";
+  }
+  addEventListener("resize", fit);
+
+  // The page address as the command line: ?editor for editor mode, ?seed=N
+  // for fixed textures, ?log for the text log on the console; after the #
+  // load=NAME for a level of the data folder or level=BYTES&name=NAME for a
+  // shared one.
+  const query = new URLSearchParams(location.search);
+  const hash = new URLSearchParams(location.hash.slice(1));
+  const args = [];
+  if (query.has("editor")) args.push("/EDITOR");
+  if (query.get("seed")) args.push("--seed", query.get("seed"));
+  if (query.has("log")) args.push("--text-log", "/dev/stdout");
+  let linked = null;  // the bytes of a shared level
+  if (hash.has("load")) {
+    if (validName(hash.get("load"))) args.push("--level", hash.get("load"));
+    else note(`"${hash.get("load")}" is not a level name: up to 8 capitals, digits and ( ) - !.`);
+  } else if (hash.has("level")) {
+    linked = fromBase64Url(hash.get("level"));
+    args.push("--link-level", "/link.MVT");
+    const name = hash.get("name");
+    if (name && validName(name)) args.push("--link-name", name);
+    else if (name) note(`The link's name "${name}" is not one the game accepts, so the level has none.`);
+  }
+  // A link is opened again when the address changes to another one.
+  addEventListener("hashchange", () => {
+    if (/^#(load|level|replay)=/.test(location.hash)) location.reload();
+  });
+
+  // Base64url as the level tool writes it; a character outside the
+  // alphabet ends the bytes, which the game's reader then judges.
+  function fromBase64Url(text) {
+    const clean = /^[A-Za-z0-9_-]*/.exec(text)[0].replace(/-/g, "+").replace(/_/g, "/");
+    const padded = clean.length % 4 === 1 ? clean.slice(0, -1) : clean;
+    const binary = atob(padded + "===".slice((padded.length + 3) % 4));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+  function toBase64Url(bytes) {
+    return btoa(String.fromCharCode(...bytes)).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+
+  // What the game prints: its own messages start with "morvantile: "
+  // (a level it cannot load, a rescue); they are shown on the page.
+  function console_(text, error) {
+    if (text.startsWith("morvantile: ")) note(text.slice(12));
+    (error ? console.error : console.log)(text);
+  }
+
+  function ended(text) {
+    const end = $("ended");
+    if (text) end.textContent = text;
+    end.style.display = "block";
+  }
+  addEventListener("error", () => {
+    ended("Morvantile stopped on an error (the browser's console has it). Reload the page to start again.");
+  });
+
+  // The game's answers to the page's questions: the exported functions are
+  // called directly (the game is waiting while the page runs), their texts
+  // read from the game's memory.
+  function call(name, ...texts) {
+    const sizes = texts.map((text) => lengthBytesUTF8(text) + 1);
+    let at = _morv_page_input(sizes.reduce((a, b) => a + b, 0));
+    const pointers = texts.map((text, i) => {
+      stringToUTF8(text, at, sizes[i]);
+      at += sizes[i];
+      return at - sizes[i];
+    });
+    return Module["_morv_page_" + name](...pointers);
+  }
+  const answer = (name, ...texts) => UTF8ToString(call(name, ...texts));
+  function levelBytes() {
+    const at = call("level");
+    return HEAPU8.slice(at, at + call("level_size"));
+  }
+  // A file change carried out by the game at its next poll; resolves with
+  // "" when done, else with why not.
+  function change(op, name, to, bytes) {
+    return new Promise((done) => {
+      (Module.morvRequests = Module.morvRequests || []).push({ op, name, to, bytes, done });
+      if (Module.morvWakeUp) Module.morvWakeUp();
+    });
+  }
+  const pathOf = (name) => dataDir + "/" + name + ".MVT";
+  const exists = (name) => FS.analyzePath(pathOf(name)).exists;
+
+  function download(bytes, name) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    a.download = name;
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  }
+
+  // The level in memory.
+  function levelChanged(now) {
+    const first = !state;
+    state = now;
+    const name = now.name ? now.name : "no name";
+    const title = now.title ? `"${now.title}"` : "no title";
+    $("memory").textContent = `${name}, ${title}` + (now.unsaved ? ", with changes not saved" : "") +
+                              (now.linked ? " (from a link)" : "");
+    $("copy-link").disabled = $("download-level").disabled = false;
+    // The list after the first picture, which it must not hold up (and
+    // outside the game's own call, which this is).
+    if (first) {
+      setTimeout(() => {
+        dataDir = answer("data_dir");
+        fillList();
+      }, 0);
+    }
+  }
+  $("copy-link").onclick = () => {
+    let link = location.href.split("#")[0] + "#level=" + toBase64Url(levelBytes());
+    if (state.name) link += "&name=" + state.name;
+    const field = $("link");
+    field.value = link;
+    field.hidden = false;
+    field.select();
+    if (navigator.clipboard) {
+      navigator.clipboard.writeText(link).then(() => note("The link is copied."), () => note("Copy the link from the field below."));
+    }
+  };
+  $("download-level").onclick = () => download(levelBytes(), (state.name || "LEVEL") + ".MVT");
+
+  // The level list: the bundled levels in order with their pars, then the
+  // player's own; each with its best score.
+  let pars = {};
+  fetch("pars.txt").then((r) => (r.ok ? r.text() : "")).then((text) => {
+    // Lines "NAME PAR" (a ":" or "=" between allowed); "#" starts a comment.
+    for (const line of text.split("\n")) {
+      const m = /^\s*([A-Z0-9()\-!]{1,8})\s*[:=]?\s*(\d+)/.exec(line.replace(/#.*/, ""));
+      if (m) pars[m[1]] = m[2];
+    }
+    if (dataDir) fillList();
+  }, () => {});
+
+  function choose(name) {
+    if (state && state.editor && state.unsaved &&
+        !confirm(`The level in memory has changes that are not saved. Load ${name} all the same?`)) return;
+    location.hash = "load=" + name;
+  }
+
+  function button(text, label, action) {
+    const b = document.createElement("button");
+    b.textContent = text;
+    b.setAttribute("aria-label", label);
+    b.onclick = action;
+    return b;
+  }
+  function cell(row, text, className) {
+    const td = row.insertCell();
+    td.textContent = text;
+    if (className) td.className = className;
+    return td;
+  }
+
+  function fillList() {
+    const bundled = answer("bundled").split("\n").filter(Boolean).map((line) => line.split("\t")[0]);
+    const own = FS.readdir(dataDir).filter((f) => /\.MVT$/.test(f)).map((f) => f.slice(0, -4))
+      .filter((name) => validName(name) && !bundled.includes(name)).sort();
+    const body = document.createElement("tbody");
+    for (const name of [...bundled, ...own]) {
+      const mine = !bundled.includes(name);
+      const row = body.insertRow();
+      const [title, best] = exists(name) ? answer("describe", pathOf(name), name).split("\t") : ["!"];
+      cell(row, name);
+      cell(row, title.startsWith("!") ? title.slice(1) : title);
+      cell(row, mine ? "" : pars[name] || "", "number");
+      cell(row, best || "", "number");
+      const actions = row.insertCell();
+      actions.append(button("Play", `Play ${name}`, () => choose(name)));
+      actions.append(button("Download", `Download ${name}`, () => download(FS.readFile(pathOf(name)), name + ".MVT")));
+      if (mine) {
+        actions.append(button("Rename", `Rename ${name}`, () => rename(name)));
+        actions.append(button("Delete", `Delete ${name}`, () => remove(name)));
+      }
+    }
+    $("levels").replaceChild(body, $("levels").tBodies[0]);
+  }
+  function filesChanged() {
+    if (dataDir) setTimeout(fillList, 0);
+  }
+
+  // Asks for a name the game accepts; null when the player gives up. A
+  // name already taken is used only after a second question.
+  function askName(question, suggested) {
+    for (;;) {
+      const typed = prompt(question + " (up to 8 capitals, digits and ( ) - !)", suggested);
+      if (typed === null) return null;
+      const name = typed.trim().toUpperCase();
+      if (!validName(name)) {
+        alert(`"${typed}" is not a name the game accepts.`);
+        continue;
+      }
+      if (exists(name) && !confirm(`${name} exists already. Replace it?`)) return null;
+      return name;
+    }
+  }
+  async function rename(name) {
+    const to = askName(`Rename ${name} to`, name);
+    if (!to || to === name) return;
+    const error = await change("rename", name, to);
+    note(error || `${name} is now ${to}.`);
+  }
+  async function remove(name) {
+    if (!confirm(`Delete ${name} and its table of best scores?`)) return;
+    const error = await change("remove", name);
+    note(error || `${name} is deleted.`);
+  }
+
+  // An upload: checked by the game's own reader, then saved under a name
+  // asked for.
+  async function upload(file) {
+    if (!dataDir) return note("Wait until the game has started.");
+    const bytes = new Uint8Array(await file.slice(0, 65536).arrayBuffer());
+    FS.writeFile("/upload.MVT", file.size > 65536 ? new Uint8Array(0) : bytes);
+    const said = answer("describe", "/upload.MVT", "");
+    if (said.startsWith("!")) return note(`${file.name}: ${said.slice(1)}`);
+    const stem = file.name.replace(/\.mvt$/i, "").toUpperCase();
+    const name = askName(`Save ${file.name} as`, validName(stem) ? stem : "");
+    if (!name) return;
+    const error = await change("write", name, "", bytes);
+    note(error || `${file.name} is saved as ${name}.`);
+  }
+  $("upload").onchange = (event) => {
+    if (event.target.files[0]) upload(event.target.files[0]);
+    event.target.value = "";
+  };
+  addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dropping");
+  });
+  addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+  addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dropping");
+    if (event.dataTransfer.files[0]) upload(event.dataTransfer.files[0]);
+  });
+
+  $("to-side").onclick = () => {
+    $("side-heading").scrollIntoView();
+    $("side-heading").focus();
+  };
+  // Keys typed while the focus is on the page's own controls are theirs,
+  // not the game's: this listener comes before the game's on the window.
+  addEventListener("keydown", stopForPage, true);
+  addEventListener("keyup", stopForPage, true);
+  function stopForPage(event) {
+    if (event.target !== window && event.target !== document.body && event.target !== canvas && !event.morvPad)
+      event.stopImmediatePropagation();
+  }
+  canvas.addEventListener("pointerdown", () => canvas.focus());
+
+  // The key pad: each touch start is a key press, its end the release.
+  const padKeys = [
+    ..."1234567890".split("").map((c) => [c, c, "Digit" + c]),
+    ..."QWERTYUIOP".split("").map((c) => [c, c, "Key" + c, true]),
+    ..."ASDFGHJKL".split("").map((c) => [c, c, "Key" + c, true]), ["(", "(", "Digit9", true],
+    ..."ZXCVBNM".split("").map((c) => [c, c, "Key" + c, true]), [")", ")", "Digit0", true], ["-", "-", "Minus"], ["!", "!", "Digit1", true],
+    ["Esc", "Escape", "Escape"], ["Tab", "Tab", "Tab"], ["⇧Tab", "Tab", "Tab", true, "Shift+Tab"], ["F1", "F1", "F1"],
+    ["⌫", "Backspace", "Backspace", false, "Backspace"], ["Space", " ", "Space", false, "Space", "wide"], ["Enter", "Enter", "Enter", false, "Enter", "wide"],
+    ["↖", "Home", "Home", false, "Up and left"], ["↑", "ArrowUp", "ArrowUp", false, "Up"], ["↗", "PageUp", "PageUp", false, "Up and right"],
+    ["←", "ArrowLeft", "ArrowLeft", false, "Left"], ["→", "ArrowRight", "ArrowRight", false, "Right"],
+    ["↙", "End", "End", false, "Down and left"], ["↓", "ArrowDown", "ArrowDown", false, "Down"], ["↘", "PageDown", "PageDown", false, "Down and right"],
+  ];
+  function send(type, key, code, shift) {
+    const event = new KeyboardEvent(type, { key, code, shiftKey: !!shift, bubbles: true, cancelable: true });
+    event.morvPad = true;
+    dispatchEvent(event);
+  }
+  for (const [text, key, code, shift, label, className] of padKeys) {
+    const b = document.createElement("button");
+    b.textContent = text;
+    b.setAttribute("aria-label", label || text);
+    if (className) b.className = className;
+    let down = false;
+    const release = () => {
+      if (!down) return;
+      down = false;
+      b.classList.remove("down");
+      send("keyup", key, code, shift);
+    };
+    b.addEventListener("pointerdown", (event) => {
+      event.preventDefault();  // the focus stays where it was
+      if (down) return;
+      down = true;
+      b.classList.add("down");
+      send("keydown", key, code, shift);
+    });
+    for (const end of ["pointerup", "pointercancel", "pointerleave"]) b.addEventListener(end, release);
+    $("pad").append(b);
+  }
+  function showPad(shown) {
+    $("pad").hidden = !shown;
+    $("pad-toggle").textContent = shown ? "Hide the key pad" : "Show the key pad";
+    $("pad-toggle").setAttribute("aria-pressed", String(shown));
+    fit();
+  }
+  $("pad-toggle").onclick = () => showPad($("pad").hidden);
+  if (coarse) {
+    $("touch-note").hidden = false;
+    showPad(true);
+  }
+  fit();
+
+  window.Module = {
+    canvas,
+    arguments: args,
+    preRun: [() => { if (linked) FS.writeFile("/link.MVT", linked); }],
+    print: (text) => console_(text, false),
+    printErr: (text) => console_(text, true),
+    onProgramEnd: () => ended(),
+    onLevelChanged: levelChanged,
+    onFilesChanged: filesChanged,
+  };
+})();

@@ -1,0 +1,200 @@
+#include "platform/web/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "platform/web/web_platform.h"
+#include "play/high_scores.h"
+#include "state/game.h"
+#include "state/level_in_memory.h"
+#include "world/bundled_levels.h"
+#include "world/data_dir.h"
+#include "world/text_level.h"
+#include "world/world_file.h"
+
+namespace morv {
+
+namespace {
+
+Game* watched = nullptr;
+
+// What the page was last told of the level in memory.
+struct LevelReport {
+  std::string fileName, title;
+  bool unsaved = false, linked = false;
+  bool operator==(const LevelReport&) const = default;
+};
+LevelReport reported;
+bool hasReported = false;
+
+EM_JS(void, morv_level_changed, (const char* name, const char* title, int unsaved, int linked, int editor), {
+  if (Module["onLevelChanged"])
+    Module["onLevelChanged"]({name: UTF8ToString(name), title: UTF8ToString(title), unsaved: !!unsaved,
+                              linked: !!linked, editor: !!editor});
+});
+
+EM_JS(void, morv_files_changed, (), {
+  if (Module["onFilesChanged"]) Module["onFilesChanged"]();
+});
+
+// The page's file changes wait in Module.morvRequests, each
+// {op, name, to, bytes, done(error)}; the first one is read here.
+EM_JS(int, morv_request_waiting, (), { return Module.morvRequests && Module.morvRequests.length ? 1 : 0; });
+EM_JS(int, morv_request_text_size, (), {
+  const r = Module.morvRequests[0];
+  return lengthBytesUTF8(r.op + "\n" + r.name + "\n" + (r.to || ""));
+});
+EM_JS(void, morv_request_text, (char* out, int size), {
+  const r = Module.morvRequests[0];
+  stringToUTF8(r.op + "\n" + r.name + "\n" + (r.to || ""), out, size + 1);
+});
+EM_JS(int, morv_request_bytes_size, (), {
+  const r = Module.morvRequests[0];
+  return r.bytes ? r.bytes.length : 0;
+});
+EM_JS(void, morv_request_bytes, (std::uint8_t* out), { HEAPU8.set(Module.morvRequests[0].bytes, out); });
+EM_JS(void, morv_request_done, (const char* error), { Module.morvRequests.shift().done(UTF8ToString(error)); });
+
+// The best score in the table beside the world file NAME.MVT, or "".
+std::string BestScore(const std::string& name, const Level& level) {
+  std::string bytes;
+  if (name.empty() || ReadFile(DataFilePath(watched->dataDir, name, ".HS"), kMaxHighScoreFileSize, bytes) != ReadResult::kRead)
+    return "";
+  DecodedTable decoded =
+      DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), name, LevelFingerprint(level));
+  return decoded.table.empty() ? "" : std::to_string(decoded.table.front().score);
+}
+
+std::string Path(const std::string& name, const char* extension) {
+  return DataFilePath(watched->dataDir, name, extension);
+}
+
+// Replaces NAME.HS by the table of FROM.HS, if FROM.HS holds one for the
+// level: a table names its world file, so it is written anew under the new
+// name. Without one the new name keeps no table.
+bool MoveTable(const std::string& from, const std::string& to, const Level& level) {
+  std::string bytes;
+  HighScoreTable table;
+  if (ReadFile(Path(from, ".HS"), kMaxHighScoreFileSize, bytes) == ReadResult::kRead)
+    table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), from, LevelFingerprint(level)).table;
+  if (table.empty()) return RemoveFile(Path(to, ".HS"));
+  Random random(static_cast<std::uint32_t>(emscripten_get_now()));
+  std::vector<std::uint8_t> out = EncodeHighScores(table, to, LevelFingerprint(level), random);
+  return !out.empty() && WriteFile(Path(to, ".HS"), std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+}
+
+// Carries out one file change of the page; "" when done, else why not.
+std::string Carry(const std::string& op, const std::string& name, const std::string& to, const std::string& bytes) {
+  if (!IsSafeFileName(name) || name.empty() || !IsSafeFileName(to)) return "That name is not one the game accepts.";
+  Level level;
+  if (op == "write") {
+    if (DecodeWorld(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), level) != kLoaded)
+      return "The game refuses that file.";
+    return WriteFile(Path(name, ".MVT"), bytes) ? "" : SaveWorldMessage(kCannotWrite);
+  }
+  if (op == "remove") {
+    return RemoveFile(Path(name, ".HS")) && RemoveFile(Path(name, ".MVT")) ? "" : "The browser kept the file.";
+  }
+  if (op == "rename" && !to.empty()) {
+    std::string world;
+    std::int16_t flags = 0;
+    if (ReadFile(Path(name, ".MVT"), world_format::kMaxSize, world) != ReadResult::kRead ||
+        LoadWorld(level, flags, Path(name, ".MVT")) != kLoaded)
+      return LoadWorldMessage(kNoSuchFile);
+    if (!WriteFile(Path(to, ".MVT"), world) || !MoveTable(name, to, level)) return SaveWorldMessage(kCannotWrite);
+    return RemoveFile(Path(name, ".HS")) && RemoveFile(Path(name, ".MVT")) ? "" : "The browser kept the old file.";
+  }
+  return "The game does not know that change.";
+}
+
+void ServeRequest() {
+  std::string text(morv_request_text_size(), '\0');
+  morv_request_text(text.data(), static_cast<int>(text.size()));
+  std::string bytes(morv_request_bytes_size(), '\0');
+  if (!bytes.empty()) morv_request_bytes(reinterpret_cast<std::uint8_t*>(bytes.data()));
+  std::size_t first = text.find('\n'), second = text.find('\n', first + 1);
+  std::string error = Carry(text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1), bytes);
+  morv_request_done(error.c_str());
+}
+
+std::string input;                     // the texts the page hands over
+std::string answer;                    // the last text handed to the page
+std::vector<std::uint8_t> levelBytes;  // the level in memory, as a world file
+
+}  // namespace
+
+void WatchGame(Game& game) { watched = &game; }
+
+void ServePage() {
+  if (!watched) return;
+  const Game& game = *watched;
+  Level level = LevelInMemory(game);
+  LevelReport now{game.fileName, level.title, (game.programFlags & kUnsavedChanges) != 0, game.levelFromLink};
+  if (!hasReported || !(now == reported)) {
+    reported = now;
+    hasReported = true;
+    morv_level_changed(now.fileName.c_str(), now.title.c_str(), now.unsaved, now.linked, game.EditorMode());
+  }
+  // One change per poll: each may wait for the browser's storage.
+  if (morv_request_waiting()) ServeRequest();
+}
+
+bool StoreFilesAndTellThePage(const std::string& path, bool removed) {
+  bool stored = StoreWebFiles(path, removed);
+  morv_files_changed();
+  return stored;
+}
+
+}  // namespace morv
+
+using namespace morv;
+
+// The page's questions, answered at once (the game is waiting at a poll or
+// a wait whenever the page runs).
+extern "C" {
+
+// Room for the texts of the page's next question.
+EMSCRIPTEN_KEEPALIVE char* morv_page_input(int size) {
+  input.assign(size, '\0');
+  return input.data();
+}
+
+// The data folder, where the page finds NAME.MVT and NAME.HS.
+EMSCRIPTEN_KEEPALIVE const char* morv_page_data_dir() { return watched ? watched->dataDir.c_str() : ""; }
+
+// The bundled levels in order: a line "NAME<TAB>TITLE" each.
+EMSCRIPTEN_KEEPALIVE const char* morv_page_bundled() {
+  answer.clear();
+  for (const BundledLevel& bundled : BundledLevels()) {
+    Level level;
+    std::string problem;
+    ParseTextLevel(bundled.text, level, problem);
+    answer += bundled.name + "\t" + level.title + "\n";
+  }
+  return answer.c_str();
+}
+
+// What the world file at path holds: "TITLE<TAB>BEST" (BEST the best score
+// of NAME.HS, or empty), or "!" and the reader's message for a file the
+// game refuses. name "" looks for no table.
+EMSCRIPTEN_KEEPALIVE const char* morv_page_describe(const char* path, const char* name) {
+  Level level;
+  std::int16_t flags = 0;
+  int result = watched ? LoadWorld(level, flags, path) : kNoSuchFile;
+  answer = result == kLoaded ? level.title + "\t" + BestScore(name, level) : std::string("!") + LoadWorldMessage(result);
+  return answer.c_str();
+}
+
+// The level in memory as world file bytes (with a fixed key seed, so the
+// same level always gives the same link): its address; the size follows
+// from morv_page_level_size.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* morv_page_level() {
+  levelBytes = watched ? EncodeWorld(LevelInMemory(*watched), 0) : std::vector<std::uint8_t>{};
+  return levelBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int morv_page_level_size() { return static_cast<int>(levelBytes.size()); }
+
+}

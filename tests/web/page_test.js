@@ -1,0 +1,240 @@
+// The page around the canvas in headless Chromium: a link made by the level
+// tool opens its level (the canvas as the headless backend draws the same
+// level), a damaged link shows the reader's message, a run of a linked level
+// writes no file; the level list shows the bundled levels and a level saved
+// in the game, and choosing one loads it; the level in memory downloads as
+// the file the headless game saves; an upload loads after a reload; and on
+// a touch screen the key pad plays the first level and types a name.
+// Usage: node page_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
+"use strict";
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { openBrowser, serve } = require("./web_support");
+
+const [game, levelTool, webDir, levelsDir] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvantile-page-"));
+let failures = 0;
+function fail(message) {
+  console.log("FAIL: " + message);
+  failures++;
+}
+function check(ok, message) {
+  if (!ok) fail(message);
+}
+
+const tool = (...args) => execFileSync(levelTool, args, { encoding: "utf8" });
+const shortText = path.join(__dirname, "short_run.txt");
+const shortWorld = path.join(work, "SHORT.MVT");
+tool("encode", shortText, shortWorld, "--seed", "3");
+const firstWorld = path.join(work, "LEVEL1.MVT");
+tool("encode", path.join(levelsDir, "LEVEL1.txt"), firstWorld);
+
+// The headless game with the world files given in a fresh data folder, the
+// keys of a script and more arguments: its last picture and its data folder.
+let runs = 0;
+function headless(worlds, keys, args) {
+  const data = path.join(work, "data" + ++runs);
+  fs.mkdirSync(data);
+  for (const world of worlds) fs.copyFileSync(world, path.join(data, path.basename(world)));
+  const script = path.join(data, "..", `keys${runs}`);
+  fs.writeFileSync(script, keys + "\n");
+  const shot = path.join(work, `shot${runs}.png`);
+  try {
+    execFileSync(game, ["--data-dir", data, "--seed", "1", "--script", script, "--shot", shot, ...args],
+                 { env: { ...process.env, XDG_DATA_HOME: work, XDG_CONFIG_HOME: work } });
+  } catch (error) {
+    if (error.status !== 3) throw error;  // 3: the script ran out at a wait for a key, as intended
+  }
+  return { shot: fs.readFileSync(shot), data };
+}
+
+const savedFiles = (page) => page.evaluate(() => FS.readdir("/persist/morvantile").filter((f) => !/^\.\.?$/.test(f)));
+const noteSays = (page, text) => page.waitForFunction((t) => document.getElementById("note").textContent.includes(t), text,
+                                                      { timeout: 5000 });
+// Types over what a file name field holds and enters it.
+async function enterName(page, name, text) {
+  for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
+  await page.keyboard.type(name);
+  await page.press("Enter", text);
+}
+async function comparePicture(page, expected, name) {
+  const difference = await page.waitForPicture(expected);
+  if (difference) {
+    fs.writeFileSync(path.join(work, name + ".actual.png"), await page.canvasPng());
+    fail(`${name}: ${difference} (pictures kept in ${work})`);
+  }
+}
+
+// The level tool's link opens the level under its name: played to its exit
+// it looks as the headless game's run of the same level does. Without a
+// name the run shows its table but writes no file.
+async function linkOpensTheLevel(browser, server) {
+  const link = tool("link", shortWorld).trim();
+  check(/^#level=[A-Za-z0-9_-]+&name=SHORT$/.test(link), `the level tool's link is ${link}`);
+  const expected = headless([shortWorld], "Enter wait 20", ["--level", "SHORT"]).shot;
+  let page = await browser.open(server.url + "/index.html?seed=1&log" + link);
+  await page.waitForText("Name: SHORT");
+  await page.press("Enter", "You have done it!");
+  await comparePicture(page, expected, "linked level");
+  await page.finish();
+
+  const before = await (async () => {
+    const p = await browser.open(server.url + "/index.html?log");
+    await p.waitForText("Select Choice and Press Enter");
+    const files = await savedFiles(p);
+    await p.finish();
+    return files;
+  })();
+  page = await browser.open(server.url + "/index.html?log" + link.replace(/&name=.*/, ""));
+  await page.waitForText("No level is currently loaded.");
+  await page.press("Enter", "You have done it!");
+  await page.press("Enter", "Top Scorers");
+  await page.keyboard.type("Linked Player");
+  await page.press("Enter", "Ok");
+  await page.press("Enter", "Select Choice and Press Enter");
+  const after = await savedFiles(page);
+  check(JSON.stringify(after) === JSON.stringify(before), `a run of a linked level wrote files: ${after} (before: ${before})`);
+  await page.finish();
+}
+
+// A damaged link starts without the level and shows the reader's message.
+async function damagedLinksShowTheReadersMessage(browser, server) {
+  const good = tool("link", shortWorld).trim().replace(/&name=.*/, "").slice("#level=".length);
+  const middle = Math.floor(good.length / 2);
+  const cases = [
+    { link: "VjIwMQ", message: "File size doesn't match!" },
+    { link: good.slice(0, middle) + (good[middle] === "A" ? "B" : "A") + good.slice(middle + 1), message: "Sorry, the world file is corrupted!" },
+    { link: "", message: "File size doesn't match!" },
+  ];
+  for (const c of cases) {
+    const page = await browser.open(server.url + "/index.html?log#level=" + c.link);
+    await page.waitForText("No level is currently loaded.");
+    await noteSays(page, c.message).catch(() => fail(`link ${c.link.slice(0, 20)}...: no "${c.message}" on the page`));
+    page.errors = page.errors.filter((e) => !e.includes(c.message));  // the game's own message, on stderr
+    await page.finish();
+  }
+}
+
+// A level saved in the game joins the list at once; choosing it loads it.
+// The level in memory downloads as the file the headless game saves after
+// the same keys (with a wall placed in the World Builder).
+async function listFollowsSavesAndLoads(browser, server) {
+  const keys = "l Enter c W Esc";
+  const saved = headless([firstWorld], keys + " s Backspace Backspace Backspace Backspace Backspace Backspace \"MINE\" Enter", ["/EDITOR"]);
+  const page = await browser.open(server.url + "/index.html?editor&log");
+  await page.waitForText("Select Choice and Press Enter");
+  const bundled = fs.readdirSync(levelsDir).filter((f) => /^LEVEL\d+\.txt$/.test(f)).length;
+  const rows = await page.waitForFunction((n) => {
+    const names = [...document.querySelectorAll("#levels tbody tr")].map((r) => r.cells[0].textContent);
+    return names.length >= n && names;
+  }, bundled).then((h) => h.jsonValue());
+  check(rows.slice(0, bundled).every((name, i) => name === "LEVEL" + (i + 1)), `the list starts ${rows.slice(0, bundled)}`);
+  const title = /^title: (.*)$/m.exec(fs.readFileSync(path.join(levelsDir, "LEVEL1.txt"), "utf8"))[1];
+  check(await page.$eval("#levels tbody tr", (r) => r.cells[1].textContent) === title, "LEVEL1's title is not in the list");
+
+  await page.press("l", "Enter filename to load:");
+  await page.press("Enter", "File Name: LEVEL1");
+  await page.press("c");
+  await page.waitForTimeout(300);
+  await page.press("W");
+  await page.waitForTimeout(300);
+  await page.press("Escape", "Changes have not been saved.");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-level")]);
+  check(download.suggestedFilename() === "LEVEL1.MVT", `the download is called ${download.suggestedFilename()}`);
+  const downloaded = path.join(work, "downloaded.MVT");
+  await download.saveAs(downloaded);
+  check(tool("decode", downloaded) === tool("decode", path.join(saved.data, "MINE.MVT")),
+        "the downloaded level decodes to other text than the headless game's save");
+
+  await page.click("#screen");
+  await page.press("s", "Enter filename to save:");
+  await enterName(page, "MINE", "File Name: MINE");
+  await page.waitForSelector('#levels button[aria-label="Play MINE"]', { timeout: 5000 });
+  await page.click('#levels button[aria-label="Play MINE"]');
+  page.texts.length = 0;
+  await page.waitForText("File Name: MINE");
+  await page.finish();
+}
+
+// An uploaded level is saved under the name given and loads after a
+// reload; a file the reader refuses is refused with its message.
+async function uploadsLoadAfterAReload(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.waitForSelector('#levels button[aria-label="Play LEVEL1"]');
+  page.on("dialog", (dialog) => dialog.accept(dialog.type() === "prompt" ? "UPPED" : undefined));
+  await page.setInputFiles("#upload", { name: "junk.mvt", mimeType: "application/octet-stream", buffer: Buffer.from("V201 junk") });
+  await noteSays(page, "junk.mvt: File size doesn't match!").catch(() => fail("a refused upload shows no message"));
+  await page.setInputFiles("#upload", { name: "short.mvt", mimeType: "application/octet-stream", buffer: fs.readFileSync(shortWorld) });
+  await noteSays(page, "short.mvt is saved as UPPED.").catch(() => fail("the upload was not saved"));
+  await page.reload();
+  page.texts.length = 0;
+  await page.waitForText("Select Choice and Press Enter");
+  await page.click('#levels button[aria-label="Play UPPED"]');
+  page.texts.length = 0;
+  await page.waitForText("Name: UPPED");
+  await page.waitForText("Title: Short Run");
+  await page.finish();
+}
+
+// On a phone the key pad is there, the canvas fills the width, and the pad
+// alone plays the first level to its exit and types a name into its table.
+async function keyPadPlaysOnATouchScreen() {
+  const browser = await openBrowser(path.join(work, "touch-profile"), { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  const server = await serve(webDir);
+  try {
+    const page = await browser.open(server.url + "/index.html?log");
+    await page.waitForText("Select Choice and Press Enter");
+    check(await page.isVisible("#pad"), "no key pad on a touch screen");
+    const width = await page.$eval("#screen", (c) => c.getBoundingClientRect().width);
+    check(width === 390, `the canvas is ${width} pixels wide on a 390 pixel wide screen`);
+    const tap = async (label, text) => {
+      const since = page.texts.length;
+      await page.tap(`#pad button[aria-label="${label}"]`);
+      if (text) await page.waitForText(text, { since });
+    };
+    await tap("L", "Enter filename to load:");
+    await tap("Enter", "Name: LEVEL1");
+    await tap("P", "ANTIGRAVITY:");
+    // The first level's solution, its keys tapped at its times.
+    const solution = fs.readFileSync(path.join(__dirname, "..", "solutions", "LEVEL1.keys"), "utf8").replace(/#.*/g, "");
+    const tokens = solution.split(/\s+/).filter(Boolean);
+    const names = { Up: "Up", Down: "Down", Left: "Left", Right: "Right", Home: "Up and left", PgUp: "Up and right",
+                    End: "Down and left", PgDn: "Down and right", Space: "Space", Enter: "Enter", Esc: "Esc" };
+    for (let i = 0; i < tokens.length; i++) {
+      if (tokens[i] === "wait") await page.waitForTimeout(1000 * +tokens[++i]);
+      else await tap(names[tokens[i]] || tokens[i]);
+    }
+    await page.waitForText("You have done it!", { timeout: 60000 });
+    await tap("Enter", "Top Scorers");
+    for (const c of "PAD") await tap(c);
+    await tap("Enter", "Ok");
+    check(page.texts.some((t) => /^pad$/i.test(t.text.trim())), "the name typed on the pad is not in the table");
+    await page.finish();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+(async () => {
+  const server = await serve(webDir);
+  const browser = await openBrowser(path.join(work, "profile"));
+  try {
+    for (const test of [linkOpensTheLevel, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload]) {
+      await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  await keyPadPlaysOnATouchScreen().catch((error) => fail(`keyPadPlaysOnATouchScreen: ${error.message}`));
+  if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
+  console.log(failures ? `${failures} failed` : "all passed");
+  process.exit(failures ? 1 : 0);
+})().catch((error) => {
+  console.log("FAIL: " + (error.stack || error));
+  process.exit(1);
+});
