@@ -5,8 +5,8 @@
 #include <map>
 
 #include "base/ascii_case.h"
-#include "platform/scan_codes.h"
 #include "base/display.h"
+#include "platform/scan_codes.h"
 
 namespace morv {
 
