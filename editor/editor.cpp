@@ -5,7 +5,7 @@
 #include "editor/cursor.h"
 #include "editor/dialogs.h"
 #include "editor/edit_history.h"
-#include "play/ball_engine.h"
+#include "play/replay_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
@@ -150,7 +150,8 @@ void TestLevel(Game& game) {
   // While the ball runs, the designer's level is the snapshot (a closed
   // window keeps that one, not the run's).
   editor.testRunning = true;
-  PlayLevel(game);
+  Replay replay;
+  PlayRecorded(game, replay);
   editor.testRunning = false;
   RestoreSnapshot(game.level, game.snapshot);
   game.board.DrawBoard();
