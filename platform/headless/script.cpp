@@ -38,7 +38,7 @@ const std::map<std::string, std::string>& KeyNames() {
     }
     // Ctrl with a letter types the letter's control code, as on a PC.
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-      m[std::string("Ctrl+") + letter] = std::string(1, static_cast<char>(letter - 'A' + 1));
+      m[std::string("Ctrl+") + letter] = ControlKey(letter, false);
     return m;
   }();
   return names;
