@@ -27,6 +27,7 @@
 #include "world/level.h"
 #include "world/text_level.h"
 #include "world/world_file.h"
+#include "tools/solve_commands.h"
 
 namespace {
 
@@ -227,8 +228,12 @@ const Command kCommands[] = {
 void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) out << "  " << kProgram << " " << command.usage << "\n";
-  out << "  " << kProgram << " --help | --version\n"
-      << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line.\n";
+  out << "  " << kProgram << " solve LEVEL [--key-gap MS] [--seconds S] [--memory MB] [--threads N]\n"
+      << "        [--without antigravity|barricade|bridge] [--replay OUT]   the best score, proven\n"
+      << "  " << kProgram << " check LEVEL [--key-gap MS] [--seconds S]   a designer's report\n"
+      << "  " << kProgram << " --help | --version\n"
+      << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line,\n"
+      << "3 solve or check found no solution.\n";
 }
 
 int Usage() {
@@ -251,6 +256,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage();
   const std::string name = argv[1];
+  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel);
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
