@@ -1,10 +1,11 @@
 // The browser version's budgets, measured in the same headless Chromium the
 // browser tests use (nothing is checked; the figures are printed):
-// - the size of morvantile.wasm and morvantile.js, raw and gzipped
-//   (budget: 400 KB raw together);
-// - the first menu frame on the canvas, against the first frame of an empty
-//   page with a canvas (budget: at most 500 ms more), on a first visit
-//   (which fills the data folder) and on later visits;
+// - the size of the site's js, wasm, html and css (the game and the page
+//   around it), raw and gzipped (budget: 450 KB raw together);
+// - the first menu frame on the canvas, with the page's level list and key
+//   pad, against the first frame of an empty page with a canvas (budget: at
+//   most 150 ms more), on a first visit (which fills the data folder) and on
+//   later visits;
 // - the CPU time of the whole browser while the page waits at the main menu,
 //   in the load dialog's text field and in the World Builder, against an
 //   empty page; compare with
@@ -28,14 +29,15 @@ const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
 function sizes() {
   let raw = 0, gzipped = 0;
-  for (const name of ["morvantile.wasm", "morvantile.js"]) {
+  const names = fs.readdirSync(site).filter((name) => /\.(js|wasm|html|css)$/.test(name)).sort();
+  for (const name of names) {
     const bytes = fs.readFileSync(path.join(site, name));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
     gzipped += packed;
     console.log(`web_bench: ${name} ${kb(bytes.length)} (gzip ${kb(packed)})`);
   }
-  console.log(`web_bench: together ${kb(raw)} (gzip ${kb(gzipped)}), budget 400 KB`);
+  console.log(`web_bench: together ${kb(raw)} (gzip ${kb(gzipped)}), budget 450 KB`);
 }
 
 // Milliseconds from the start of navigation to the first animation frame
@@ -173,7 +175,7 @@ async function pace(browser, server, work) {
     const base = median(empty);
     console.log(`web_bench: first frame of an empty page with a canvas ${base.toFixed(0)} ms (median of 5)`);
     console.log(`web_bench: first menu frame ${first.toFixed(0)} ms on the first visit (${(first - base).toFixed(0)} ms more), ` +
-                `${median(game).toFixed(0)} ms on later visits (${(median(game) - base).toFixed(0)} ms more); budget 500 ms more`);
+                `${median(game).toFixed(0)} ms on later visits (${(median(game) - base).toFixed(0)} ms more); budget 150 ms more`);
 
     await pace(browser, server, work);
   } finally {
