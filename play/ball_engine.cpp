@@ -116,6 +116,9 @@ class BallRun : public BoardRunView {
     return state_.run.timeUnits;
   }
 
+  // The time units counted, also by a failed run.
+  std::int16_t TimeUnits() const { return state_.run.timeUnits; }
+
  private:
   void PlaceBall(int x, int y) { display_.Place(game_.screen.ballImage, x, y, RasterOp::kXor); }
 
@@ -157,6 +160,11 @@ class BallRun : public BoardRunView {
 
 }  // namespace
 
-std::int16_t PlayLevel(Game& game) { return BallRun(game).Play(); }
+std::int16_t PlayLevel(Game& game, std::int16_t* timeUnits) {
+  BallRun run(game);
+  const std::int16_t result = run.Play();
+  if (timeUnits) *timeUnits = run.TimeUnits();
+  return result;
+}
 
 }  // namespace morv

@@ -3,6 +3,7 @@
 #include "base/keys.h"
 #include "play/ball_engine.h"
 #include "play/level_info.h"
+#include "play/run_keys.h"
 
 namespace morv {
 
@@ -38,30 +39,47 @@ std::string WalkKey(Game& game, MarkerWalk& walk) {
   return "";
 }
 
+// The level info window, its button reading the run's keys.
+void ShowRunLevelInfo(Game& game) {
+  Screen& s = game.screen;
+  if (!game.runKeys) return ShowLevelInfo(s, game.level);
+  struct Restore {
+    Screen& s;
+    KeySource* keys;
+    ~Restore() { s.keys = keys; }
+  } restore{s, s.keys};
+  s.keys = &game.runKeys->WindowKeys();
+  ShowLevelInfo(s, game.level);
+}
+
 }  // namespace
 
-void PlayTick(Game& game, BallState& state, RunView& view) {
-  TickControls(state, &view);
-
-  // One key per tick: keys typed faster than the ticks are lost, not queued.
+std::string LiveTickKey(Game& game, MarkerWalk& walk) {
   // When no key waits there is nothing to throw away, and polling again
   // would lose a key that arrives just then.
   // A walk to a clicked cell stands in for the arrow keys: it gives one
   // when no key came, and any key ends it.
   Screen& s = game.screen;
   std::string key = s.PollKey();
-  MarkerWalk& walk = state.run.walk;
   if (!key.empty()) walk.active = false;
   TakeClicks(game, walk);
-  if (key.empty()) {
-    key = WalkKey(game, walk);
-    if (key.empty()) return;
-  } else {
-    while (!s.PollKey().empty()) {
-    }
+  if (key.empty()) return WalkKey(game, walk);
+  while (!s.PollKey().empty()) {
   }
+  return key;
+}
 
-  if (IsExtended(key, key::kF1) || key == "/" || key == "?") return ShowLevelInfo(s, game.level);
+void PlayTick(Game& game, BallState& state, RunView& view) {
+  TickControls(state, &view);
+
+  // One key per tick: keys typed faster than the ticks are lost, not queued.
+  // The run's key source, when set, is asked instead (a recording or a
+  // replay).
+  MarkerWalk& walk = state.run.walk;
+  const std::string key = game.runKeys ? game.runKeys->TickKey(game, walk) : LiveTickKey(game, walk);
+  if (key.empty()) return;
+
+  if (IsExtended(key, key::kF1) || key == "/" || key == "?") return ShowRunLevelInfo(game);
   ApplyAction(state, &view, ActionOfKey(key));
 }
 
