@@ -70,8 +70,7 @@ class SdlPlatform : public Platform, private PaceHost {
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+    double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
   }
 
@@ -125,18 +124,14 @@ class SdlPlatform : public Platform, private PaceHost {
 
   void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           presenter_.Reshow();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           window_->Resized(event.window.data1, event.window.data2);
         break;
-      case SDL_KEYDOWN:
-        KeyDown(event.key);
-        break;
+      case SDL_KEYDOWN: KeyDown(event.key); break;
       case SDL_KEYUP:
         if (event.key.keysym.scancode == SDL_SCANCODE_F12) break;  // the window's own key
         if (int make = SdlMakeCode(event.key.keysym.scancode)) lastScanCode_ = make + 128;
@@ -149,8 +144,7 @@ class SdlPlatform : public Platform, private PaceHost {
           if (c >= 32 && c < 127) keys_.push_back(std::string(1, static_cast<char>(c)));
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -170,14 +164,9 @@ class SdlPlatform : public Platform, private PaceHost {
           presenter_.Reshow();
         }
         break;
-      case Action::kKey:
-        keys_.push_back(press.key);
-        break;
-      case Action::kKeypadKey:
-        keypadKey_ = press.key;
-        break;
-      default:
-        break;
+      case Action::kKey: keys_.push_back(press.key); break;
+      case Action::kKeypadKey: keypadKey_ = press.key; break;
+      default: break;
     }
   }
 
