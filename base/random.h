@@ -14,6 +14,10 @@ class Random {
 
   void Seed(std::uint32_t seed) { state_ = seed; }
 
+  // The whole state, to draw the same numbers again later (a replay).
+  std::uint64_t State() const { return state_; }
+  void SetState(std::uint64_t state) { state_ = state; }
+
   // Uniform in [0, 1): the top 24 bits of a 64-bit SplitMix step, so every
   // value is exactly representable in a float as well.
   double Next() {

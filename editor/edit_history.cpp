@@ -1,27 +1,22 @@
 #include "editor/edit_history.h"
 
 #include "editor/editor.h"
+#include "state/level_in_memory.h"
 
 namespace morv {
 
-Level EditedLevel(const Game& game) {
-  Level level = game.level;
-  if (game.editor.running && !game.editor.ballPlaced) level.ballStart = {0, 0};
-  return level;
-}
+void BeginEditStep(Game& game) { game.editor.history.Begin(DesignersLevel(game)); }
 
-void BeginEditStep(Game& game) { game.editor.history.Begin(EditedLevel(game)); }
-
-void EndEditStep(Game& game) { game.editor.history.End(EditedLevel(game)); }
+void EndEditStep(Game& game) { game.editor.history.End(DesignersLevel(game)); }
 
 void NextEditStep(Game& game) {
   EndEditStep(game);
   BeginEditStep(game);
 }
 
-void ForgetEditHistory(Game& game) { game.editor.history.Clear(EditedLevel(game)); }
+void ForgetEditHistory(Game& game) { game.editor.history.Clear(DesignersLevel(game)); }
 
-void MarkLevelSaved(Game& game) { game.editor.history.MarkSaved(EditedLevel(game)); }
+void MarkLevelSaved(Game& game) { game.editor.history.MarkSaved(DesignersLevel(game)); }
 
 namespace {
 
@@ -55,12 +50,12 @@ void ShowLevel(Game& game, const Level& target) {
 }  // namespace
 
 void UndoStep(Game& game) {
-  Level level = EditedLevel(game);
+  Level level = DesignersLevel(game);
   if (game.editor.history.Undo(level)) ShowLevel(game, level);
 }
 
 void RedoStep(Game& game) {
-  Level level = EditedLevel(game);
+  Level level = DesignersLevel(game);
   if (game.editor.history.Redo(level)) ShowLevel(game, level);
 }
 

@@ -8,12 +8,9 @@
 
 namespace morv {
 
-// The level as the editor shows it: with no start placed, ballStart is
-// (0, 0), as it is once the editor is left.
-Level EditedLevel(const Game& game);
-
 // The hooks for anything that changes the level in the editor: a change
-// made between BeginEditStep and EndEditStep is one step of the history.
+// made between BeginEditStep and EndEditStep is one step of the history
+// (the levels compared are the designer's, DesignersLevel).
 // The editor's loop opens one around every key; a caller that wants a longer
 // gesture to be one step (a mouse drag) opens its own around it, and closes
 // it before the World Builder is left.

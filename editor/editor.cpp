@@ -4,7 +4,7 @@
 #include "editor/area_tools.h"
 #include "editor/edit_history.h"
 #include "editor/editor_commands.h"
-#include "play/play_level.h"
+#include "play/replay_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
@@ -149,7 +149,8 @@ void TestLevel(Game& game) {
   // While the ball runs, the designer's level is the snapshot (a closed
   // window keeps that one, not the run's).
   editor.testRunning = true;
-  PlayLevel(game);
+  Replay replay;
+  PlayRecorded(game, replay);
   editor.testRunning = false;
   SnapshotLevel(game.level, game.snapshot, false);
   game.board.DrawBoard();

@@ -1,9 +1,11 @@
-// The cell rules a run shares with its controls: which cells the ball
-// takes, how a cell is vacated, and how the blocks on the falling-block
-// list drop one cell at a time.
+// The cell rules a run shares with its controls, for a run in the game:
+// which cells the ball takes, how a cell is vacated, and how the blocks on
+// the falling-block list drop one cell at a time. Each works on the game's
+// level and board through the rules of ball_rules.h, drawing as it goes.
 #pragma once
 
 #include "board/board.h"
+#include "play/ball_rules.h"
 #include "play/run.h"
 #include "state/game.h"
 
@@ -25,5 +27,25 @@ void VacateCell(Board& board, int x, int y);
 // into a free cell below it that the ball does not take, waits while the
 // ball takes it, or leaves the list when it has landed.
 void DropBlocks(Game& game, const Run& run);
+
+// A view that paints every change of a run on the board with its tile
+// painters (and the marker, and the status bar's counts when there is a
+// screen), keeping the level in step with the run.
+class BoardRunView : public RunView {
+ public:
+  BoardRunView(Board& board, Screen* screen) : board_(board), screen_(screen) {}
+  void CellChanged(const BallState& s, int x, int y) override;
+  void MarkerMoved(const BallState& s) override;
+  void CountsChanged(const BallState& s) override;
+
+ protected:
+  Board& board_;
+  Screen* screen_;
+};
+
+// The run's state of a game whose level, board and block clock hold it, and
+// back: for the controls and rules called one at a time.
+BallState StateOfGame(const Game& game, const Run& run);
+void StoreInGame(const BallState& s, Game& game);
 
 }  // namespace morv

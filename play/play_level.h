@@ -14,7 +14,8 @@ namespace morv {
 // Plays the level from its ball start and returns the completed time units
 // (0..32767) when the ball reached an exit, -1 for a death or Esc. Needs the
 // ball start set. Works on the live level and leaves it in its end state:
-// the caller keeps the snapshot and restores it.
-std::int16_t PlayLevel(Game& game);
+// the caller keeps the snapshot and restores it. timeUnits, when given,
+// receives the time units counted, also those of a failed run.
+std::int16_t PlayLevel(Game& game, std::int16_t* timeUnits = nullptr);
 
 }  // namespace morv

@@ -3,11 +3,17 @@
 // removing commands, the level info window, Esc.
 #pragma once
 
+#include "play/ball_rules.h"
 #include "play/run.h"
 #include "state/game.h"
 
 namespace morv {
 
+// One tick of a run in progress: the rules' own part, then the key read
+// from the keyboard turned into the player's action on the run.
+void PlayTick(Game& game, BallState& state, RunView& view);
+
+// The same on the game's level and board, for a tick called on its own.
 void PlayTick(Game& game, Run& run);
 
 }  // namespace morv

@@ -29,6 +29,7 @@ struct MarkerWalk {
   int goalX = 0;
   int goalY = 0;
   int ticks = 0;  // ticks since the last step
+  bool operator==(const MarkerWalk&) const = default;
 };
 
 struct Run {
@@ -38,6 +39,7 @@ struct Run {
   // ball took by rolling into its cell, acted on after the step.
   char pickedCommand = ' ';
   std::int16_t timeUnits = 0;
+  bool operator==(const Run&) const = default;
 };
 
 }  // namespace morv

@@ -88,16 +88,38 @@ void EnterName(Screen& s, HighScoreTable& table, int place, std::int32_t score) 
   OkButton(s, 320, 242, kRowCentred);
 }
 
+// Under a table that the score has no place in: "You scored N." with its
+// "Ok" right behind it, or only the "Ok" when there is no score above 0.
+void ScoreLine(Screen& s, std::int32_t score) {
+  if (score <= 0) return OkButton(s, 320, 242, kRowCentred);
+  std::string number = NumberText(score);
+  FontPrint(s, "You scored" + number + ".", 170, 245, kBlackOnGrey);
+  OkButton(s, 8 * static_cast<int>(number.size()) + 263, 242, kColumnLeft);
+}
+
 }  // namespace
+
+void ShowScores(Game& game, const std::string& fileName, std::uint32_t fingerprint, std::int32_t score) {
+  HighScoreTable table;
+  std::string bytes;
+  if (IsSafeFileName(fileName) &&
+      ReadFile(DataFilePath(game.dataDir, fileName, ".HS"), kMaxHighScoreFileSize, bytes) == ReadResult::kRead)
+    table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), fileName, fingerprint).table;
+  DrawTable(game.screen, table);
+  ScoreLine(game.screen, score);
+}
+
+std::int32_t RunScore(const Level& before, const Level& after, std::int16_t result) {
+  // The penalty: what the commands were worth before the run minus what
+  // they are worth now. A command still lying on the board costs nothing.
+  return result < 0 ? -1 : result * before.timeCost + CommandValue(before) - CommandValue(after);
+}
 
 void ScoreRun(Game& game, std::int16_t result) {
   Screen& s = game.screen;
-  // The penalty: what the commands were worth before the run minus what
-  // they are worth now. A command still lying on the board costs nothing.
-  std::int32_t valueAfter = CommandValue(game.level);
+  const Level after = game.level;
   SnapshotLevel(game.level, game.snapshot, false);
-  std::int32_t penalty = CommandValue(game.level) - valueAfter;
-  std::int32_t score = result < 0 ? -1 : result * game.level.timeCost + penalty;
+  std::int32_t score = RunScore(game.level, after, result);
 
   if (score > kMaxScore) {
     MessageWindow(s, "You scored" + NumberText(score) + " !");
@@ -138,15 +160,10 @@ void ScoreRun(Game& game, std::int16_t result) {
 
   int place = PlaceScore(table, score);
   DrawTable(s, table);
-  if (place > 0) {
+  if (place > 0)
     EnterName(s, table, place, score);
-  } else if (score > 0) {
-    std::string number = NumberText(score);
-    FontPrint(s, "You scored" + number + ".", 170, 245, kBlackOnGrey);
-    OkButton(s, 8 * static_cast<int>(number.size()) + 263, 242, kColumnLeft);
-  } else {
-    OkButton(s, 320, 242, kRowCentred);
-  }
+  else
+    ScoreLine(s, score);
 
   if (!kept) return;
   // Write-back: fresh keys every time, the whole file replaced at once. A

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/game.h"
 
@@ -18,5 +19,15 @@ namespace morv {
 // restored, the High Score file updated and the table window on the screen;
 // the caller redraws.
 void ScoreRun(Game& game, std::int16_t result);
+
+// The table of the level saved as fileName with this fingerprint, as it
+// stands in the data folder, shown as after a run whose score earns no
+// place: "You scored N." under it and "Ok". Asks nothing, writes nothing.
+void ShowScores(Game& game, const std::string& fileName, std::uint32_t fingerprint, std::int32_t score);
+
+// The score of a run as ScoreRun counts it, from the level before the run
+// and after it: the time units times timeCost plus what the commands used
+// up were worth; -1 for a failed run (result -1). Not held to kMaxScore.
+std::int32_t RunScore(const Level& before, const Level& after, std::int16_t result);
 
 }  // namespace morv

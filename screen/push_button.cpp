@@ -87,7 +87,7 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, int layou
 
     key = UpperKey(screen.PollKey());
     // A left click on a button is the focus put on it and Enter.
-    for (PointerEvent event; key.empty() && screen.platform.PollPointer(event);) {
+    for (PointerEvent event; key.empty() && screen.PollPointer(event);) {
       if (event.kind != PointerEvent::kPress || event.secondary) continue;
       for (int t = 1; t <= n; ++t) {
         const Button& b = buttons[t - 1];
@@ -119,8 +119,9 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, int layou
   const Button& b = buttons[focus - 1];
   DrawPanel(display, b.left, b.top, b.left + w, b.top + 16, kSunkenFrame);
   // A key that chose is shown pressed until it is let go; a click has no
-  // key to wait for.
-  while (!clicked && screen.platform.LastScanCode() < 128) screen.PollKey();
+  // key to wait for. Keys typed meanwhile are thrown away: they come from
+  // the platform, never from a key source, which sees only keys acted on.
+  while (!clicked && screen.LastScanCode() < 128) screen.platform.PollKey();
   DrawPanel(display, b.left, b.top, b.left + w, b.top + 16, kRaisedFrame);
   return focus;
 }

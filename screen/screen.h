@@ -15,6 +15,18 @@ namespace morv {
 
 inline constexpr int kGlyphCount = 95;  // codes 33..127
 
+// Keys from somewhere else than the keyboard, for a while: a replay feeding
+// the level info window's button, or the recorder watching it.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  virtual std::string PollKey() = 0;
+  // As Platform::LastScanCode: 128 and above once the key is released.
+  virtual int LastScanCode() = 0;
+  // As Platform::PollPointer; a source without a pointer has none.
+  virtual bool PollPointer(PointerEvent&) { return false; }
+};
+
 struct Screen {
   Screen(Display& d, Platform& p) : display(d), platform(p) {}
 
@@ -25,10 +37,19 @@ struct Screen {
   // When set, every FontPrint call appends "x<TAB>y<TAB>mode<TAB>text".
   std::ostream* textLog = nullptr;
 
-  std::string PollKey() { return platform.PollKey(); }
+  // When set, PollKey, LastScanCode and PollPointer read it instead of the
+  // platform.
+  KeySource* keys = nullptr;
+  // Every Delay is this many times shorter (a replay played faster).
+  int delayDivisor = 1;
 
-  // Blocks for the given time: seconds x 1,000,000 microseconds, rounded to
-  // a whole number and held to 32 bits, handed to the platform's Wait.
+  std::string PollKey() { return keys ? keys->PollKey() : platform.PollKey(); }
+  int LastScanCode() { return keys ? keys->LastScanCode() : platform.LastScanCode(); }
+  bool PollPointer(PointerEvent& event) { return keys ? keys->PollPointer(event) : platform.PollPointer(event); }
+
+  // Blocks for the given time: seconds x 1,000,000 microseconds over
+  // delayDivisor, rounded to a whole number and held to 32 bits, handed to
+  // the platform's Wait.
   void Delay(float seconds);
 };
 

@@ -7,7 +7,7 @@
 #include "base/version.h"
 #include "editor/edit_history.h"
 #include "editor/editor.h"
-#include "play/play_level.h"
+#include "play/replay_run.h"
 #include "play/score_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -167,7 +167,8 @@ void MainMenu(Game& game) {
         } else if (game.level.BallStartSet()) {
           SnapshotLevel(game.level, game.snapshot, true);
           game.runInProgress = true;
-          std::int16_t result = PlayLevel(game);
+          Replay replay;
+          std::int16_t result = PlayRecorded(game, replay);
           game.runInProgress = false;
           ScoreRun(game, result);
         }

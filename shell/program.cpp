@@ -10,6 +10,9 @@
 #include "base/files.h"
 #include "base/png_file.h"
 #include "platform/headless/headless_platform.h"
+#include "base/keys.h"
+#include "play/replay_run.h"
+#include "play/score_run.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
 #include "shell/start_level.h"
@@ -46,6 +49,11 @@ constexpr const char* kUsage =
     "                    black bars) or sharp (the largest 4:3 picture that fits,\n"
     "                    edges kept sharp); default: as the window was left, else\n"
     "                    integer\n"
+    "  --replay FILE     play the replay FILE, show the level's table and end\n"
+    "                    (Esc ends it early); with --script the script's keys\n"
+    "                    answer only what follows the run\n"
+    "  --replay-speed N  play the replay N times as fast, 1 to 16\n"
+    "  --record FILE     write the replay of every run to FILE as well\n"
     "  --help            print this help and end\n"
     "  --version         print the version and end\n"
     "\n"
@@ -70,10 +78,15 @@ struct Options {
   std::string shotPath;
   std::optional<int> scale;
   std::optional<bool> sharp;  // --scaling
+  std::string replayPath;
+  int replaySpeed = 1;
+  std::string recordPath;
   std::optional<std::string> level;      // --level
   std::optional<std::string> linkLevel;  // --link-level
   std::string linkName;
 };
+
+constexpr int kMaxReplaySpeed = 16;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& value) {
@@ -92,9 +105,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       (arg == "--help" ? options.help : options.version) = true;
       return true;
     }
-    static const char* const kValueOptions[] = {"--data-dir", "--seed",    "--script", "--text-log",
-                                                "--shot",     "--scale",   "--scaling", "--level",
-                                                "--link-level", "--link-name"};
+    static const char* const kValueOptions[] = {"--data-dir",  "--seed",   "--script",       "--text-log",
+                                                "--shot",      "--scale",  "--scaling",      "--level",
+                                                "--link-level", "--link-name", "--replay", "--replay-speed",
+                                                "--record"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -124,6 +138,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (arg == "--scaling") {
       if (value != "integer" && value != "sharp") return error = "--scaling needs integer or sharp", false;
       options.sharp = value == "sharp";
+    } else if (arg == "--replay") {
+      options.replayPath = value;
+    } else if (arg == "--replay-speed") {
+      if (!ParseNumber(value, options.replaySpeed) || options.replaySpeed < 1 || options.replaySpeed > kMaxReplaySpeed)
+        return error = "--replay-speed needs a whole number from 1 to " + std::to_string(kMaxReplaySpeed), false;
+    } else if (arg == "--record") {
+      options.recordPath = value;
     } else if (arg == "--level") {
       options.level = value;
     } else if (arg == "--link-level") {
@@ -136,6 +157,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   if (options.level && options.linkLevel) return error = "--level and --link-level cannot be used together", false;
   if (!options.linkName.empty() && !options.linkLevel) return error = "--link-name needs --link-level", false;
   return true;
+}
+
+// A replay shown: its run at the real pace (or replaySpeed times faster),
+// then the level's table as it stands and "Ok", which ends the program. watch
+// runs at every tick of the run.
+void WatchReplay(Game& game, const Replay& replay, int replaySpeed, const std::function<void()>& watch) {
+  game.screen.delayDivisor = replaySpeed;
+  const ReplayOutcome outcome = PlayReplay(game, replay, watch);
+  game.screen.delayDivisor = 1;
+  if (outcome.overran) {
+    game.screen.platform.ConsoleLine("morvantile: the replay does not play as recorded: " + outcome.problem);
+    throw ProgramExit{2};
+  }
+  if (!outcome.Matches(replay))
+    game.screen.platform.ConsoleLine("morvantile: the replay gives another result than it records" +
+                                     (outcome.problem.empty() ? "" : ": " + outcome.problem));
+  ShowScores(game, replay.fileName, replay.fingerprint, outcome.score);
 }
 
 }  // namespace
@@ -160,6 +198,12 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     return 0;
   }
 
+  Replay replay;
+  if (!options.replayPath.empty() && !ReadReplay(options.replayPath, replay, error)) {
+    std::cerr << "morvantile: replay " << ShownPath(options.replayPath) << ": " << error << "\n";
+    return 2;
+  }
+
   // Before any window opens: a data folder that cannot be used ends here.
   std::optional<std::string> preparedDir = PrepareDataDir(options.dataDir);
   if (!preparedDir) return 2;
@@ -169,6 +213,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   std::unique_ptr<std::ostream> textLog;
   Game* running = nullptr;  // the game, while it runs
   std::unique_ptr<Platform> platform;
+  HeadlessPlatform* headless = nullptr;
   if (!options.scriptPath.empty()) {
     std::string text;
     Script script;
@@ -181,7 +226,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       std::cerr << "morvantile: " << ShownPath(options.scriptPath) << ": " << error << "\n";
       return 2;
     }
-    platform = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
+    auto scripted = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
+    headless = scripted.get();
+    platform = std::move(scripted);
   } else {
     WindowOptions window;
     window.dataDir = dataDir;
@@ -226,6 +273,14 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   Game game(screen);
   game.dataDir = dataDir;
   running = &game;
+  game.recordPath = options.recordPath;
+  // A replay's run watches the viewer's keys: Esc ends the program, the
+  // others are thrown away. A script's keys are kept for after the run.
+  auto watch = [&] {
+    if (headless) return headless->PollWithoutScript();
+    for (std::string key = platform->PollKey(); !key.empty(); key = platform->PollKey())
+      if (IsKey(key, key::kEsc)) throw ProgramExit{0};
+  };
   int status = 0;
   try {
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);
@@ -235,7 +290,10 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     if (options.linkLevel && !LoadLinkedLevel(game, *options.linkLevel, options.linkName, message))
       std::cerr << "morvantile: the shared level: " << message << "\n";
     if (started) started(game);
-    MainMenu(game);
+    if (options.replayPath.empty())
+      MainMenu(game);
+    else
+      WatchReplay(game, replay, options.replaySpeed, watch);
   } catch (const ProgramExit& exit) {
     status = exit.status;
     if (exit.closed) {

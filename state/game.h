@@ -15,6 +15,8 @@
 
 namespace morv {
 
+class RunKeys;
+
 struct Game {
   explicit Game(Screen& s) : screen(s) {}
 
@@ -49,6 +51,10 @@ struct Game {
   std::string dataDir = ".";
   // The World Builder's state between and during its calls.
   EditorState editor;
+  // Where every run's replay is written as well (--record); "" for nowhere.
+  std::string recordPath;
+  // The keys of the run under way; null reads the keyboard (play/run_keys.h).
+  RunKeys* runKeys = nullptr;
 };
 
 }  // namespace morv

@@ -113,12 +113,17 @@ const std::vector<StepCase> kStepCases = {
     {"rectangle", {"TTT", "TTT", "TTT"}, "F7 Right Right Down Down Enter R 3", ""},
     {"one_flip", {"<M>", ".T1", "E 2"}, "F7 Right Right Down Down Enter Left Enter Enter D", ""},
     {"flood_fill", {"WWWWW", "W   W", "W WWW", "W W *"}, "Down Right F9 B", "Down Right"},
+    {"flood_fill_of_nearly_every_cell", {"W W", " T "}, "Down F9 3", "Down"},
     {"direction", {}, "F4 D H L", ""},
     {"gravity", {}, "F4 G Esc \"3\" Enter", ""},
     {"stock", {}, "F5 A Esc \"7\" Enter", ""},
     {"title", {}, "F6 Esc \"New name\" Enter", ""},
     {"penalty", {}, "F8 T Esc \"9\" Enter", ""},
     {"initial_square", {}, "F10 Right Right Down Enter Enter", "Right Right Down"},
+    // STICK on the metal already there changes nothing; the drag from (22, 15)
+    // to (25, 16) lays metal on every cell it crosses, as one step.
+    {"mouse_drag", {"M"}, "K M press 328 248 move 360 248 move 376 264 release 376 264 Esc",
+     "Right Right Right Right Down"},
 };
 
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
@@ -157,16 +162,35 @@ std::string Row15(const std::string& decoded) {
 }
 
 // The metal cells from (21, 15) to the right.
-int MetalRun(const std::string& decoded) { return static_cast<int>(Row15(decoded).find_first_not_of('M')); }
+int MetalRun(const std::string& decoded) {
+  const std::string row = Row15(decoded);
+  return static_cast<int>(std::min(row.find_first_not_of('M'), row.size()));
+}
 
 TEST(EditHistory, AStickRunIsOneStepPerCell) {
-  // STICK lays metal on five cells; each undo takes one back, the last cell
-  // first, and a sixth finds nothing to undo.
-  std::string keys = "C K M Right Right Right Right Esc";
-  for (int i = 1; i <= 6; ++i) keys += " Ctrl+Z Esc" + SaveAs("U" + std::to_string(i)) + "C";
+  // STICK lays metal on all 21 cells to the right edge; each undo takes one
+  // back, the last cell first, and one more finds nothing to undo.
+  const int cells = 21;
+  std::string keys = "C K M " + Repeat("Right", cells - 1) + "Esc";
+  for (int i = 1; i <= cells + 1; ++i) keys += " Ctrl+Z Esc" + SaveAs("U" + std::to_string(i)) + "C";
   Session s = Drive("stick_run", TextLevel({}), keys + " Esc");
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(MetalRun(s.Decoded("U" + std::to_string(i))), std::max(5 - i, 0)) << i;
-  EXPECT_EQ(s.Decoded("U6"), s.Decoded("START"));
+  for (int i = 1; i <= cells + 1; ++i)
+    EXPECT_EQ(MetalRun(s.Decoded("U" + std::to_string(i))), std::max(cells - i, 0)) << i;
+  EXPECT_EQ(s.Decoded("U" + std::to_string(cells + 1)), s.Decoded("START"));
+}
+
+TEST(EditHistory, NewLevelIsUndoneAndRedone) {
+  // New Level takes the start away, so the level it made cannot be saved:
+  // the redone picture is compared with a fresh editor on the start-up level.
+  Session s = Drive("new_level", TextLevel({"MB1"}, "title: Old\n"),
+                    "C Right F3 Y Ctrl+Z shot DIR/undone.png Ctrl+Y shot DIR/redone.png Ctrl+Z Esc" + SaveAs("BACK"));
+  EXPECT_EQ(s.Decoded("BACK"), s.Decoded("START"));
+  Session plain = Drive("new_level_plain", TextLevel({"MB1"}, "title: Old\n"),
+                        "C Right shot DIR/before.png");
+  EXPECT_TRUE(test::PngMatchesPicture(s.Path("undone.png"), plain.Path("before.png")));
+  test::WriteText(plain.Path("fresh.keys"), "C Right shot " + plain.Path("fresh.png"));
+  test::RunGame("/EDITOR --script " + plain.Path("fresh.keys") + " --data-dir " + plain.dir);
+  EXPECT_TRUE(test::PngMatchesPicture(s.Path("redone.png"), plain.Path("fresh.png")));
 }
 
 TEST(EditHistory, UndoKeepsTheCursorAndStick) {

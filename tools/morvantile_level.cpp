@@ -6,10 +6,12 @@
 //   morvantile-level decode IN.MVT
 //   morvantile-level render IN.MVT|IN.txt OUT.png [--seed N]
 //   morvantile-level scores NAME.MVT
+//   morvantile-level replay FILE
 //   morvantile-level link IN.MVT [--base URL]
 //
 // Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
-// command line.
+// command line, 3 solve or check found no solution, or a replay gives another
+// result than it records.
 #include <charconv>
 #include <cstdint>
 #include <iomanip>
@@ -24,9 +26,12 @@
 #include "base/version.h"
 #include "board/render.h"
 #include "play/high_scores.h"
+#include "play/replay_run.h"
+#include "shell/startup.h"
 #include "world/level.h"
 #include "world/text_level.h"
 #include "world/world_file.h"
+#include "tools/solve_commands.h"
 
 namespace {
 
@@ -164,6 +169,50 @@ int Scores(const Arguments& args) {
   return 0;
 }
 
+// A platform with nobody in front of it: time does not pass, and every
+// question is answered with Enter at once.
+class NobodyPlatform : public Platform {
+ public:
+  std::string PollKey() override { return "\r"; }
+  Modifiers GetModifiers() override { return {}; }
+  int LastScanCode() override { return 28 + 128; }  // Enter, released
+  void Wait(std::uint32_t) override {}
+  double TimeOfDay() override { return 0; }
+  void ConsoleLine(const std::string& line) override { std::cerr << line << "\n"; }
+};
+
+std::string ScoreText(std::int32_t score) { return score < 0 ? "none" : std::to_string(score); }
+
+// Plays a replay at full speed without a window and says whether it gives
+// the result it records.
+int CheckReplay(const Arguments& args) {
+  const std::string& path = args.files[0];
+  Replay replay;
+  std::string error;
+  if (!ReadReplay(path, replay, error)) {
+    std::cerr << kProgram << ": " << path << ": " << error << "\n";
+    return 1;
+  }
+  Display display;
+  NobodyPlatform platform;
+  Screen screen(display, platform);
+  Game game(screen);
+  SetUpProgram(game, false, 1);
+  const ReplayOutcome outcome = PlayReplay(game, replay, nullptr);
+  std::cout << "title: " << replay.level.title << "\n"
+            << "message: " << outcome.message << "\n"
+            << "time-units: " << outcome.timeUnits << "\n"
+            << "score: " << ScoreText(outcome.score) << "\n";
+  if (outcome.Matches(replay)) {
+    std::cout << "The replay gives the result it records.\n";
+    return 0;
+  }
+  std::cout << "The replay gives another result: it records \"" << replay.message << "\", " << replay.timeUnits
+            << " time units, score " << ScoreText(replay.score) << ".\n";
+  if (!outcome.problem.empty()) std::cout << "Its keys do not fit the run: " << outcome.problem << ".\n";
+  return 3;
+}
+
 // Base64url (the URL-safe alphabet of RFC 4648, without padding), as the
 // browser page reads it.
 std::string Base64Url(const std::string& bytes) {
@@ -221,14 +270,19 @@ const Command kCommands[] = {
     {"decode", 1, "decode IN.MVT                         world file -> text level on stdout", Decode},
     {"render", 2, "render IN.MVT|IN.txt OUT.png [--seed N]  the board as a picture", Render},
     {"scores", 1, "scores NAME.MVT                       the level's table of best scores", Scores},
+    {"replay", 1, "replay FILE                           play a replay, check its result", CheckReplay},
     {"link", 1, "link IN.MVT [--base URL]              the level as a link to the browser page", Link},
 };
 
 void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) out << "  " << kProgram << " " << command.usage << "\n";
-  out << "  " << kProgram << " --help | --version\n"
-      << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line.\n";
+  out << "  " << kProgram << " solve LEVEL [--key-gap MS] [--seconds S] [--memory MB] [--threads N]\n"
+      << "        [--without antigravity|barricade|bridge] [--replay OUT]   the best score, proven\n"
+      << "  " << kProgram << " check LEVEL [--key-gap MS] [--seconds S]   a designer's report\n"
+      << "  " << kProgram << " --help | --version\n"
+      << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line,\n"
+      << "3 solve or check found no solution, or a replay gives another result than it records.\n";
 }
 
 int Usage() {
@@ -251,6 +305,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage();
   const std::string name = argv[1];
+  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel);
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];

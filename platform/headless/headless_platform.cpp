@@ -36,6 +36,12 @@ void HeadlessPlatform::Wait(std::uint32_t microseconds) {
   }
 }
 
+void HeadlessPlatform::PollWithoutScript() {
+  now_ += kPollMicros;
+  lastPoll_ = now_;
+  ReleaseIfDue();
+}
+
 std::string HeadlessPlatform::PollKey() {
   pointer_.KeyPollStarts();
   std::string key = NextKey();

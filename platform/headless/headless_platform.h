@@ -49,6 +49,11 @@ class HeadlessPlatform : public Platform {
 
   std::int64_t NowMicros() const { return now_; }
 
+  // A poll that takes no key from the script: a replay watches the keyboard
+  // for the viewer's Esc at every tick, and the script's keys are kept for
+  // what follows the run.
+  void PollWithoutScript();
+
  private:
   // Releases the held key once its time is up; true when it did so now.
   bool ReleaseIfDue();

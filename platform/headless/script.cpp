@@ -2,47 +2,15 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <map>
 
 #include "base/ascii_case.h"
 #include "platform/scan_codes.h"
 #include "base/display.h"
+#include "base/key_names.h"
 
 namespace morv {
 
 namespace {
-
-const std::map<std::string, std::string>& KeyNames() {
-  static const std::map<std::string, std::string> names = [] {
-    std::map<std::string, std::string> m = {
-        {"Enter", "\r"},
-        {"Esc", "\x1b"},
-        {"Tab", "\t"},
-        {"Backspace", "\b"},
-        {"Space", " "},
-        {"ShiftTab", key::Extended(key::kShiftTab)},
-        {"Up", key::Extended(key::kUp)},
-        {"Down", key::Extended(key::kDown)},
-        {"Left", key::Extended(key::kLeft)},
-        {"Right", key::Extended(key::kRight)},
-        {"Home", key::Extended(key::kHome)},
-        {"End", key::Extended(key::kEnd)},
-        {"PgUp", key::Extended(key::kPgUp)},
-        {"PgDn", key::Extended(key::kPgDn)},
-        {"Del", key::Extended(key::kDelete)},
-    };
-    for (int i = 1; i <= 10; ++i) {
-      std::string name = "F";
-      name += std::to_string(i);
-      m[name] = key::Extended(key::kF1 + i - 1);
-    }
-    // Ctrl with a letter types the letter's control code, as on a PC.
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-      m[std::string("Ctrl+") + letter] = std::string(1, static_cast<char>(letter - 'A' + 1));
-    return m;
-  }();
-  return names;
-}
 
 ScriptStep KeyStep(const std::string& key) { return {ScriptStep::kKey, key, 0, ""}; }
 
@@ -152,10 +120,8 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
       script.steps.push_back({ScriptStep::kScreenshot, "", 0, ""});
     } else if (t.text == "close") {
       script.steps.push_back({ScriptStep::kClose, "", 0, ""});
-    } else if (auto k = KeyNames().find(t.text); k != KeyNames().end()) {
-      script.steps.push_back(KeyStep(k->second));
-    } else if (t.text.size() == 1) {
-      script.steps.push_back(KeyStep(t.text));
+    } else if (std::string key = KeyOfName(t.text); !key.empty()) {
+      script.steps.push_back(KeyStep(key));
     } else {
       return fail("unknown key '" + Printable(t.text) + "'");
     }

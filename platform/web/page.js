@@ -1,4 +1,5 @@
-// The page around the game's canvas: the page address as the command line
+// The page around the game's canvas (linked into morvantile.js before the
+// game's own code, so that it sets up Module): the page address as the command line
 // (level links, #load=NAME), what the game says on its console, the level
 // in memory with a link to it and its download, the level list (bundled
 // levels with their pars, the player's own levels, the best score of each),
@@ -302,11 +303,14 @@
     event.morvPad = true;
     dispatchEvent(event);
   }
-  for (const [text, key, code, shift, label, className] of padKeys) {
+  // (No destructuring in this loop: the minifier of this emscripten
+  // mangles it.)
+  for (const padKey of padKeys) {
+    const text = padKey[0], key = padKey[1], code = padKey[2], shift = padKey[3], label = padKey[4];
     const b = document.createElement("button");
     b.textContent = text;
     b.setAttribute("aria-label", label || text);
-    if (className) b.className = className;
+    if (padKey[5]) b.className = padKey[5];
     let down = false;
     const release = () => {
       if (!down) return;
@@ -337,14 +341,16 @@
   }
   fit();
 
-  window.Module = {
+  Object.assign(Module, {
     canvas,
     arguments: args,
-    preRun: [() => { if (linked) FS.writeFile("/link.MVT", linked); }],
+    preRun: [...(Module.preRun || []), () => { if (linked) FS.writeFile("/link.MVT", linked); }],
     print: (text) => console_(text, false),
     printErr: (text) => console_(text, true),
     onProgramEnd: () => ended(),
     onLevelChanged: levelChanged,
     onFilesChanged: filesChanged,
-  };
+    // storage.js: the saved files could not be read, so nothing is stored.
+    onStorageUnavailable: () => { $("storage-note").hidden = false; },
+  });
 })();

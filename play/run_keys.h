@@ -1,0 +1,33 @@
+// Where a run's keys come from. PlayTick asks once per tick for the key it
+// acts on, and the level info window it opens reads its button's keys from
+// the same place: the keyboard, watched by the recorder, or a replay.
+// Recording and playing back at this level keeps both away from the rules
+// of the ball.
+#pragma once
+
+#include <string>
+
+#include "play/run.h"
+#include "screen/screen.h"
+#include "state/game.h"
+
+namespace morv {
+
+class RunKeys {
+ public:
+  virtual ~RunKeys() = default;
+
+  // Called at every tick, exactly once: the key the tick acts on, "" for
+  // none.
+  virtual std::string TickKey(Game& game, MarkerWalk& walk) = 0;
+
+  // The keys of the level info window that the current tick opens.
+  virtual KeySource& WindowKeys() = 0;
+};
+
+// The player's key for a tick: the first key waiting, the ones typed faster
+// than the ticks thrown away, not queued; or, when none came, the next step
+// of the marker's walk to a clicked cell, as an arrow key.
+std::string LiveTickKey(Game& game, MarkerWalk& walk);
+
+}  // namespace morv

@@ -1,0 +1,68 @@
+// The solver's independent check: breadth first over every distinct full
+// state of a run, tick by tick, with every key (or none) at every tick that
+// the key gap allows. Only for small levels: it knows nothing of which keys
+// can matter.
+#include <unordered_set>
+#include <vector>
+
+#include "play/high_scores.h"
+#include "solver/solver.h"
+
+namespace morv {
+
+namespace {
+
+struct Node {
+  BallState s;
+  int sinceKeyMs;  // play time since the last key, up to the key gap
+  bool operator==(const Node&) const = default;
+};
+
+struct NodeHash {
+  std::size_t operator()(const Node& n) const { return HashState(n.s) * 31 + static_cast<std::size_t>(n.sinceKeyMs); }
+};
+
+}  // namespace
+
+BruteResult BruteForce(const Level& level, int phase, int keyGapMs, int maxTimeUnits, std::int64_t maxStates) {
+  BruteResult result;
+  std::vector<Node> frontier{{StartState(level, static_cast<std::int16_t>(phase)), keyGapMs}};
+  const std::int32_t startValue = CommandValue(level);
+  while (!frontier.empty()) {
+    std::unordered_set<Node, NodeHash> next;
+    for (Node& node : frontier) {
+      TickPoint point;
+      if (!AdvanceToTick(node.s, nullptr, point)) {
+        const std::int32_t score = RunScore(level, node.s);
+        if (score >= 0 && (result.score < 0 || score < result.score)) result.score = score;
+        continue;
+      }
+      if (node.s.run.timeUnits > maxTimeUnits) continue;
+      Level now = level;
+      StoreInLevel(node.s, now);
+      if (result.score >= 0 && node.s.run.timeUnits * level.timeCost + startValue - CommandValue(now) >= result.score)
+        continue;
+      TickControls(node.s, nullptr);
+      node.sinceKeyMs = std::min(keyGapMs, node.sinceKeyMs + (point.frame ? 11 : 0));
+      next.insert(node);
+      if (node.sinceKeyMs < keyGapMs) continue;
+      for (int a = 1; a < kActionCount; ++a) {
+        if (static_cast<Action>(a) == Action::kEsc) continue;
+        Node keyed{node.s, 0};
+        ApplyAction(keyed.s, nullptr, static_cast<Action>(a));
+        // A key that changed nothing leaves a state the keyless one beats.
+        if (keyed.s == node.s) continue;
+        next.insert(keyed);
+      }
+      result.states = result.states + 1;
+      if (result.states > maxStates) {
+        result.complete = false;
+        return result;
+      }
+    }
+    frontier.assign(next.begin(), next.end());
+  }
+  return result;
+}
+
+}  // namespace morv

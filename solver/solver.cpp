@@ -1,0 +1,548 @@
+#include "solver/solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <pthread.h>
+#include <thread>
+#include <unordered_set>
+
+#include "base/keys.h"
+#include "play/high_scores.h"
+
+namespace morv {
+
+namespace {
+
+constexpr int kCells = kGridWidth * kGridHeight;
+constexpr int kFrameMs = 11;  // the pause after every animation frame
+
+int CellIndex(int x, int y) { return (y - 1) * kGridWidth + (x - 1); }
+
+// A tick as the player's key finds it: where the ball is and how far play
+// time has gone. Enough to tell whether the controls take a key at a cell.
+struct TickInfo {
+  std::int16_t x, y, h, g, runState;
+  // During a bounce: the cell behind the ball refuses commands when the
+  // cell behind that is free.
+  bool behindRefused;
+  std::int32_t timeMs;
+};
+
+TickInfo InfoOf(const BallState& s, std::int32_t timeMs) {
+  const bool bouncing = s.run.runState & kBouncing;
+  return {s.x, s.y, s.h, s.g, s.run.runState, bouncing && s.CellIsFree(s.x - 2 * s.h, s.y), timeMs};
+}
+
+bool Taken(const TickInfo& t, int x, int y) {
+  if (y == t.y && (x == t.x || x == t.x + t.h)) return true;
+  return (t.runState & kVerticalPhase) && t.g == -1 && y == t.y - 1;
+}
+
+// One key that the plan needs: at cell (x, y), after tick lo - 1 and no
+// later than tick hi, putting `put` there (a command code, or ' ' to take
+// one back) over `held`.
+struct Job {
+  std::int16_t x, y;
+  char put, held;
+  std::int32_t lo, hi;
+};
+
+bool Accepts(const TickInfo& t, const Job& j) {
+  if (Taken(t, j.x, j.y)) return false;
+  // Taking back has no bounce rule; placing has.
+  return j.put == ' ' || !(t.behindRefused && j.y == t.y && j.x == t.x - t.h);
+}
+
+// The marker's walk: the fewest keys from one cell to another, one move per
+// key, diagonals included; never onto metal from outside it.
+class MarkerMap {
+ public:
+  explicit MarkerMap(const Level& level) : level_(level) {}
+
+  const std::array<std::int16_t, kCells>& From(int x, int y) {
+    const int from = CellIndex(x, y);
+    auto it = std::find_if(cache_.begin(), cache_.end(), [from](const auto& e) { return e.first == from; });
+    if (it != cache_.end()) return it->second;
+    cache_.emplace_back(from, std::array<std::int16_t, kCells>{});
+    auto& dist = cache_.back().second;
+    dist.fill(-1);
+    std::vector<int> queue{from};
+    dist[from] = 0;
+    for (size_t q = 0; q < queue.size(); ++q) {
+      const int cx = queue[q] % kGridWidth + 1, cy = queue[q] / kGridWidth + 1;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = cx + dx, ny = cy + dy;
+          if ((!dx && !dy) || nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom)
+            continue;
+          if (level_.At(nx, ny) == tile::kMetal && level_.At(cx, cy) != tile::kMetal) continue;
+          if (dist[CellIndex(nx, ny)] >= 0) continue;
+          dist[CellIndex(nx, ny)] = static_cast<std::int16_t>(dist[queue[q]] + 1);
+          queue.push_back(CellIndex(nx, ny));
+        }
+    }
+    return dist;
+  }
+
+  // The moves of a shortest walk.
+  std::vector<Action> Walk(int fx, int fy, int tx, int ty) {
+    std::vector<Action> moves;
+    while (fx != tx || fy != ty) {
+      // Step to a neighbour from which the target is one key nearer.
+      const int here = From(fx, fy)[CellIndex(tx, ty)];
+      bool stepped = false;
+      for (int d = 0; d < 8 && !stepped; ++d) {
+        const DirectionKey& k = kDirectionKeys[d];
+        const int nx = fx + k.dx, ny = fy + k.dy;
+        if (nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom) continue;
+        if (level_.At(nx, ny) == tile::kMetal && level_.At(fx, fy) != tile::kMetal) continue;
+        if (From(nx, ny)[CellIndex(tx, ty)] == here - 1) {
+          moves.push_back(static_cast<Action>(static_cast<int>(Action::kHome) + d));
+          fx = nx;
+          fy = ny;
+          stepped = true;
+        }
+      }
+      if (!stepped) return {};
+    }
+    return moves;
+  }
+
+ private:
+  const Level& level_;
+  std::deque<std::pair<int, std::array<std::int16_t, kCells>>> cache_;  // stable references
+};
+
+Action PutAction(char put) {
+  switch (put) {
+    case tile::kAntigravity: return Action::kAntigravity;
+    case tile::kBarricade: return Action::kBarricade;
+    case tile::kBridgeCommand: return Action::kBridge;
+    default: return Action::kRemove;
+  }
+}
+
+// Records what one call of the rules touched and which command reads it met.
+class Recorder : public RunView {
+ public:
+  void CellChanged(const BallState& s, int x, int y) override {
+    changes.push_back({CellIndex(x, y), s.At(x, y)});
+  }
+  void CommandRead(const BallState&, int x, int y) override {
+    reads.push_back(CellIndex(x, y));
+    changesBeforeRead.push_back(changes.size());
+  }
+  void Clear() {
+    changes.clear();
+    reads.clear();
+    changesBeforeRead.clear();
+  }
+  // True when the cell was changed or read in this call before read n.
+  bool TouchedBefore(size_t n, int cell) const {
+    for (size_t r = 0; r < n; ++r)
+      if (reads[r] == cell) return true;
+    for (size_t c = 0; c < changesBeforeRead[n]; ++c)
+      if (changes[c].first == cell) return true;
+    return false;
+  }
+  std::vector<std::pair<int, char>> changes;
+  std::vector<int> reads;
+  std::vector<size_t> changesBeforeRead;
+};
+
+class Search {
+ public:
+  Search(const Level& level, int phase, const SolveOptions& options, double seconds)
+      : level_(level), options_(options), marker_(level), phase_(phase) {
+    deadline_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    startValue_ = CommandValue(level);
+    for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+      for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+        if (level.At(x, y) == tile::kExitTop || level.At(x, y) == tile::kExitBottom) exitColumns_.push_back(x);
+    memoryLimit_ = options.memoryMb * 1024 * 1024;
+  }
+
+  Solution Run() {
+    const auto started = std::chrono::steady_clock::now();
+    Solution result;
+    result.phase = phase_;
+    // Deepening on the score: every node whose lower bound is within the
+    // bound is explored; a solution tightens the bound at once.
+    std::int64_t bound = 1;
+    for (;;) {
+      bound_ = best_ >= 0 ? best_ - 1 : bound;
+      exceeded_ = INT64_MAX;
+      Node root;
+      root.s = StartState(level_, static_cast<std::int16_t>(phase_));
+      root.touched.fill(0);
+      ticks_.clear();
+      Explore(root, 0);
+      if (aborted_) break;
+      if (best_ >= 0) {
+        result.proven = true;
+        break;
+      }
+      if (exceeded_ == INT64_MAX) {  // nothing was cut: no run reaches an exit
+        result.proven = true;
+        break;
+      }
+      bound = std::max<std::int64_t>(exceeded_, bound + bound / 4 + 1);
+    }
+    result.found = best_ >= 0;
+    if (result.found) {
+      result.score = best_;
+      result.timeUnits = bestUnits_;
+      BuildKeys(result);
+    }
+    result.states = states_;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+  }
+
+ private:
+  struct Node {
+    BallState s;
+    std::array<std::int32_t, kCells> touched;  // the first tick whose key comes after the cell's last change or read
+    std::vector<Job> jobs;
+    std::int64_t penalty = 0;  // what the commands used up so far were worth
+  };
+
+  std::int64_t LowerBound(const BallState& s) const {
+    int steps = exitColumns_.empty() ? 0 : 1 << 20;
+    for (int ex : exitColumns_) steps = std::min(steps, std::abs(s.x - ex));
+    return (static_cast<std::int64_t>(s.run.timeUnits) + steps) * level_.timeCost;
+  }
+
+  std::int32_t CommandValueOf(const BallState& s) const {
+    std::int32_t value = 0;
+    for (int k = 1; k <= 3; ++k) value += s.stock[k] * level_.commandCost[k];
+    for (int y = kInteriorTop; y <= kGridHeight; ++y)
+      for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+        if (const char c = s.At(x, y); IsCommand(c)) value += level_.commandCost[c + 1];
+    return value;
+  }
+
+  bool OutOfBudget() {
+    if ((++checks_ & 1023) == 0) {
+      if (std::chrono::steady_clock::now() > deadline_) aborted_ = true;
+      const std::int64_t used = static_cast<std::int64_t>(ticks_.capacity() * sizeof(TickInfo)) +
+                                depth_ * static_cast<std::int64_t>(sizeof(Node) + 4096);
+      if (used > memoryLimit_) aborted_ = true;
+    }
+    return aborted_;
+  }
+
+  // The tick of the key that comes n keys after a key at tick `after`
+  // (after < 0: no key yet), under the key gap; -1 past the known ticks.
+  std::int32_t KeysLater(std::int32_t after, int n) const {
+    std::int32_t t = after;
+    for (int i = 0; i < n; ++i) {
+      if (t < 0) {
+        t = 0;
+        continue;
+      }
+      const std::int32_t want = ticks_[t].timeMs + options_.keyGapMs;
+      auto it = std::lower_bound(ticks_.begin() + t + 1, ticks_.end(), want,
+                                 [](const TickInfo& info, std::int32_t ms) { return info.timeMs < ms; });
+      if (it == ticks_.end()) return -1;
+      t = static_cast<std::int32_t>(it - ticks_.begin());
+    }
+    return t;
+  }
+
+  // Whether the jobs can all be done: an order in which the marker walks to
+  // each cell and presses its key within the job's window at a tick that
+  // takes it, under the key gap and the stock. For a fixed order the
+  // earliest tick for each key is best, so the search is over orders.
+  bool Schedule(const std::vector<Job>& jobs, std::vector<std::int32_t>* at = nullptr) {
+    const int n = static_cast<int>(jobs.size());
+    if (n == 0) return true;
+    if (n > 20) return false;
+    std::vector<std::int32_t> when(n, -1);
+    std::vector<int> order;
+    std::unordered_set<std::uint64_t> seen;  // (done set, last job, tick) tried and failed
+    std::function<bool(std::uint32_t, int, std::int32_t, std::array<int, 4>)> place =
+        [&](std::uint32_t done, int last, std::int32_t lastTick, std::array<int, 4> stock) -> bool {
+      if (done == (1u << n) - 1) return true;
+      const std::uint64_t key = (static_cast<std::uint64_t>(done) << 32) ^ (static_cast<std::uint64_t>(last + 1) << 26) ^
+                                static_cast<std::uint32_t>(lastTick + 1);
+      if (!seen.insert(key).second) return false;
+      const int fx = last < 0 ? level_.initialSquare.x : jobs[last].x;
+      const int fy = last < 0 ? level_.initialSquare.y : jobs[last].y;
+      const auto& dist = marker_.From(fx, fy);
+      // A job whose window closes before the marker could even press a key
+      // dooms this branch.
+      const std::int32_t nextKey = KeysLater(lastTick, 1);
+      for (int j = 0; j < n; ++j)
+        if (!(done >> j & 1) && (nextKey < 0 || jobs[j].hi < nextKey)) return false;
+      for (int j = 0; j < n; ++j) {
+        if (done >> j & 1) continue;
+        const Job& job = jobs[j];
+        const int d = dist[CellIndex(job.x, job.y)];
+        if (d < 0) continue;
+        std::int32_t t = KeysLater(lastTick, d + 1);
+        if (t < 0) continue;
+        t = std::max(t, job.lo);
+        while (t <= job.hi && !Accepts(ticks_[t], job)) ++t;
+        if (t > job.hi) continue;
+        std::array<int, 4> left = stock;
+        if (IsCommand(job.put)) {
+          if (left[job.put + 1] <= 0) continue;
+          --left[job.put + 1];
+        }
+        if (IsCommand(job.held)) ++left[job.held + 1];
+        when[j] = t;
+        if (place(done | 1u << j, j, t, left)) return true;
+      }
+      return false;
+    };
+    std::array<int, 4> stock{0, level_.commandStock[1], level_.commandStock[2], level_.commandStock[3]};
+    const bool ok = place(0, -1, -1, stock);
+    if (ok && at) *at = when;
+    return ok;
+  }
+
+  // The choices at a command read: what the cell may hold then.
+  std::vector<char> Choices(char held) const {
+    std::vector<char> choices{held};
+    if (IsCommand(held) && options_.without[held + 1]) return choices;  // a board command that must stay
+    for (char c : {tile::kEmpty, tile::kAntigravity, tile::kBarricade, tile::kBridgeCommand}) {
+      if (c == held) continue;
+      if (IsCommand(c) && options_.without[c + 1]) continue;
+      if (c == tile::kEmpty && !IsCommand(held)) continue;
+      choices.push_back(c);
+    }
+    return choices;
+  }
+
+  // A command placed for a read may need one that stands on the board
+  // unread to be taken back first, for the stock.
+  void ExploreTakingBack(const Node& node, char kind, std::int32_t tick, int decided) {
+    for (int cell = 0; cell < kCells && !aborted_; ++cell) {
+      if (node.s.grid[cell] != kind) continue;
+      const int cx = cell % kGridWidth + 1, cy = cell / kGridWidth + 1;
+      if (cx == node.jobs.back().x && cy == node.jobs.back().y) continue;
+      auto owned = std::make_unique<Node>(node);
+      Node& child = *owned;
+      child.jobs.push_back({static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), tile::kEmpty, kind,
+                            node.touched[cell], tick - 1});
+      if (!Schedule(child.jobs)) continue;
+      child.s.Set(cx, cy, tile::kEmpty);
+      ++child.s.stock[kind + 1];
+      Explore(child, decided);
+    }
+  }
+
+  void Explore(Node& node, int decided) {
+    const size_t ticksAtEntry = ticks_.size();
+    ++depth_;
+    Recorder recorder;
+    auto before = std::make_unique<BallState>();
+    for (;;) {
+      if (OutOfBudget()) break;
+      if (const std::int64_t lb = LowerBound(node.s) + node.penalty; lb > bound_) {
+        exceeded_ = std::min(exceeded_, lb);
+        break;
+      }
+      // On the heap: a search goes one call deep for every command read.
+      *before = node.s;
+      recorder.Clear();
+      TickPoint point;
+      const bool more = AdvanceToTick(node.s, &recorder, point);
+      const std::int32_t tick = static_cast<std::int32_t>(ticks_.size());
+      if (static_cast<int>(recorder.reads.size()) > decided) {
+        // Branch on what the read cell holds; the earlier reads of this call
+        // are decided already.
+        const int cell = recorder.reads[decided];
+        const int cx = cell % kGridWidth + 1, cy = cell / kGridWidth + 1;
+        const char held = before->At(cx, cy);
+        // A cell this call has changed or read already can hold nothing else.
+        const std::vector<char> choices =
+            recorder.TouchedBefore(decided, cell) ? std::vector<char>{held} : Choices(held);
+        for (char put : choices) {
+          auto owned = std::make_unique<Node>(Node{*before, node.touched, node.jobs, node.penalty});
+          Node& child = *owned;
+          if (put != held) {
+            child.jobs.push_back({static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), put, held,
+                                  node.touched[cell], tick - 1});
+            if (IsCommand(held)) ++child.s.stock[held + 1];
+            child.s.Set(cx, cy, put);
+            if (IsCommand(put)) --child.s.stock[put + 1];
+            if (!Schedule(child.jobs)) {
+              if (IsCommand(put)) ExploreTakingBack(child, put, tick, decided + 1);
+              if (aborted_) break;
+              continue;
+            }
+          }
+          Explore(child, decided + 1);
+          if (aborted_) break;
+        }
+        break;
+      }
+      decided = 0;
+      // A cell changed and put back as it was (a command the ball stands in,
+      // given back and placed again) has not been touched.
+      for (const auto& [cell, c] : recorder.changes)
+        if (node.s.grid[cell] != before->grid[cell] || !(IsCommand(c) || c == tile::kEmpty)) node.touched[cell] = tick;
+      for (int cell : recorder.reads) node.touched[cell] = tick;
+      if (!recorder.changes.empty()) node.penalty = startValue_ - CommandValueOf(node.s);
+      if (!more) {
+        Finish(node);
+        break;
+      }
+      const std::int32_t timeMs = (tick ? ticks_.back().timeMs : 0) + (point.frame ? kFrameMs : 0);
+      recorder.Clear();
+      TickControls(node.s, &recorder);
+      // Blocks moved by this tick's step come before its key.
+      for (const auto& change : recorder.changes) node.touched[change.first] = tick;
+      if (!recorder.changes.empty()) node.penalty = startValue_ - CommandValueOf(node.s);
+      ticks_.push_back(InfoOf(node.s, timeMs));
+      ++states_;
+    }
+    ticks_.resize(ticksAtEntry);
+    --depth_;
+  }
+
+  void Finish(const Node& node) {
+    if (node.s.run.runState & kRunOver) return;
+    BallState end = node.s;
+    const std::int32_t score = RunScore(level_, end);
+    if (score < 0 || (best_ >= 0 && score >= best_)) return;
+    best_ = score;
+    bestUnits_ = node.s.run.timeUnits;
+    bestJobs_ = node.jobs;
+    bestTicks_ = ticks_;
+    bound_ = best_ - 1;
+  }
+
+  // The keys of the best plan: the marker's walks and the command keys at
+  // the ticks the schedule gives them.
+  void BuildKeys(Solution& result) {
+    ticks_ = bestTicks_;
+    std::vector<std::int32_t> at;
+    if (!Schedule(bestJobs_, &at)) return;
+    std::vector<int> order(bestJobs_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return at[a] < at[b]; });
+    int mx = level_.initialSquare.x, my = level_.initialSquare.y;
+    std::int32_t last = -1;
+    for (int j : order) {
+      const Job& job = bestJobs_[j];
+      for (Action move : marker_.Walk(mx, my, job.x, job.y)) {
+        last = KeysLater(last, 1);
+        result.keys.push_back({last, move});
+      }
+      mx = job.x;
+      my = job.y;
+      last = at[j];
+      result.keys.push_back({last, PutAction(job.put)});
+      result.slack.push_back(job.hi - at[j]);
+    }
+  }
+
+  const Level& level_;
+  SolveOptions options_;
+  MarkerMap marker_;
+  int phase_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::int64_t memoryLimit_;
+  std::int32_t startValue_;
+  std::vector<int> exitColumns_;
+  std::vector<TickInfo> ticks_;
+  std::int64_t bound_ = 0, exceeded_ = 0;
+  std::int32_t best_ = -1;
+  std::int16_t bestUnits_ = 0;
+  std::vector<Job> bestJobs_;
+  std::vector<TickInfo> bestTicks_;
+  std::int64_t states_ = 0, checks_ = 0, depth_ = 0;
+  bool aborted_ = false;
+};
+
+}  // namespace
+
+std::int32_t RunScore(const Level& level, const BallState& end) {
+  if (!end.Ended() || (end.run.runState & kRunOver)) return -1;
+  Level after = level;
+  StoreInLevel(end, after);
+  return end.run.timeUnits * level.timeCost + (CommandValue(level) - CommandValue(after));
+}
+
+BallState PlayKeys(const Level& level, int blockClock, const std::vector<TimedKey>& keys, std::int64_t maxTicks) {
+  BallState s = StartState(level, static_cast<std::int16_t>(blockClock));
+  TickPoint point;
+  size_t next = 0;
+  for (std::int64_t tick = 0; tick < maxTicks && AdvanceToTick(s, nullptr, point); ++tick) {
+    TickControls(s, nullptr);
+    while (next < keys.size() && keys[next].tick < tick) ++next;  // a key for a tick gone by is lost
+    if (next < keys.size() && keys[next].tick == tick) ApplyAction(s, nullptr, keys[next++].action);
+  }
+  return s;
+}
+
+Solution SolvePhase(const Level& level, int phase, const SolveOptions& options) {
+  // The search recurses once for every command read on a run's way, so it
+  // runs on a thread with a stack for the longest runs.
+  struct Job {
+    const Level& level;
+    int phase;
+    const SolveOptions& options;
+    Solution result;
+  } job{level, phase, options, {}};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, std::size_t{1} << 30);
+  pthread_t thread;
+  auto body = [](void* arg) -> void* {
+    Job& j = *static_cast<Job*>(arg);
+    j.result = Search(j.level, j.phase, j.options, j.options.seconds).Run();
+    return nullptr;
+  };
+  if (pthread_create(&thread, &attr, body, &job) != 0) {
+    job.result = Search(level, phase, options, options.seconds).Run();
+  } else {
+    pthread_join(thread, nullptr);
+  }
+  pthread_attr_destroy(&attr);
+  return job.result;
+}
+
+std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& options) {
+  std::array<Solution, 4> solutions;
+  SolveOptions each = options;
+  each.seconds = options.seconds / 4;
+  if (options.threads > 1) {
+    std::vector<std::thread> threads;
+    for (int p = 0; p < 4; ++p) threads.emplace_back([&, p] { solutions[p] = SolvePhase(level, p, each); });
+    for (std::thread& t : threads) t.join();
+  } else {
+    for (int p = 0; p < 4; ++p) solutions[p] = SolvePhase(level, p, each);
+  }
+  return solutions;
+}
+
+std::string ActionName(Action action) {
+  switch (action) {
+    case Action::kHome: return "Home";
+    case Action::kUp: return "Up";
+    case Action::kPgUp: return "PgUp";
+    case Action::kLeft: return "Left";
+    case Action::kRight: return "Right";
+    case Action::kEnd: return "End";
+    case Action::kDown: return "Down";
+    case Action::kPgDn: return "PgDn";
+    case Action::kAntigravity: return "1";
+    case Action::kBarricade: return "2";
+    case Action::kBridge: return "3";
+    case Action::kRemove: return "Space";
+    case Action::kEsc: return "Esc";
+    case Action::kNone: break;
+  }
+  return "";
+}
+
+}  // namespace morv

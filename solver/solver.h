@@ -1,0 +1,84 @@
+// The solver: the lowest score a level allows, found by searching the
+// player's real choices on the game's own rules (play/ball_rules.h).
+//
+// A command changes what the ball does only at the moments the rules call
+// RunView::CommandRead: then the command in the cell, or none, decides.
+// So the search plays the run without keys and branches at each of those
+// moments on what the cell holds then (nothing, or one of the three
+// commands). Each choice that differs from what the cell already holds is
+// one key of the player, which must come after the cell last changed or was
+// read and before this moment, at a tick at which the controls accept it
+// there; the marker must walk to each cell in turn (the metal rule, one move
+// per key) with the key gap between any two keys, and the stock must allow
+// each command at the tick it is placed. Schedule() decides that exactly.
+// BruteForce() is the independent check: every key or none at every tick.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "play/ball_rules.h"
+#include "world/level.h"
+
+namespace morv {
+
+struct SolveOptions {
+  int keyGapMs = 40;       // play time between two keys; 0: a key at any tick
+  double seconds = 60;     // the search's time budget (for all phases together)
+  std::int64_t memoryMb = 1024;
+  std::array<bool, 4> without{};  // [1..3]: that kind may not be placed, nor board ones moved
+  int threads = 1;
+};
+
+// One key of a solution at its tick (the count of controls calls before it).
+struct TimedKey {
+  std::int32_t tick = 0;
+  Action action = Action::kNone;
+  bool operator==(const TimedKey&) const = default;
+};
+
+struct Solution {
+  bool found = false;
+  bool proven = false;      // the search ran to its end within its budget
+  std::int32_t score = 0;
+  std::int16_t timeUnits = 0;
+  std::vector<TimedKey> keys;   // every key, marker moves included, in order
+  std::int64_t states = 0;      // ticks simulated
+  double seconds = 0;
+  int phase = 0;                // the block clock's start, mod 4
+  // For the slack report: per command key, the ticks it could move later
+  // and still give the same run (its window's end minus its tick).
+  std::vector<std::int32_t> slack;
+};
+
+// The score of a finished run of the level: time units times the time cost
+// plus what the commands used up were worth; -1 for a death.
+std::int32_t RunScore(const Level& level, const BallState& end);
+
+// Plays the keys on the rules from the given block clock; the end state, or
+// a state that has not ended after maxTicks.
+BallState PlayKeys(const Level& level, int blockClock, const std::vector<TimedKey>& keys, std::int64_t maxTicks);
+
+// The best run for one block-clock phase (0..3).
+Solution SolvePhase(const Level& level, int phase, const SolveOptions& options);
+
+// The best of every phase: solutions[p] for phase p.
+std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& options);
+
+// The brute-force check: breadth first over every distinct full state, one
+// key or none at every tick (under the key gap), up to maxTimeUnits time
+// units; the lowest score, -1 when no run reaches an exit. complete is false
+// when it gave up at maxStates.
+struct BruteResult {
+  std::int32_t score = -1;
+  bool complete = true;
+  std::int64_t states = 0;
+};
+BruteResult BruteForce(const Level& level, int phase, int keyGapMs, int maxTimeUnits, std::int64_t maxStates);
+
+// The key name a script or replay gives an action ("Up", "1", "Space").
+std::string ActionName(Action action);
+
+}  // namespace morv

@@ -1,0 +1,146 @@
+// The rules as a plain value against the game that draws: random small
+// levels and random keys, played once by PlayLevel on the headless backend
+// and once by the rules alone; at every tick both must hold the same cells,
+// ball, directions, stock and marker, and the runs the same result.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "play/ball_rules.h"
+#include "play/high_scores.h"
+#include "play/play_level.h"
+#include "play_harness.h"
+#include "random_level.h"
+#include "base/keys.h"
+#include "shell/startup.h"
+
+namespace morv {
+namespace {
+
+// What both sides must agree on at a tick.
+struct Seen {
+  Level level;  // grid, ball, directions, stock
+  int mx, my;
+  bool operator==(const Seen&) const = default;
+};
+
+// Hands out one scripted key at the first poll of every tick of the run
+// and records the game as that tick finds it; the closing message gets
+// Enter.
+class TickKeys : public test::AnsweringPlatform {
+ public:
+  TickKeys(const Display& d, Game*& game) : test::AnsweringPlatform(d, Script{}), game_(game) {}
+
+  std::string PollKey() override {
+    const std::string written = log.str();
+    if (written.find("You are dead.") != std::string::npos || written.find("You have done it!") != std::string::npos)
+      return test::AnsweringPlatform::PollKey();
+    if (lastWasKey_) return lastWasKey_ = false, "";
+    // A game that runs on past the rules' end has differed long before.
+    if (seen.size() > limit) throw ProgramExit{4};
+    seen.push_back({game_->level, game_->board.mx, game_->board.my});
+    const size_t tick = seen.size() - 1;
+    const std::string key = tick < keys.size() ? keys[tick] : "";
+    lastWasKey_ = !key.empty();
+    return key;
+  }
+
+  std::ostringstream log;
+  size_t limit = 0;
+  std::vector<std::string> keys;
+  std::vector<Seen> seen;
+
+ private:
+  Game*& game_;
+  bool lastWasKey_ = false;
+};
+
+const std::vector<std::string>& KeyChoices() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k{"1", "2", "3", " ", key::Extended(key::kDelete)};
+    for (const DirectionKey& d : kDirectionKeys) k.push_back(key::Extended(d.scanCode));
+    return k;
+  }();
+  return keys;
+}
+
+TEST(BallRules, AgreeWithTheDrawnGameAtEveryTick) {
+  std::mt19937 random(20);
+  int runsWithCommandsUsed = 0, exits = 0;
+  for (int round = 0; round < 150; ++round) {
+    auto next = [&random](int n) { return static_cast<int>(random() % n); };
+    Level level = test::RandomSmallLevel(next, 4 + next(10), 3 + next(8));
+    std::vector<std::string> keys(1500);
+    for (std::string& k : keys) k = next(6) ? "" : KeyChoices()[next(static_cast<int>(KeyChoices().size()))];
+    if (round % 10 == 9) keys[next(800)] = std::string(1, key::kEsc);
+
+    Display display;
+    Game* gameRef = nullptr;
+    TickKeys platform(display, gameRef);
+    platform.keys = keys;
+    Screen screen(display, platform);
+    screen.textLog = &platform.log;
+    Game game(screen);
+    gameRef = &game;
+    SetUpProgram(game, false, 1);
+    game.level = level;
+    game.blockClock = static_cast<std::int16_t>(next(60));
+    const Level before = game.level;
+
+    // The rules alone, with a tick limit that stands for a run without end.
+    BallState s = StartState(level, game.blockClock);
+    std::vector<Seen> pure;
+    TickPoint point;
+    while (pure.size() < keys.size() + 2000 && AdvanceToTick(s, nullptr, point)) {
+      TickControls(s, nullptr);
+      Seen seen{level, s.mx, s.my};
+      StoreInLevel(s, seen.level);
+      pure.push_back(seen);
+      ApplyAction(s, nullptr, ActionOfKey(pure.size() <= keys.size() ? keys[pure.size() - 1] : ""));
+    }
+    if (!s.Ended()) continue;  // the game would run on for ever
+
+    platform.limit = pure.size();
+    int result = -2;
+    try {
+      result = PlayLevel(game);
+    } catch (const ProgramExit&) {
+    }
+    ASSERT_EQ(platform.seen.size(), pure.size()) << "round " << round;
+    for (size_t t = 0; t < pure.size(); ++t)
+      ASSERT_EQ(platform.seen[t], pure[t]) << "round " << round << ", tick " << t;
+    EXPECT_EQ(result, RunResult(s)) << "round " << round;
+    Level end = level;
+    StoreInLevel(s, end);
+    EXPECT_TRUE(game.level == end) << "round " << round;
+    if (result >= 0) ++exits;
+    if (CommandValue(end) != CommandValue(before)) ++runsWithCommandsUsed;
+  }
+  // The random levels must exercise what they are for.
+  EXPECT_GT(exits, 10);
+  EXPECT_GT(runsWithCommandsUsed, 10);
+}
+
+TEST(BallRules, ACopyGoesOnAsTheOriginalAndHashesAlike) {
+  std::mt19937 random(7);
+  auto next = [&random](int n) { return static_cast<int>(random() % n); };
+  BallState a = StartState(test::RandomSmallLevel(next, 12, 8), 3);
+  TickPoint point;
+  for (int t = 0; t < 100 && AdvanceToTick(a, nullptr, point); ++t) TickControls(a, nullptr);
+  BallState b = a;
+  EXPECT_EQ(HashState(a), HashState(b));
+  for (int t = 0; t < 300; ++t) {
+    const bool more = AdvanceToTick(a, nullptr, point);
+    ASSERT_EQ(more, AdvanceToTick(b, nullptr, point));
+    if (!more) break;
+    TickControls(a, nullptr);
+    TickControls(b, nullptr);
+  }
+  EXPECT_TRUE(a == b);
+  b.mx = static_cast<std::int16_t>(b.mx + 1);
+  EXPECT_NE(HashState(a), HashState(b));
+}
+
+}  // namespace
+}  // namespace morv

@@ -1,0 +1,44 @@
+// Small random levels for the tests and the fuzz targets that compare the
+// rules with the game and the solver with brute force: a few rows and
+// columns of random tiles in the top left corner, walled in, with the ball
+// start on an empty cell and the marker somewhere inside.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "world/level.h"
+
+namespace morv::test {
+
+// next(n) gives a number in 0..n-1 (from a seed, or from fuzzer bytes).
+inline Level RandomSmallLevel(const std::function<int(int)>& next, int width, int height) {
+  static const char kTiles[] = "      WWVMBSS<>EEFTU RI";
+  Level level;
+  for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x) {
+      const bool inside = x < kInteriorLeft + width && y < kInteriorTop + height;
+      char c = tile::kBrickWall;
+      if (inside) {
+        const int pick = next(28);
+        c = pick < 23 ? kTiles[pick] : pick < 25 ? ' ' : static_cast<char>(pick - 25);  // commands 0..2
+      }
+      level.Set(x, y, c);
+    }
+  const int bx = kInteriorLeft + next(width), by = kInteriorTop + next(height);
+  level.Set(bx, by, tile::kEmpty);
+  level.ballStart = {static_cast<std::int16_t>(bx), static_cast<std::int16_t>(by)};
+  level.initialSquare = {static_cast<std::int16_t>(kInteriorLeft + next(width)),
+                         static_cast<std::int16_t>(kInteriorTop + next(height))};
+  level.horizontalDirection = next(2) ? 1 : -1;
+  level.verticalDirection = next(4) ? 1 : -1;
+  level.fallLimit = static_cast<std::int16_t>(next(6));
+  for (int k = 1; k <= 3; ++k) {
+    level.commandStock[k] = static_cast<std::int16_t>(next(3));
+    level.commandCost[k] = static_cast<std::int16_t>(next(12));
+  }
+  level.timeCost = static_cast<std::int16_t>(1 + next(3));
+  return level;
+}
+
+}  // namespace morv::test

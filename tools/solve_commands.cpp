@@ -1,0 +1,245 @@
+// morvantile-level solve and check: the best score a level allows, proven
+// by the solver (solver/solver.h), and a designer's report built on it.
+#include "tools/solve_commands.h"
+
+#include <charconv>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include "base/keys.h"
+#include "solver/solver.h"
+
+namespace morv {
+
+namespace {
+
+constexpr const char* kKindNames[] = {"", "antigravity", "barricade", "bridge"};
+
+struct SolveArguments {
+  std::string file;
+  SolveOptions options;
+  std::string replay;
+};
+
+template <typename T>
+bool Number(const std::string& text, T& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& seconds) {
+  std::istringstream in(text);
+  in >> seconds;
+  return !text.empty() && in.eof() && !in.fail() && seconds > 0 && seconds <= 86400;
+}
+
+// "" when the arguments are good, else what is wrong with them.
+std::string Parse(const std::vector<std::string>& words, SolveArguments& args, bool check) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    const bool hasValue = i + 1 < words.size();
+    const std::string value = hasValue ? words[i + 1] : "";
+    if (w == "--key-gap") {
+      if (!hasValue || !Number(value, args.options.keyGapMs) || args.options.keyGapMs < 0 ||
+          args.options.keyGapMs > 10000)
+        return "--key-gap needs milliseconds, 0 to 10000";
+      ++i;
+    } else if (w == "--seconds") {
+      if (!hasValue || !ParseSeconds(value, args.options.seconds)) return "--seconds needs a number of seconds above 0";
+      ++i;
+    } else if (w == "--memory") {
+      if (!hasValue || !Number(value, args.options.memoryMb) || args.options.memoryMb < 16)
+        return "--memory needs megabytes, at least 16";
+      ++i;
+    } else if (w == "--threads") {
+      if (!hasValue || !Number(value, args.options.threads) || args.options.threads < 1 || args.options.threads > 64)
+        return "--threads needs a number from 1 to 64";
+      ++i;
+    } else if (w == "--without" && !check) {
+      int kind = 0;
+      for (int k = 1; k <= 3; ++k)
+        if (value == kKindNames[k]) kind = k;
+      if (!kind) return "--without needs antigravity, barricade or bridge";
+      args.options.without[kind] = true;
+      ++i;
+    } else if (w == "--replay" && !check) {
+      if (!hasValue) return "--replay needs a file";
+      args.replay = value;
+      ++i;
+    } else if (w.starts_with("--") || !args.file.empty()) {
+      return "unknown option or extra operand: " + w;
+    } else {
+      args.file = w;
+    }
+  }
+  return args.file.empty() ? "a level is needed" : "";
+}
+
+// The best phase: the lowest score among the phases with a solution.
+int BestPhase(const std::array<Solution, 4>& phases) {
+  int best = -1;
+  for (int p = 0; p < 4; ++p)
+    if (phases[p].found && (best < 0 || phases[p].score < phases[best].score)) best = p;
+  return best;
+}
+
+bool AllProven(const std::array<Solution, 4>& phases) {
+  for (const Solution& s : phases)
+    if (!s.proven) return false;
+  return true;
+}
+
+// Every command key of the solution: what it does, where and when.
+std::vector<std::string> CommandLines(const Level& level, const Solution& s) {
+  std::vector<std::string> lines;
+  int mx = level.initialSquare.x, my = level.initialSquare.y;
+  for (const TimedKey& k : s.keys) {
+    if (k.action >= Action::kHome && k.action <= Action::kPgDn) {
+      const DirectionKey& d = kDirectionKeys[static_cast<int>(k.action) - static_cast<int>(Action::kHome)];
+      mx += d.dx;
+      my += d.dy;
+      continue;
+    }
+    std::ostringstream line;
+    if (k.action == Action::kRemove)
+      line << "taken back";
+    else
+      line << kKindNames[static_cast<int>(k.action) - static_cast<int>(Action::kAntigravity) + 1] << " placed";
+    line << " at " << mx << "," << my << ", tick " << k.tick;
+    lines.push_back(line.str());
+  }
+  return lines;
+}
+
+std::string KeyList(const Solution& s) {
+  std::ostringstream out;
+  for (const TimedKey& k : s.keys) out << " " << ActionName(k.action) << "@" << k.tick;
+  return out.str();
+}
+
+// Plays the solution on the rules again: the score it gives, -1 if none.
+std::int32_t Replayed(const Level& level, const Solution& s) {
+  return RunScore(level, PlayKeys(level, s.phase, s.keys, 40'000'000));
+}
+
+void PrintPhases(std::ostream& out, const std::array<Solution, 4>& phases) {
+  for (int p = 0; p < 4; ++p) {
+    out << "phase " << p << ": ";
+    if (phases[p].found)
+      out << phases[p].score << " (" << phases[p].timeUnits << " time units)";
+    else
+      out << "no solution";
+    out << (phases[p].proven ? ", proven" : ", not proven") << "\n";
+  }
+}
+
+}  // namespace
+
+int SolveMain(const std::string& command, const std::vector<std::string>& words,
+              bool (*readLevel)(const std::string&, Level&, std::string&)) {
+  const bool check = command == "check";
+  SolveArguments args;
+  if (const std::string problem = Parse(words, args, check); !problem.empty()) {
+    std::cerr << "morvantile-level: " << problem << "\n";
+    return 2;
+  }
+  Level level;
+  std::string error;
+  if (!readLevel(args.file, level, error)) {
+    std::cerr << "morvantile-level: " << error << "\n";
+    return 1;
+  }
+  if (!level.BallStartSet()) {
+    std::cerr << "morvantile-level: " << args.file << ": the level has no ball start\n";
+    return 1;
+  }
+  return check ? CheckLevel(level, args.options) : SolveLevel(level, args.options, args.replay);
+}
+
+int SolveLevel(const Level& level, const SolveOptions& options, const std::string& replayPath) {
+  const std::array<Solution, 4> phases = SolveAllPhases(level, options);
+  std::cout << "key gap: " << options.keyGapMs << " ms\n";
+  PrintPhases(std::cout, phases);
+  std::int64_t states = 0;
+  double seconds = 0;
+  for (const Solution& s : phases) {
+    states += s.states;
+    seconds += s.seconds;
+  }
+  const int best = BestPhase(phases);
+  const bool proven = AllProven(phases);
+  if (best < 0) {
+    std::cout << (proven ? "no solution: the level cannot be solved" : "no solution found within the budget") << "\n";
+  } else {
+    const Solution& s = phases[best];
+    std::cout << "best: " << s.score << " (phase " << best << ")\n"
+              << "time units: " << s.timeUnits << "\n";
+    for (const std::string& line : CommandLines(level, s)) std::cout << "command: " << line << "\n";
+    std::cout << "keys: " << s.keys.size() << (s.keys.empty() ? "" : ":") << KeyList(s) << "\n";
+    if (const std::int32_t replayed = Replayed(level, s); replayed != s.score) {
+      std::cerr << "morvantile-level: the solution plays to " << replayed << ", not " << s.score << "\n";
+      return 1;
+    }
+    if (!replayPath.empty()) {
+      std::cerr << "morvantile-level: --replay is not available yet\n";
+      return 1;
+    }
+  }
+  std::cout << "proven: " << (proven ? "yes" : "no") << "\n"
+            << "states: " << states << "\n"
+            << "time: " << std::fixed << std::setprecision(2) << seconds << " s\n";
+  return best < 0 ? 3 : 0;
+}
+
+int CheckLevel(const Level& level, const SolveOptions& options) {
+  // The ball alone: no key at all.
+  const BallState alone = PlayKeys(level, 0, {}, 4'000'000);
+  const std::int32_t aloneScore = RunScore(level, alone);
+  std::cout << "with no key: " << (aloneScore >= 0 ? "exit, score " + std::to_string(aloneScore) : "no exit") << "\n";
+
+  SolveOptions each = options;
+  each.seconds = options.seconds / 6;
+  auto report = [&](const char* what, const SolveOptions& o) {
+    const std::array<Solution, 4> phases = SolveAllPhases(level, o);
+    const int best = BestPhase(phases);
+    std::cout << what << ": ";
+    if (best < 0) {
+      std::cout << (AllProven(phases) ? "unsolvable" : "no solution found") << "\n";
+      return phases;
+    }
+    const Solution& s = phases[best];
+    std::cout << s.score << " (phase " << best << ", proven: " << (AllProven(phases) ? "yes" : "no") << "), "
+              << s.keys.size() << " keys";
+    std::vector<std::string> lines = CommandLines(level, s);
+    for (const std::string& line : lines) std::cout << "; " << line;
+    std::cout << "\n";
+    return phases;
+  };
+  SolveOptions tas = each;
+  tas.keyGapMs = 0;
+  const std::array<Solution, 4> human = report(("best, key gap " + std::to_string(options.keyGapMs) + " ms").c_str(), each);
+  report("best, a key at every tick", tas);
+  for (int k = 1; k <= 3; ++k) {
+    if (level.commandStock[k] <= 0) continue;
+    SolveOptions without = each;
+    without.without[k] = true;
+    without.seconds = options.seconds / 12;
+    const std::array<Solution, 4> phases = SolveAllPhases(level, without);
+    const int best = BestPhase(phases);
+    std::cout << "without " << kKindNames[k] << ": ";
+    if (best < 0)
+      std::cout << (AllProven(phases) ? "unsolvable without it" : "no solution found") << "\n";
+    else
+      std::cout << phases[best].score << (AllProven(phases) ? "" : " (not proven)") << "\n";
+  }
+  const int best = BestPhase(human);
+  if (best >= 0 && !human[best].slack.empty()) {
+    std::int32_t tightest = INT32_MAX;
+    for (std::int32_t s : human[best].slack) tightest = std::min(tightest, s);
+    std::cout << "tightest placement: " << tightest << " ticks of slack\n";
+  }
+  return best < 0 ? 3 : 0;
+}
+
+}  // namespace morv

@@ -1,0 +1,21 @@
+// The level tool's solve and check commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "solver/solver.h"
+#include "world/level.h"
+
+namespace morv {
+
+// Runs "solve" or "check" with the words after the command; readLevel is
+// the tool's reader of text levels and world files. The exit status: 0 a
+// solution, 1 a refused file, 2 a bad command line, 3 no solution.
+int SolveMain(const std::string& command, const std::vector<std::string>& words,
+              bool (*readLevel)(const std::string&, Level&, std::string&));
+
+int SolveLevel(const Level& level, const SolveOptions& options, const std::string& replayPath);
+int CheckLevel(const Level& level, const SolveOptions& options);
+
+}  // namespace morv
