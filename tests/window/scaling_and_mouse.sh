@@ -28,6 +28,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The pointer goes back where it was, for the window tests after this one.
+eval "$(xdotool getmouselocation --shell 2>/dev/null | grep -E '^[XY]=')"
+pointer="${X:-0} ${Y:-0}"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -109,5 +112,7 @@ else
 fi
 grep -qx "scaling sharp" "$settings" || fail "--scaling integer was kept: '$(cat "$settings")'"
 
+# shellcheck disable=SC2086
+xdotool mousemove $pointer
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))
