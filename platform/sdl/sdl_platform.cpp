@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/pacer.h"
+#include "platform/pointer_queue.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_present.h"
@@ -26,18 +27,22 @@ class SdlPlatform : public Platform, private PaceHost {
   SdlPlatform(Display& display, std::unique_ptr<GameWindow> window, const WindowOptions& options)
       : display_(display),
         window_(std::move(window)),
-        presenter_(display, window_->Get()),
+        presenter_(display, window_->Get(), window_->Sharp()),
         pacer_(*this, WindowPaceRules()),
         dataDir_(options.dataDir),
         start_(Clock::now()) {}
 
   std::string PollKey() override {
+    pointer_.KeyPollStarts();
     pacer_.BeforePoll();
+    pointer_.KeyPollEnds();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
     keys_.pop_front();
     return key;
   }
+
+  bool PollPointer(PointerEvent& event) override { return pointer_.Take(event); }
 
   Modifiers GetModifiers() override {
     PumpEvents();
@@ -103,7 +108,7 @@ class SdlPlatform : public Platform, private PaceHost {
   // loop, and a key is not missed by looking a few milliseconds later. The
   // pacer calls this at most once per event interval.
   void TakeEvents() override { PumpEvents(); }
-  bool KeyWaiting() override { return !keys_.empty(); }
+  bool KeyWaiting() override { return !keys_.empty() || pointer_.Waiting(); }
   bool Pending() override { return presenter_.Pending(); }
   void Present() override { presenter_.Present(); }
 
@@ -133,8 +138,16 @@ class SdlPlatform : public Platform, private PaceHost {
         break;
       case SDL_KEYDOWN: KeyDown(event.key); break;
       case SDL_KEYUP:
-        if (event.key.keysym.scancode == SDL_SCANCODE_F12) break;  // the window's own key
+        if (IsWindowKey(event.key.keysym.scancode)) break;
         if (int make = SdlMakeCode(event.key.keysym.scancode)) lastScanCode_ = make + 128;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        MouseButton(event.button);
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK))
+          Pointer(PointerEvent::kMove, event.motion.x, event.motion.y, !(event.motion.state & SDL_BUTTON_LMASK));
         break;
       case SDL_TEXTINPUT:
         // Printable characters, in the user's layout. Characters outside
@@ -148,12 +161,35 @@ class SdlPlatform : public Platform, private PaceHost {
     }
   }
 
+  // F12 and F11 belong to the window: the game sees neither their presses
+  // nor their releases.
+  static bool IsWindowKey(SDL_Scancode code) { return code == SDL_SCANCODE_F12 || code == SDL_SCANCODE_F11; }
+
+  // The left and right buttons; the others do nothing.
+  void MouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return;
+    Pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::kPress : PointerEvent::kRelease, event.x, event.y,
+            event.button == SDL_BUTTON_RIGHT);
+  }
+
+  // A pointer event at window pixel (x, y), passed on at the game pixel it
+  // shows. A press off the picture (on the black bars) is no click; a move
+  // or release there comes at the nearest game pixel, so a drag still ends.
+  void Pointer(PointerEvent::Kind kind, int x, int y, bool secondary) {
+    PointerEvent event{kind, 0, 0, secondary};
+    if (presenter_.ToGamePixel(x, y, event.x, event.y) || kind != PointerEvent::kPress) pointer_.Push(event);
+  }
+
   void KeyDown(const SDL_KeyboardEvent& event) {
     SdlKeyDown press = TranslateKeyDown(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
     using Action = SdlKeyDown::Action;
     if (press.action == Action::kScreenshot) {
       // What the window shows, written before any later key changes it.
       if (!event.repeat) ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr)));
+      return;
+    }
+    if (press.action == Action::kScaling) {
+      if (!event.repeat) presenter_.SetSharp(window_->ToggleScaling());
       return;
     }
     if (int make = SdlMakeCode(event.keysym.scancode)) lastScanCode_ = make;
@@ -178,6 +214,7 @@ class SdlPlatform : public Platform, private PaceHost {
   Clock::time_point start_;
 
   std::deque<std::string> keys_;
+  PointerQueue pointer_;
   std::string keypadKey_;  // the keypad key of the event just handled
   int lastScanCode_ = 0;
   bool closed_ = false;
