@@ -237,8 +237,11 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
       return 1;
     }
     std::cout << "confirmed: the game plays the solution to " << s.score << "\n";
-    if (!replayPath.empty() && !WriteReplay(replayPath, replay)) {
-      std::cerr << "morvantile-level: " << replayPath << ": cannot write the replay\n";
+    // An output the user named: "-" and pipes take it as a stream, links
+    // are followed; the report so far comes first.
+    std::cout.flush();
+    if (!replayPath.empty() && !(CanWriteReplay(replay) && WriteOutput(replayPath, FormatReplay(replay)))) {
+      std::cerr << "morvantile-level: " << ShownPath(replayPath) << ": cannot write the replay\n";
       return 1;
     }
   }
