@@ -200,7 +200,7 @@ int SolveMain(const std::string& command, const std::vector<std::string>& words,
     return 1;
   }
   if (!level.BallStartSet()) {
-    std::cerr << "morvantile-level: " << args.file << ": the level has no ball start\n";
+    std::cerr << "morvantile-level: " << ShownPath(args.file) << ": the level has no ball start\n";
     return 1;
   }
   const std::string fileName = FileNameOf(args.file);
