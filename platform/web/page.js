@@ -203,7 +203,7 @@
   }
 
   function fillList() {
-    const bundled = answer("bundled").split("\n").filter(Boolean).map((line) => line.split("\t")[0]);
+    const bundled = answer("bundled").split("\n").filter(Boolean);
     const own = FS.readdir(dataDir).filter((f) => /\.MVT$/.test(f)).map((f) => f.slice(0, -4))
       .filter((name) => validName(name) && !bundled.includes(name)).sort();
     const body = document.createElement("tbody");
@@ -273,7 +273,7 @@
   // An upload: checked by the game's own reader, then saved under a name
   // asked for.
   async function upload(file) {
-    if (!dataDir) return note("Wait until the game has started.");
+    if (!dataDir) return;
     const bytes = new Uint8Array(await file.slice(0, 65536).arrayBuffer());
     FS.writeFile("/upload.MVT", file.size > 65536 ? new Uint8Array(0) : bytes);
     const said = answer("describe", "/upload.MVT", "");
