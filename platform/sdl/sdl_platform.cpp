@@ -75,8 +75,7 @@ class SdlPlatform : public Platform, private PaceHost {
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+    double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
   }
 
@@ -130,18 +129,14 @@ class SdlPlatform : public Platform, private PaceHost {
 
   void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           presenter_.Reshow();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           window_->Resized(event.window.data1, event.window.data2);
         break;
-      case SDL_KEYDOWN:
-        KeyDown(event.key);
-        break;
+      case SDL_KEYDOWN: KeyDown(event.key); break;
       case SDL_KEYUP:
         if (IsWindowKey(event.key.keysym.scancode)) break;
         if (int make = SdlMakeCode(event.key.keysym.scancode)) lastScanCode_ = make + 128;
@@ -162,8 +157,7 @@ class SdlPlatform : public Platform, private PaceHost {
           if (c >= 32 && c < 127) keys_.push_back(std::string(1, static_cast<char>(c)));
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -206,14 +200,9 @@ class SdlPlatform : public Platform, private PaceHost {
           presenter_.Reshow();
         }
         break;
-      case Action::kKey:
-        keys_.push_back(press.key);
-        break;
-      case Action::kKeypadKey:
-        keypadKey_ = press.key;
-        break;
-      default:
-        break;
+      case Action::kKey: keys_.push_back(press.key); break;
+      case Action::kKeypadKey: keypadKey_ = press.key; break;
+      default: break;
     }
   }
 
