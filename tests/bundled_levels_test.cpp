@@ -84,7 +84,9 @@ TEST_P(BundledLevelTest, SolutionReachesTheExitWithItsScore) {
   test::WriteText(dir + "/keys.txt", "L Esc \"" + name + "\" Enter P\n" + keys +
                                          "\nwait 600 Enter \"Solver\" Enter Enter E\n");
   const std::string log = dir + "/log.txt";
-  ASSERT_EQ(test::RunGame("--data-dir " + data + " --seed 1 --script " + dir + "/keys.txt --text-log " + log), 0);
+  ASSERT_EQ(test::RunGame("--data-dir " + data + " --seed 1 --script " + dir + "/keys.txt --text-log " + log +
+                          " --record " + dir + "/run.mvr"),
+            0);
 
   const std::vector<test::Logged> seen = test::ParseLog(test::ReadText(log));
   EXPECT_EQ(test::CountText(seen, "You are dead."), 0);
@@ -98,6 +100,23 @@ TEST_P(BundledLevelTest, SolutionReachesTheExitWithItsScore) {
   for (const test::Logged& l : seen)
     if (l.x == 420 && l.y == solver->y) reached = l.text.substr(std::min(l.text.find_first_not_of(' '), l.text.size()));
   EXPECT_EQ(reached, std::to_string(score));
+
+  // The solution's replay, tests/solutions/NAME.mvr, is the run's, and the
+  // level tool plays it to the same score. A missing one is written from
+  // the run (check it and commit it), one that differs is left beside it as
+  // NAME.actual.mvr.
+  const std::string recorded = test::ReadText(dir + "/run.mvr");
+  fs::path replay = fs::path(SolutionPath(name)).replace_extension(".mvr");
+  if (!fs::exists(replay)) {
+    test::WriteText(replay.string(), recorded);
+    ADD_FAILURE() << "wrote " << replay << " from the run: check it and commit it";
+  } else if (test::ReadText(replay.string()) != recorded) {
+    test::WriteText(fs::path(replay).replace_extension(".actual.mvr").string(), recorded);
+    ADD_FAILURE() << replay << " is not the solution's run (its run is beside it as .actual.mvr)";
+  }
+  std::string out;
+  EXPECT_EQ(test::RunLevelTool("replay " + replay.string(), &out), 0) << out;
+  EXPECT_NE(out.find("\nscore: " + std::to_string(score) + "\n"), std::string::npos) << out;
 }
 
 TEST_P(BundledLevelTest, ReadmePictureIsCurrent) {
