@@ -3,9 +3,10 @@
 // - the size of the site's js, wasm, html and css (the game and the page
 //   around it), raw and gzipped (budget: 450 KB raw together);
 // - the first menu frame on the canvas, with the page's level list and key
-//   pad, against the first frame of an empty page with a canvas (budget: at
-//   most 150 ms more), on a first visit (which fills the data folder) and on
-//   later visits;
+//   pad, against the first frame of an empty page with a canvas in the same
+//   run (budget: at most 150 ms more), on a first visit in a fresh profile
+//   (which stores the bundled levels) and on later visits (which read them
+//   back);
 // - the CPU time of the whole browser while the page waits at the main menu,
 //   in the load dialog's text field and in the World Builder, against an
 //   empty page; compare with
@@ -166,20 +167,31 @@ async function pace(browser, server, work) {
     await idleCpu(browser, page, "in the World Builder");
     await page.close();
 
-    const empty = [], game = [];
-    const first = await firstFrame(browser, server.url + "/index.html");
-    for (let i = 0; i < 5; i++) {
-      empty.push(await firstFrame(browser, server.url + "/empty.html"));
-      game.push(await firstFrame(browser, server.url + "/index.html"));
-    }
-    const base = median(empty);
-    console.log(`web_bench: first frame of an empty page with a canvas ${base.toFixed(0)} ms (median of 5)`);
-    console.log(`web_bench: first menu frame ${first.toFixed(0)} ms on the first visit (${(first - base).toFixed(0)} ms more), ` +
-                `${median(game).toFixed(0)} ms on later visits (${(median(game) - base).toFixed(0)} ms more); budget 150 ms more`);
-
     await pace(browser, server, work);
   } finally {
     await browser.close();
+  }
+
+  // The first picture, in a browser whose profile has never seen the page:
+  // the first visit finds the storage empty and stores the bundled levels,
+  // later visits read them back.
+  const fresh = await openBrowser(path.join(work, "fresh-profile"));
+  try {
+    const emptyFirst = await firstFrame(fresh, server.url + "/empty.html");
+    const first = await firstFrame(fresh, server.url + "/index.html");
+    const empty = [], game = [];
+    for (let i = 0; i < 5; i++) {
+      empty.push(await firstFrame(fresh, server.url + "/empty.html"));
+      game.push(await firstFrame(fresh, server.url + "/index.html"));
+    }
+    const base = median(empty);
+    console.log(`web_bench: first menu frame on the first visit (a fresh profile) ${first.toFixed(0)} ms, ` +
+                `an empty page with a canvas just before it ${emptyFirst.toFixed(0)} ms ` +
+                `(${(first - emptyFirst).toFixed(0)} ms more); budget 150 ms more`);
+    console.log(`web_bench: first menu frame on later visits ${median(game).toFixed(0)} ms, an empty page ` +
+                `${base.toFixed(0)} ms (medians of 5, ${(median(game) - base).toFixed(0)} ms more); budget 150 ms more`);
+  } finally {
+    await fresh.close();
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }

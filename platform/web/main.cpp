@@ -1,7 +1,8 @@
 // The game's page: the program with the browser canvas as its backend. The
 // page turns its address into the arguments (see page.js); the data
-// folder is the browser's IndexedDB, mounted before main() starts. The page
-// around the canvas watches the game through page_bridge.h.
+// folder is kept in the browser's IndexedDB, read before main() starts
+// (storage.js). The page around the canvas watches the game through
+// page_bridge.h.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "base/files.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_storage.h"
 #include "shell/program.h"
 
 namespace {
@@ -22,15 +24,22 @@ EM_JS(void, morv_program_ended, (int status), {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The data folder inside the persistent mount (made by persist.js).
+  // The data folder inside the stored folder (made by storage.js).
   setenv("XDG_DATA_HOME", "/persist", 1);
-  // Every save reaches IndexedDB before the game goes on, and the page hears of it.
+  // Every save reaches IndexedDB before the game goes on, and the page hears
+  // of it; the bundled levels of a first visit go in together once the game
+  // has started.
   morv::SetFileChangeHook(&morv::StoreFilesAndTellThePage);
+  morv::HoldStores();
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = morv::RunProgram(
       args,
       [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display, &morv::ServePage); },
-      &morv::WatchGame);
+      [](morv::Game& game) {
+        morv::ReleaseStores();
+        morv::WatchGame(game);
+      });
+  morv::ReleaseStores();  // a start that ended early stores what it wrote
   morv_program_ended(status);
   return status;
 }

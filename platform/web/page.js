@@ -350,5 +350,7 @@
     onProgramEnd: () => ended(),
     onLevelChanged: levelChanged,
     onFilesChanged: filesChanged,
+    // storage.js: the saved files could not be read, so nothing is stored.
+    onStorageUnavailable: () => { $("storage-note").hidden = false; },
   });
 })();

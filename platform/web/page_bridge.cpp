@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_storage.h"
 #include "play/high_scores.h"
 #include "state/game.h"
 #include "state/level_in_memory.h"
@@ -143,7 +144,7 @@ void ServePage() {
 }
 
 bool StoreFilesAndTellThePage(const std::string& path, bool removed) {
-  bool stored = StoreWebFiles(path, removed);
+  bool stored = StoreWebFile(path, removed);
   morv_files_changed();
   return stored;
 }

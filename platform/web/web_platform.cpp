@@ -57,13 +57,6 @@ EM_JS(void, morv_toggle_full_screen, (), {
   else if (page.requestFullscreen) page.requestFullscreen();
 });
 
-EM_ASYNC_JS(int, morv_store_files, (), {
-  return await new Promise((resolve) => FS.syncfs(false, (error) => {
-    if (error) console.error("morvantile: cannot store the files in the browser: " + error);
-    resolve(error ? 0 : 1);
-  }));
-});
-
 // The browser page's Platform: key events from the page's window, the
 // frame put on the canvas, and the pace kept by sleeping through Asyncify.
 class WebPlatform : public Platform, private PaceHost {
@@ -223,7 +216,5 @@ class WebPlatform : public Platform, private PaceHost {
 std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)()) {
   return std::make_unique<WebPlatform>(display, onPoll);
 }
-
-bool StoreWebFiles(const std::string&, bool) { return morv_store_files() != 0; }
 
 }  // namespace morv

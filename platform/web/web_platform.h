@@ -17,10 +17,4 @@ namespace morv {
 // onPoll runs at the start of every key poll (the page's bridge to the game).
 std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)() = nullptr);
 
-// Stores the files under /persist (mounted by persist.js) in IndexedDB and
-// returns once the browser has them: after that a reload or a closed tab
-// finds them as they are now. False when the browser refused (for instance
-// when the site's storage is full). The file module's change hook.
-bool StoreWebFiles(const std::string& path, bool removed);
-
 }  // namespace morv

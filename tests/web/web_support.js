@@ -58,7 +58,12 @@ async function openBrowser(profileDir, options = {}) {
   });
   return {
     context,
-    open: async (url) => withHelpers(await context.newPage(), url),
+    // prepare, when given, runs in the page before any of its scripts.
+    open: async (url, prepare) => {
+      const page = await context.newPage();
+      if (prepare) await page.addInitScript(prepare);
+      return withHelpers(page, url);
+    },
     close: () => context.close(),
   };
 }

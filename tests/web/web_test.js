@@ -184,7 +184,10 @@ async function scoreSurvivesReload(browser, server) {
   const page = await browser.open(server.url + "/index.html?log");
   await page.waitForText("Select Choice and Press Enter");
   // The level as a designer would have left it in the data folder.
-  await page.evaluate((bytes) => FS.writeFile("/persist/morvantile/SHORT.MVT", new Uint8Array(bytes)),
+  await page.evaluate((bytes) => {
+    FS.writeFile("/persist/morvantile/SHORT.MVT", new Uint8Array(bytes));
+    return Module.storage.store(["/persist/morvantile/SHORT.MVT"]);
+  },
                       [...fs.readFileSync(world)]);
   await page.press("l", "Enter filename to load:");
   await enterName(page, "SHORT", "Name: SHORT");

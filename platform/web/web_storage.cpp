@@ -1,0 +1,37 @@
+#include "platform/web/web_storage.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+namespace morv {
+
+namespace {
+
+// paths: one per line.
+EM_ASYNC_JS(int, morv_store_paths, (const char* paths), {
+  return (await Module["storage"].store(UTF8ToString(paths).split("\n"))) ? 1 : 0;
+});
+
+bool holding = false;
+std::string held;  // the paths noted while holding, one per line
+
+bool Store(const std::string& paths) { return morv_store_paths(paths.c_str()) != 0; }
+
+}  // namespace
+
+bool StoreWebFile(const std::string& path, bool) {
+  if (!holding) return Store(path);
+  held += (held.empty() ? "" : "\n") + path;
+  return true;
+}
+
+void HoldStores() { holding = true; }
+
+void ReleaseStores() {
+  holding = false;
+  if (!held.empty()) Store(held);
+  held.clear();
+}
+
+}  // namespace morv

@@ -1,0 +1,23 @@
+// The browser's side of the file module's change hook: every file the game
+// changes in its data folder is stored in IndexedDB (storage.js) before the
+// change counts as made, one file per store, so that what a reload finds is
+// what the game said it saved.
+#pragma once
+
+#include <string>
+
+namespace morv {
+
+// The change hook (base/files.h): stores path as it is in memory now (or
+// removes its record when the file is gone) and returns once the browser
+// has it. False when the browser refused, or when its storage could not be
+// read at start (then nothing is stored in this visit, so nothing saved
+// earlier is overwritten). While start-up is held, the path is only noted.
+bool StoreWebFile(const std::string& path, bool removed);
+
+// Start-up writes (the bundled levels of a first visit) are noted while
+// held, and stored together, in one transaction, when released.
+void HoldStores();
+void ReleaseStores();
+
+}  // namespace morv

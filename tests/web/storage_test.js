@@ -1,0 +1,257 @@
+// The browser's storage of the data folder (one IndexedDB record per file):
+// a store the browser refuses leaves the old level in memory and stored; a
+// read at start that fails twice is said on the page and stores nothing,
+// one that fails once is retried; no temporary file is ever stored, also
+// when the page is reloaded during a save; two tabs keep each other's
+// saves; the files that earlier versions stored (Emscripten's IDBFS) are
+// still there, without their temporary files; a first visit stores the
+// bundled levels in one transaction; a page option the game refuses is
+// shown on the page.
+// Usage: node storage_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { openBrowser, serve } = require("./web_support");
+
+const [, , webDir, levelsDir] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvantile-storage-"));
+let failures = 0;
+function fail(message) {
+  console.log("FAIL: " + message);
+  failures++;
+}
+const titleOf = (name) => /^title: (.*)$/m.exec(fs.readFileSync(path.join(levelsDir, name + ".txt"), "utf8"))[1];
+const temporary = (name) => /\.morvantile-\d+-\d+$|\.tmp-\d+-\d+$/.test(name);
+
+// Each case gets a profile of its own, so that its visits start afresh.
+let profiles = 0;
+async function withProfile(test, server) {
+  const browser = await openBrowser(path.join(work, "profile-" + ++profiles));
+  try {
+    await test(browser, server);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function enterName(page, name, text) {
+  for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
+  for (const c of name) await page.keyboard.press(c);
+  await page.press("Enter", text);
+}
+async function openEditor(browser, server, prepare) {
+  const page = await browser.open(server.url + "/index.html?editor&log", prepare);
+  await page.waitForText("Select Choice and Press Enter");
+  return page;
+}
+// Loads a level; resolves with the texts drawn from the name entered to the
+// menu drawn again.
+async function load(page, name, text) {
+  await page.press("l", "Enter filename to load:");
+  const since = page.texts.length;
+  await enterName(page, name, text);
+  await page.waitForText("Select Choice and Press Enter", { since });
+  return page.texts.slice(since).map((t) => t.text);
+}
+async function saveAs(page, name, text) {
+  await page.press("s", "Enter filename to save:");
+  await enterName(page, name, text);
+}
+// The names of the stored records, read from IndexedDB in the page.
+const storedPaths = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const opening = indexedDB.open("morvantile");
+  opening.onerror = () => reject(opening.error);
+  opening.onsuccess = () => {
+    const keys = opening.result.transaction("files").objectStore("files").getAllKeys();
+    keys.onsuccess = () => { resolve(keys.result); opening.result.close(); };
+    keys.onerror = () => reject(keys.error);
+  };
+}));
+const savedFiles = (page) => page.evaluate(() => FS.readdir("/persist/morvantile"));
+
+// Every put of IndexedDB throws while window.refusePuts is set.
+function refusablePuts() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    if (window.refusePuts) throw new DOMException("refused for the test", "QuotaExceededError");
+    return put.apply(this, args);
+  };
+}
+
+async function refusedStoreKeepsTheOldLevel(browser, server) {
+  const page = await openEditor(browser, server, refusablePuts);
+  const title = titleOf("LEVEL1");
+  await load(page, "LEVEL1", "File Name: LEVEL1");
+  await saveAs(page, "MINE", "File Name: MINE");
+  // A new title, saved under the level's own name while the store refuses.
+  await page.evaluate(() => { window.refusePuts = true; });
+  await page.press("c", "World Builder");
+  await page.press("F6", "Enter Level Title:");
+  for (const c of "Refused") await page.keyboard.press(c);
+  await page.keyboard.press("Enter");
+  await page.press("Escape", "Changes have not been saved.");
+  await page.press("s", "Enter filename to save:");
+  await page.press("Enter", "Can't write to file!");
+  await page.press("Enter", "Select Choice and Press Enter");
+  await page.press("l", "Erase the level in memory ?");
+  await page.press("y", "Enter filename to load:");
+  const since = page.texts.length;
+  await page.press("Enter", "File Name: MINE");
+  await page.waitForText("Select Choice and Press Enter", { since });
+  // (Texts are matched in part: the new title begins with the old one.)
+  const loaded = page.texts.slice(since).map((t) => t.text);
+  if (!loaded.includes("Game Title: " + title)) fail(`after a refused store MINE in memory shows ${JSON.stringify(loaded)}`);
+  // A later save of another level that the browser takes stores only that.
+  await page.evaluate(() => { window.refusePuts = false; });
+  await saveAs(page, "OTHER", "File Name: OTHER");
+  await page.reload();
+  page.texts.length = 0;
+  await page.waitForText("Select Choice and Press Enter");
+  const shown = await load(page, "MINE", "File Name: MINE");
+  if (!shown.includes("Game Title: " + title)) fail(`after a refused store MINE shows ${JSON.stringify(shown)}`);
+  await page.close();
+}
+
+async function failedReadStoresNothing(browser, server) {
+  let page = await openEditor(browser, server);
+  await load(page, "LEVEL1", "File Name: LEVEL1");
+  await saveAs(page, "MINE", "File Name: MINE");
+  await page.close();
+  // Every open of IndexedDB fails in this visit: the page says so, the
+  // bundled levels are there to play, and a save is refused.
+  page = await openEditor(browser, server, () => {
+    indexedDB.open = () => { throw new DOMException("refused for the test", "UnknownError"); };
+  });
+  if (!(await page.isVisible("#storage-note"))) fail("a failed read at start is not shown on the page");
+  await load(page, "LEVEL1", "File Name: LEVEL1");
+  await saveAs(page, "LOST", "Can't write to file!");
+  await page.close();
+  // One failed open is tried again, and the next visit finds everything.
+  page = await openEditor(browser, server, () => {
+    const open = indexedDB.open.bind(indexedDB);
+    let calls = 0;
+    indexedDB.open = (...args) => {
+      if (calls++ === 0) throw new DOMException("refused for the test", "UnknownError");
+      return open(...args);
+    };
+  });
+  if (await page.isVisible("#storage-note")) fail("a read that worked the second time is shown as failed");
+  const files = await savedFiles(page);
+  if (!files.includes("MINE.MVT") || !files.includes("LEVEL1.MVT") || files.includes("LOST.MVT"))
+    fail(`after a failed visit the folder holds ${files.join(" ")}`);
+  await page.close();
+}
+
+async function noTemporaryFileIsStored(browser, server) {
+  const page = await openEditor(browser, server);
+  await load(page, "LEVEL1", "File Name: LEVEL1");
+  await saveAs(page, "MINE", "File Name: MINE");
+  // A save, and the page reloaded while it is on its way.
+  await page.press("s", "Enter filename to save:");
+  for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
+  for (const c of "SECOND") await page.keyboard.press(c);
+  await page.keyboard.press("Enter");
+  await page.reload();
+  page.texts.length = 0;
+  await page.waitForText("Select Choice and Press Enter");
+  const stored = await storedPaths(page);
+  const files = await savedFiles(page);
+  if (!stored.includes("/persist/morvantile/MINE.MVT")) fail(`MINE is not stored: ${stored.join(" ")}`);
+  for (const name of [...stored, ...files]) if (temporary(name)) fail(`a temporary file is kept: ${name}`);
+  await page.close();
+}
+
+async function twoTabsKeepEachOthersSaves(browser, server) {
+  const first = await openEditor(browser, server);
+  const second = await openEditor(browser, server);
+  for (const [page, name] of [[first, "FIRST"], [second, "SECOND"]]) {
+    await load(page, "LEVEL1", "File Name: LEVEL1");
+    await saveAs(page, name, "File Name: " + name);
+  }
+  await first.reload();
+  first.texts.length = 0;
+  await first.waitForText("Select Choice and Press Enter");
+  const files = await savedFiles(first);
+  for (const name of ["FIRST.MVT", "SECOND.MVT"]) if (!files.includes(name)) fail(`two tabs: ${name} is gone`);
+  await first.close();
+  await second.close();
+}
+
+// The layout of Emscripten's IDBFS, as the page stored the data folder
+// before: one database named after the mount, every folder and file keyed
+// by its path, a temporary file of a save caught on its way among them.
+async function earlierLayoutIsRead(browser, server) {
+  const level = [...fs.readFileSync(path.join(work, "OLD.MVT"))];
+  const empty = await browser.open(server.url + "/empty.html");
+  await empty.evaluate((bytes) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open("/persist", 21);
+    opening.onupgradeneeded = () => opening.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp");
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const transaction = opening.result.transaction("FILE_DATA", "readwrite");
+      const store = transaction.objectStore("FILE_DATA");
+      const when = new Date();
+      store.put({ timestamp: when, mode: 16877 }, "/persist");
+      store.put({ timestamp: when, mode: 16877 }, "/persist/morvantile");
+      store.put({ timestamp: when, mode: 33206, contents: new Uint8Array(bytes) }, "/persist/morvantile/OLD.MVT");
+      store.put({ timestamp: when, mode: 33206, contents: new Uint8Array(3) }, "/persist/morvantile/OLD.MVT.tmp-42-0");
+      transaction.oncomplete = () => { opening.result.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), level);
+  await empty.close();
+  const page = await openEditor(browser, server);
+  const shown = await load(page, "OLD", "File Name: OLD");
+  if (!shown.includes("Game Title: Short Run")) fail(`the earlier layout's OLD shows ${JSON.stringify(shown)}`);
+  const files = await savedFiles(page);
+  if (files.some(temporary)) fail(`the earlier layout's temporary file came along: ${files.join(" ")}`);
+  if (!files.includes("LEVEL1.MVT")) fail("the bundled levels were not added beside the earlier layout's files");
+  await page.close();
+}
+
+async function firstVisitSeedsInOneStore(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log", () => {
+    window.writes = 0;
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+      if (mode === "readwrite") window.writes++;
+      return transaction.call(this, names, mode, ...rest);
+    };
+  });
+  await page.waitForText("Select Choice and Press Enter");
+  const writes = await page.evaluate(() => window.writes);
+  const stored = await storedPaths(page);
+  if (writes !== 1) fail(`a first visit stored in ${writes} transactions`);
+  if (!stored.includes("/persist/morvantile/LEVEL1.MVT")) fail(`a first visit stored ${stored.join(" ")}`);
+  await page.finish();
+}
+
+async function refusedPageOptionIsShown(browser, server) {
+  const page = await browser.open(server.url + "/index.html?seed=abc");
+  await page.waitForSelector("#ended", { state: "visible", timeout: 10000 });
+  const note = await page.textContent("#note");
+  if (!note.includes("--seed needs a whole number")) fail(`a bad ?seed= shows "${note}" on the page`);
+  await page.close();
+}
+
+(async () => {
+  const { execFileSync } = require("child_process");
+  execFileSync(process.argv[3], ["encode", path.join(__dirname, "short_run.txt"), path.join(work, "OLD.MVT")]);
+  const server = await serve(webDir);
+  try {
+    for (const test of [refusedStoreKeepsTheOldLevel, failedReadStoresNothing, noTemporaryFileIsStored,
+                        twoTabsKeepEachOthersSaves, earlierLayoutIsRead, firstVisitSeedsInOneStore,
+                        refusedPageOptionIsShown]) {
+      await withProfile(test, server).catch((error) => fail(`${test.name}: ${error.message}`));
+    }
+  } finally {
+    server.close();
+  }
+  if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
+  else console.log(`kept ${work}`);
+  process.exit(failures ? 1 : 0);
+})().catch((error) => {
+  console.log("FAIL: " + (error.stack || error));
+  process.exit(1);
+});
