@@ -13,7 +13,7 @@
 
 #include "bench/play_run.h"
 #include "platform/sdl/sdl_platform.h"
-#include "play/play_level.h"
+#include "play/ball_engine.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   Screen screen(display, platform);
   Game game(screen);
   bench::SetUpRun(game, true);
-  SnapshotLevel(game.level, game.snapshot, true);
+  KeepSnapshot(game.level, game.snapshot);
 
   const double goal = 374.0;
   double sum = 0, worst = 0, slowest = 0, fastest = 1e9, cpu = 0, wall = 0;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const int result = PlayLevel(game);
     cpu += CpuSeconds() - cpuBefore;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    SnapshotLevel(game.level, game.snapshot, false);
+    RestoreSnapshot(game.level, game.snapshot);
     // The run's waits: 39 steps of 34 frames, then the exit's pause. The
     // first step starts with the run's first redraw, so it is left out.
     const auto& ends = platform.waitEnds;

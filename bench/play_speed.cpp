@@ -9,7 +9,7 @@
 
 #include "bench/play_run.h"
 #include "platform/headless/headless_platform.h"
-#include "play/play_level.h"
+#include "play/ball_engine.h"
 
 int main(int argc, char** argv) {
   using namespace morv;

@@ -31,7 +31,7 @@ struct CellPen {
 
   void Box(int i1, int j1, int i2, int j2, int colour) { d.FillBox(x0 + i1, y0 + j1, x0 + i2, y0 + j2, colour); }
   void Line(int i1, int j1, int i2, int j2, int colour) { d.Line(x0 + i1, y0 + j1, x0 + i2, y0 + j2, colour); }
-  void Panel(int i1, int j1, int i2, int j2, int style) {
+  void Panel(int i1, int j1, int i2, int j2, PanelStyle style) {
     DrawPanel(d, x0 + i1, y0 + j1, x0 + i2, y0 + j2, style);
   }
   // Lines from each point to the next and from the last back to the first.
@@ -54,10 +54,10 @@ struct CellPen {
 
 // The four raised rivets of metal and steel wall.
 void Rivets(CellPen& pen) {
-  pen.Panel(2, 2, 5, 5, 1);
-  pen.Panel(2, 10, 5, 13, 1);
-  pen.Panel(10, 2, 13, 5, 1);
-  pen.Panel(10, 10, 13, 13, 1);
+  pen.Panel(2, 2, 5, 5, kRaisedFrame);
+  pen.Panel(2, 10, 5, 13, kRaisedFrame);
+  pen.Panel(10, 2, 13, 5, kRaisedFrame);
+  pen.Panel(10, 10, 13, 13, kRaisedFrame);
 }
 
 }  // namespace
@@ -130,8 +130,8 @@ void Board::PaintEmpty(int x, int y) {
 
 void Board::PaintBlock(int x, int y) {
   CellPen pen(display, x, y);
-  pen.Panel(0, 0, 15, 15, 3);
-  pen.Panel(3, 3, 12, 12, 0);
+  pen.Panel(0, 0, 15, 15, kRaisedPanel);
+  pen.Panel(3, 3, 12, 12, kSunkenFrame);
   Finish(x, y, tile::kBlock);
   // Appended without looking for an entry already there.
   if (level.CellIsFree(x, y + 1)) fallingBlocks += FallingBlockEntry(x, y);
@@ -173,7 +173,7 @@ void Board::PaintBrickWall(int x, int y) {
 void Board::PaintValve(int x, int y, int d) {
   CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kGreen);
-  pen.Panel(0, 0, 15, 15, 0);
+  pen.Panel(0, 0, 15, 15, kSunkenFrame);
   if (d < 0) {
     pen.Box(5, 7, 13, 8, kWhite);
     pen.Line(5, 5, 3, 7, kWhite);
@@ -258,7 +258,7 @@ void Board::PlaceCommand(int x, int y, int code) {
   if (!level.CellIsFree(x, y)) return;
   CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kYellow);
-  pen.Panel(0, 0, 15, 15, 1);
+  pen.Panel(0, 0, 15, 15, kRaisedFrame);
   constexpr double kPi = std::numbers::pi;
   switch (code) {
     case tile::kAntigravity:

@@ -1,6 +1,7 @@
 # Writes OUTPUT, a C++ source that defines BundledLevels() with the text of
-# every LEVEL_DIR/*.txt and EarlierLevels() with the text of every
-# LEVEL_DIR/earlier/*/*.txt, each as a raw string literal. Run with cmake -P.
+# every LEVEL_DIR/LEVEL*.txt and EarlierLevels() with the text of every
+# LEVEL_DIR/earlier/*/LEVEL*.txt, each as a raw string literal (the other
+# files beside them, such as pars.txt, are no levels). Run with cmake -P.
 set(delimiter "MVTLEVEL")
 
 # The entries of a vector<BundledLevel> for the files matching pattern, in
@@ -21,9 +22,9 @@ function(level_entries pattern out)
   set(${out} "${entries}" PARENT_SCOPE)
 endfunction()
 
-level_entries("${LEVEL_DIR}/*.txt" current)
-level_entries("${LEVEL_DIR}/earlier/*/*.txt" earlier)
-set(content "// Generated from levels/*.txt and levels/earlier/*/*.txt at build time; do not edit.
+level_entries("${LEVEL_DIR}/LEVEL*.txt" current)
+level_entries("${LEVEL_DIR}/earlier/*/LEVEL*.txt" earlier)
+set(content "// Generated from levels/LEVEL*.txt and levels/earlier/*/LEVEL*.txt at build time; do not edit.
 #include \"world/bundled_levels.h\"
 
 namespace morv {

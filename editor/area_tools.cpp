@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/keys.h"
+#include "editor/cursor.h"
 #include "editor/edit_history.h"
 #include "editor/editor.h"
 #include "screen/push_button.h"
@@ -129,8 +130,10 @@ void FillOrRectangle(Game& game, const Selection& area, bool fill) {
   if (!AskTileKey(game, key2)) return;
   DrawBuilderBar(game);
   EditorPrompt(game, "Select fill style:");
-  int style = key2 == key1 ? kAlternate
-                           : PushButton(game.screen, "Alternate" + kEnd + "Random" + kEnd, 250, 10, kRowCentred, 1);
+  // The buttons are numbered as the styles.
+  FillStyle style = key2 == key1 ? kAlternate
+                                 : static_cast<FillStyle>(PushButton(game.screen, "Alternate" + kEnd + "Random" + kEnd,
+                                                                     250, 10, kRowCentred, 1));
   FillArea(game.board, area, key1, key2, style, editor.ballPlaced);
 }
 
@@ -184,7 +187,7 @@ void PaintDroppingStart(Board& board, int x, int y, char key, bool& ballPlaced) 
 }  // namespace
 
 void AreaTools(Game& game) {
-  SnapshotLevel(game.level, game.snapshot, true);
+  KeepSnapshot(game.level, game.snapshot);
   EditorPrompt(game, "Select area.");
   Selection area;
   if (!SelectArea(game, area)) return;
@@ -274,7 +277,7 @@ void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell 
   }
 }
 
-void FillArea(Board& board, const Selection& area, char key1, char key2, int style, bool& ballPlaced) {
+void FillArea(Board& board, const Selection& area, char key1, char key2, FillStyle style, bool& ballPlaced) {
   for (int x = area.x1; x <= area.x2; ++x)
     for (int y = area.y1; y <= area.y2; ++y) {
       bool second = style == kAlternate ? ((x - area.x1) + (y - area.y1)) % 2 == 1

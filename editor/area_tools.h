@@ -50,7 +50,7 @@ void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell 
 // Paints every cell in column order: key1, or key2 on the odd cells of a
 // checkerboard from (x1, y1) (Alternate) or where a random number drawn for
 // the cell is below 0.5 (Random). Painting the start cell drops the start.
-void FillArea(Board& board, const Selection& area, char key1, char key2, int style, bool& ballPlaced);
+void FillArea(Board& board, const Selection& area, char key1, char key2, FillStyle style, bool& ballPlaced);
 
 // Paints key's tile on the area's border: the top and bottom rows column by
 // column, then the left and right columns. Painting the start cell drops it.

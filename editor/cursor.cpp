@@ -1,11 +1,12 @@
 // The cursor, placement, STICK and the ball's start: the steps of the World
 // Builder's loop that act on the cursor cell, and PickCell.
+#include "editor/cursor.h"
+
 #include <cstdlib>
 
 #include "base/keys.h"
-#include "editor/editor.h"
 #include "editor/edit_history.h"
-#include "editor/editor_commands.h"
+#include "editor/editor.h"
 #include "screen/font_print.h"
 
 namespace morv {

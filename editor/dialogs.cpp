@@ -2,11 +2,13 @@
 // works on the message line of the title bar, ends with the bar drawn again
 // (which clears the line) and sets unsavedChanges only when a value really
 // changed.
+#include "editor/dialogs.h"
+
 #include <string>
 #include <vector>
 
+#include "editor/cursor.h"
 #include "editor/editor.h"
-#include "editor/editor_commands.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
@@ -96,7 +98,7 @@ void EditDirections(Game& game) {
       EditDirection(game, "Up", "Down", level.verticalDirection);
   } else {
     EditorPrompt(game, "Enter gravity ( < 28 ):");
-    EditNumber(game, 205, level.fallLimit, 27);
+    EditNumber(game, 205, level.fallLimit, kMaxFallLimit);
   }
   DrawBuilderBar(game);
 }
@@ -106,7 +108,7 @@ void EditCommandCount(Game& game) {
   DrawBuilderBar(game);
   std::string prompt = std::string("Enter new number of ") + kCommandNames[kind - 1] + " commands ( < 256 ):";
   EditorPrompt(game, prompt);
-  EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, game.level.commandStock[kind], 255);
+  EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, game.level.commandStock[kind], kMaxCommandStock);
   DrawBuilderBar(game);
 }
 
@@ -115,7 +117,7 @@ void EditTitle(Game& game) {
   std::string old = level.title;
   DrawBuilderBar(game);
   EditorPrompt(game, "Enter Level Title:");
-  level.title = TextEntry(game.screen, 164, 10, kTitleLength, level.title, kTitleFilter);
+  level.title = TextEntry(game.screen, 164, 10, kMaxTitle, level.title, kTitleFilter);
   DrawBuilderBar(game);
   if (level.title != old) game.programFlags |= kUnsavedChanges;
 }
@@ -127,7 +129,7 @@ void EditPenalty(Game& game) {
   std::string prompt = std::string(which == 4 ? "Time" : kCommandNames[which - 1]) + " penalty =";
   EditorPrompt(game, prompt);
   std::int16_t& value = which == 4 ? level.timeCost : level.commandCost[which];
-  EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, value, 100);
+  EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, value, kMaxCost);
   DrawBuilderBar(game);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/edit_history.h"
 
+#include "editor/cursor.h"
 #include "editor/editor.h"
 #include "state/level_in_memory.h"
 

@@ -2,8 +2,9 @@
 
 #include "base/keys.h"
 #include "editor/area_tools.h"
+#include "editor/cursor.h"
+#include "editor/dialogs.h"
 #include "editor/edit_history.h"
-#include "editor/editor_commands.h"
 #include "play/replay_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -89,7 +90,7 @@ void EditWorld(Game& game) {
   EditorState& editor = game.editor;
   Level& level = game.level;
   game.board.DrawBoard();
-  game.board.MoveMarker(21, 15);
+  game.board.MoveMarker(kCursorHome.x, kCursorHome.y);
   editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
   if (editor.ballPlaced) {
     FollowBallStart(game);
@@ -145,16 +146,16 @@ void TestLevel(Game& game) {
     DrawBuilderBar(game);
     return;
   }
-  SnapshotLevel(game.level, game.snapshot, true);
+  KeepSnapshot(game.level, game.snapshot);
   // While the ball runs, the designer's level is the snapshot (a closed
   // window keeps that one, not the run's).
   editor.testRunning = true;
   Replay replay;
   PlayRecorded(game, replay);
   editor.testRunning = false;
-  SnapshotLevel(game.level, game.snapshot, false);
+  RestoreSnapshot(game.level, game.snapshot);
   game.board.DrawBoard();
-  game.board.MoveMarker(21, 15);
+  game.board.MoveMarker(kCursorHome.x, kCursorHome.y);
   ToggleBallImage(game);
   DrawBuilderBar(game);
   editor.stickKey.clear();

@@ -2,10 +2,10 @@
 // by CREATE/EDIT WORLD in editor mode. It edits the level in place, keeps
 // the unsavedChanges flag exact for the main menu's questions, and leaves
 // saving and loading to the menu; Ctrl+Z and Ctrl+Y undo and redo its steps
-// (edit_history.h). The loop, the key table, Test Level and New Level are in editor.cpp; the cursor, placement,
-// STICK, the ball's start and PickCell in cursor.cpp; the key chart and the
-// settings dialogs in dialogs.cpp. The operations below are shared with the
-// area tools.
+// (edit_history.h). The loop, the key table, Test Level and New Level are
+// here; the cursor, placement, STICK, the ball's start and PickCell in
+// cursor.h; the key chart and the settings dialogs in dialogs.h; the area
+// tools in area_tools.h.
 #pragma once
 
 #include <string>
@@ -14,6 +14,11 @@
 #include "state/game.h"
 
 namespace morv {
+
+// The cell the cursor is put on when the World Builder opens and after a
+// test run: always this one, never the level's initial square (which only
+// happens to default to the same cell).
+inline constexpr Cell kCursorHome{21, 15};
 
 // Runs the World Builder until Esc is pressed with STICK off. On return
 // ballStart is (0, 0) when no ball start is placed.
@@ -31,29 +36,12 @@ void EditorPrompt(Game& game, const std::string& text);
 // buttonX; waits for the button.
 void EditorMessage(Game& game, const std::string& text, int buttonX = 255);
 
-// The read-out of cell (x, y) at (480, 8): x - 1 and y - 1 in two columns
-// each, so cell (2, 2) shows " 1, 1" and cell (41, 29) "40,28".
-void ShowCoordinates(Game& game, int x, int y);
-
-// Picks a cell with the arrow keys, moving a second marker from the cursor
-// cell, until Enter or Esc. The picked cell keeps a block of (w + 1) x
-// (h + 1) cells inside the interior to its right and below. The cursor does
-// not move. After Esc the result is the cursor cell and cancelled is true.
-struct PickedCell {
-  Cell cell;
-  bool cancelled = false;
-};
-PickedCell PickCell(Game& game, int w, int h);
-
-// ballImagePos for the cell of ballStart: its corner + (4, 4), which
-// centres the 9 x 9 image in the 16 x 16 cell.
-void FollowBallStart(Game& game);
-
-// Shows or hides ballImage at ballImagePos by XOR, so a second call gives
-// back the cell's pixels. Every cell under it is intact when it is placed:
-// a start cell that a tool paints is repainted with its own tile first, and
-// XOR on a freshly painted empty cell draws what an opaque copy would.
-void ToggleBallImage(Game& game);
+// F2: tries the level from its ball start (only a message when none is
+// placed) and puts the designer's level back afterwards. F3: a new level
+// with the default settings, after a question that warns of unsaved
+// changes.
+void TestLevel(Game& game);
+void NewLevel(Game& game);
 
 // The key that upper-cased, with Delete turned into Space, the World Builder
 // acts on.

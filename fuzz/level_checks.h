@@ -30,12 +30,12 @@ inline bool InRange(const Level& level) {
   }
   const Cell& s = level.initialSquare;
   if (s.x < kInteriorLeft || s.x > kInteriorRight || s.y < kInteriorTop || s.y > kInteriorBottom) return false;
-  if (level.fallLimit < 0 || level.fallLimit > 27 || level.timeCost < 0 || level.timeCost > 100) return false;
+  if (level.fallLimit < 0 || level.fallLimit > kMaxFallLimit || level.timeCost < 0 || level.timeCost > kMaxCost) return false;
   for (int k = 1; k <= 3; ++k)
-    if (level.commandStock[k] < 0 || level.commandStock[k] > 255 || level.commandCost[k] < 0 ||
-        level.commandCost[k] > 100)
+    if (level.commandStock[k] < 0 || level.commandStock[k] > kMaxCommandStock || level.commandCost[k] < 0 ||
+        level.commandCost[k] > kMaxCost)
       return false;
-  if (level.title.size() > 30) return false;
+  if (level.title.size() > kMaxTitle) return false;
   for (char c : level.title)
     if (c < 32 || c > 126) return false;
   return true;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> bytes(data, data + size);
   const Level before = fuzz::Marked();
   Level level = before;
-  int result = DecodeWorld(bytes, level);
+  LoadResult result = DecodeWorld(bytes, level);
   Check(result == kLoaded || result == kWrongSize || result == kCorrupted, "result code");
   for (int x = 1; x <= kGridWidth; ++x)
     Check(level.At(x, 1) == '#' && level.At(x, kGridHeight) == '#', "border row untouched");

@@ -1,7 +1,9 @@
 // The Platform interface: everything the game needs from the machine besides
-// the frame buffer itself. A backend (a real window, a scripted headless run,
-// later a browser canvas) implements these few calls; the game logic never
-// talks to SDL, the wall clock or the terminal directly.
+// the frame buffer itself. A backend (the SDL window in platform/sdl/, the
+// scripted headless run in platform/headless/, the browser canvas in
+// platform/web/) implements these few calls; the game logic never talks to
+// SDL, the browser, the wall clock or the terminal directly. The two real
+// backends keep their pace with the shared Pacer (platform/pacer.h).
 //
 // Showing the picture: a backend is handed the Display when it is made and
 // shows it whenever the game polls or waits and the picture has changed since

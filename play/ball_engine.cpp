@@ -5,7 +5,6 @@
 
 #include <numbers>
 
-#include "play/play_level.h"
 #include "play/play_tick.h"
 #include "play/status_bar.h"
 #include "screen/dialog.h"

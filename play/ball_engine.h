@@ -1,8 +1,15 @@
-// The cell rules a run shares with its controls, for a run in the game:
-// which cells the ball takes, how a cell is vacated, and how the blocks on
-// the falling-block list drop one cell at a time. Each works on the game's
-// level and board through the rules of ball_rules.h, drawing as it goes.
+// The ball engine: PlayLevel, a whole run of the ball through the level in
+// memory (the board drawn, the marker on the initial square, the status
+// bar, then one time unit after another until the ball rests against an
+// exit, dies on thorns or by too long a fall, or the player presses Esc;
+// then the closing message in the status bar strip), and the cell rules a
+// run shares with its controls: which cells the ball takes, how a cell is
+// vacated, and how the blocks on the falling-block list drop one cell at a
+// time. Each works on the game's level and board through the rules of
+// ball_rules.h, drawing as it goes.
 #pragma once
+
+#include <cstdint>
 
 #include "board/board.h"
 #include "play/ball_rules.h"
@@ -10,6 +17,13 @@
 #include "state/game.h"
 
 namespace morv {
+
+// Plays the level from its ball start and returns the completed time units
+// (0..32767) when the ball reached an exit, -1 for a death or Esc. Needs the
+// ball start set. Works on the live level and leaves it in its end state:
+// the caller keeps the snapshot and restores it. timeUnits, when given,
+// receives the time units counted, also those of a failed run.
+std::int16_t PlayLevel(Game& game, std::int16_t* timeUnits = nullptr);
 
 // The animation frame pause that sets the pace of play.
 inline constexpr float kStepDelay = 0.011f;

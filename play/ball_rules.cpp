@@ -8,8 +8,8 @@
 #include <functional>
 #include <string_view>
 
-#include "board/board.h"
 #include "base/keys.h"
+#include "board/board.h"
 
 namespace morv {
 

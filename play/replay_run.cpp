@@ -1,8 +1,8 @@
 #include "play/replay_run.h"
 
 #include "base/files.h"
+#include "play/ball_engine.h"
 #include "play/high_scores.h"
-#include "play/play_level.h"
 #include "play/run_keys.h"
 #include "play/score_run.h"
 

@@ -24,7 +24,7 @@ void MessageWindow(Screen& s, const std::string& heading) {
   FontPrint(s, heading, -1, 157, kWhiteNoBox);
 }
 
-void OkButton(Screen& s, int x, int y, int layout) { PushButton(s, kOkItems, x, y, layout, 1); }
+void OkButton(Screen& s, int x, int y, ButtonLayout layout) { PushButton(s, kOkItems, x, y, layout, 1); }
 
 int RowY(int place) { return 16 * place + 59; }
 
@@ -124,7 +124,7 @@ std::int32_t RunScore(const Level& before, const Level& after, std::int16_t resu
 void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   Screen& s = game.screen;
   const Level after = game.level;
-  SnapshotLevel(game.level, game.snapshot, false);
+  RestoreSnapshot(game.level, game.snapshot);
   std::int32_t score = RunScore(game.level, after, result);
 
   if (score > kMaxScore) {

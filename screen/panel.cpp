@@ -2,7 +2,7 @@
 
 namespace morv {
 
-void DrawPanel(Display& display, int x1, int y1, int x2, int y2, int style) {
+void DrawPanel(Display& display, int x1, int y1, int x2, int y2, PanelStyle style) {
   bool raised = style & 1;
   int topLeft = raised ? 15 : 8;
   int bottomRight = raised ? 8 : 15;

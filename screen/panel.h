@@ -19,6 +19,6 @@ enum PanelStyle {
 // The rectangle's corners are both included (x1 < x2, y1 < y2). The edges
 // are drawn left, bottom, right, top, so the bottom-left corner takes the
 // bottom colour and the top-right corner the top colour.
-void DrawPanel(Display& display, int x1, int y1, int x2, int y2, int style);
+void DrawPanel(Display& display, int x1, int y1, int x2, int y2, PanelStyle style);
 
 }  // namespace morv

@@ -29,7 +29,7 @@ struct Button {
 
 }  // namespace
 
-int PushButton(Screen& screen, const std::string& items, int x, int y, int layout, int selection) {
+int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLayout layout, int selection) {
   Display& display = screen.display;
   std::vector<std::string> labels = SplitItems(items);
   int n = static_cast<int>(labels.size());

@@ -31,6 +31,6 @@ enum ButtonLayout {
 // is drawn pressed until the key is released. More than five labels is a
 // programming error: "PushButton - Bigger array needed." goes to the console
 // and ProgramExit{1} is thrown. An empty list draws nothing and returns 0.
-int PushButton(Screen& screen, const std::string& items, int x, int y, int layout, int selection);
+int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLayout layout, int selection);
 
 }  // namespace morv

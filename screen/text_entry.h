@@ -21,11 +21,11 @@
 
 namespace morv {
 
-// The filters the game uses, with their maximum lengths.
+// The filters the game uses, with their maximum lengths (a title's is the
+// level's kMaxTitle).
 inline const std::string kFileNameFilter = "\\CN\x7f" "A()-!";
 inline constexpr int kFileNameLength = 8;
 inline const std::string kTitleFilter = "CLNS\x7f" "A ";
-inline constexpr int kTitleLength = 30;
 inline const std::string kNumberFilter = "N";
 inline constexpr int kNumberLength = 3;
 inline const std::string kPlayerNameFilter = " ]CLNS\x7f" "A ";

@@ -19,7 +19,7 @@ cmake --build build-fuzz -j "$jobs" --target "${targets[@]%%:*}" morvantile-leve
 
 corpus=build-fuzz/corpus
 mkdir -p "$corpus/world_file_fuzz" "$corpus/text_level_fuzz" "$corpus/script_fuzz" "$corpus/replay_fuzz"
-for level in levels/*.txt tests/data/*.txt; do
+for level in levels/LEVEL*.txt tests/data/*.txt; do
   name=$(basename "$level" .txt)
   build-fuzz/morvantile-level encode "$level" "$corpus/world_file_fuzz/$name.MVT" --seed 1
   cp "$level" "$corpus/text_level_fuzz/"

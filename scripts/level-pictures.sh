@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tool=${1:-build}/morvantile-level
 mkdir -p docs/levels
-for level in levels/*.txt; do
+for level in levels/LEVEL*.txt; do
   "$tool" render "$level" "docs/levels/$(basename "$level" .txt).png"
 done

@@ -113,7 +113,7 @@ void SaveFlow(Game& game) {
   // Saving under the level's own name replaces its file without a question.
   bool ownName = name == game.fileName;
   auto path = PathOf(game, name);
-  int result = path ? SaveWorld(game.level, game.programFlags, game.random, *path, ownName) : kCannotWrite;
+  SaveResult result = path ? SaveWorld(game.level, game.programFlags, game.random, *path, ownName) : kCannotWrite;
   if (result == kFileExists) {
     if (!Ask(s, "Overwrite original file?", 250, 445)) return;
     result = SaveWorld(game.level, game.programFlags, game.random, *path, true);
@@ -131,14 +131,14 @@ void LoadFlow(Game& game) {
   Screen& s = game.screen;
   if ((game.programFlags & kUnsavedChanges) && !Ask(s, "Erase the level in memory ?", 210, 469)) return;
   FontPrint(s, "Enter filename to load:", 200, 230, kWhiteNoBox);
-  SnapshotLevel(game.level, game.snapshot, true);
+  KeepSnapshot(game.level, game.snapshot);
   std::string name = TextEntry(s, 385, 230, 8, game.fileName.empty() ? "LEVEL1" : game.fileName, kFileNameFilter);
   auto path = PathOf(game, name);
-  int result = path ? LoadWorld(game.level, game.programFlags, *path) : kNoSuchFile;
+  LoadResult result = path ? LoadWorld(game.level, game.programFlags, *path) : kNoSuchFile;
   if (result != kLoaded) {
     std::string message = LoadWorldMessage(result);
     Tell(s, message, 250, 203 + 8 * static_cast<int>(message.size()));
-    SnapshotLevel(game.level, game.snapshot, false);
+    RestoreSnapshot(game.level, game.snapshot);
     return;
   }
   game.programFlags &= ~kUnsavedChanges;
@@ -165,7 +165,7 @@ void MainMenu(Game& game) {
         if (editor) {
           EditWorld(game);
         } else if (game.level.BallStartSet()) {
-          SnapshotLevel(game.level, game.snapshot, true);
+          KeepSnapshot(game.level, game.snapshot);
           game.runInProgress = true;
           Replay replay;
           std::int16_t result = PlayRecorded(game, replay);

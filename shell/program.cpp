@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "base/files.h"
+#include "base/keys.h"
 #include "base/png_file.h"
 #include "platform/headless/headless_platform.h"
-#include "base/keys.h"
 #include "play/replay_run.h"
 #include "play/score_run.h"
 #include "shell/main_menu.h"

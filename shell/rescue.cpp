@@ -13,7 +13,7 @@ Rescue RescueUnsavedWork(Game& game, const std::string& what) {
     std::string name = "RESCUE" + std::to_string(n);
     if (FileExists(DataFilePath(game.dataDir, name, ".HS"))) continue;
     std::int16_t flags = 0;
-    int result = SaveWorld(level, flags, game.random, DataFilePath(game.dataDir, name, ".MVT"), false);
+    SaveResult result = SaveWorld(level, flags, game.random, DataFilePath(game.dataDir, name, ".MVT"), false);
     if (result == kFileExists) continue;
     if (result == kCannotWrite) break;
     return {"morvantile: " + what + " with unsaved changes; the level was kept as " + name + " in " +

@@ -12,7 +12,7 @@ namespace {
 // Reads the world file into the level; on failure the level is left as it
 // was and message holds the reader's message.
 bool Load(Game& game, const std::string& path, std::string& message) {
-  int result = LoadWorld(game.level, game.programFlags, path);
+  LoadResult result = LoadWorld(game.level, game.programFlags, path);
   if (result == kLoaded) return true;
   message = LoadWorldMessage(result);
   return false;

@@ -48,7 +48,7 @@ struct AreaBoard : BoardHarness {
   AreaBoard() {
     Put(level, 10, 5, {"W1<", "SB "});
     board.DrawBoard();
-    SnapshotLevel(level, h.game.snapshot, true);
+    KeepSnapshot(level, h.game.snapshot);
   }
   void Stamp(int tx, int ty, bool move) { StampArea(board, h.game.snapshot, area, CellAt(tx, ty), move, ballPlaced); }
   Selection area{10, 5, 12, 6};
@@ -116,7 +116,7 @@ TEST(StampArea, TheBallStartMovesWithAMoveAndNotWithACopy) {
     b.level.Set(30, 9, '>');
     b.level.ballStart = c.start;
     b.ballPlaced = true;
-    SnapshotLevel(b.level, b.h.game.snapshot, true);
+    KeepSnapshot(b.level, b.h.game.snapshot);
     b.Stamp(c.target.x, c.target.y, c.move);
     EXPECT_EQ(b.ballPlaced, c.placedAfter) << c.name;
     EXPECT_EQ(b.level.ballStart, c.startAfter) << c.name;

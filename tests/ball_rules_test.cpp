@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "base/keys.h"
+#include "play/ball_engine.h"
 #include "play/ball_rules.h"
 #include "play/high_scores.h"
-#include "play/play_level.h"
 #include "play_harness.h"
 #include "random_level.h"
-#include "base/keys.h"
 #include "shell/startup.h"
 
 namespace morv {

@@ -130,6 +130,29 @@ TEST_P(BundledLevelTest, ReadmePictureIsCurrent) {
 INSTANTIATE_TEST_SUITE_P(Levels, BundledLevelTest, ::testing::ValuesIn(LevelNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// levels/pars.txt has one line for every bundled level, in their order,
+// each with a par, the key model and phase it holds for, and a best with a
+// key at every tick that is no worse (tests/levels/check_level.sh proves the
+// figures themselves).
+TEST(Pars, OneLinePerBundledLevel) {
+  const fs::path root = fs::path(MORVANTILE_TEST_SOURCE).parent_path();
+  std::istringstream in(test::ReadText((root / "levels" / "pars.txt").string()));
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, rest;
+    int par = -1, gap = -1, phase = -1, best0 = -1;
+    fields >> name >> par >> gap >> phase >> best0;
+    EXPECT_FALSE(fields.fail() || (fields >> rest)) << line;
+    EXPECT_EQ(gap, 40) << line;
+    EXPECT_TRUE(phase >= 0 && phase <= 3) << line;
+    EXPECT_TRUE(best0 >= 0 && best0 <= par) << line;
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, LevelNames());
+}
+
 // Between them the solutions use all three commands.
 TEST(Solutions, UseEveryCommand) {
   std::set<char> used;

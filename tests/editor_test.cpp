@@ -1,6 +1,7 @@
 // The World Builder driven the way a designer drives it: the real program in
 // editor mode on a key script, then the text log, the screen and the world
 // saved from the menu, read back with the level tool.
+#include "editor/cursor.h"
 #include "editor/editor.h"
 
 #include <gtest/gtest.h>

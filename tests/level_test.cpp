@@ -22,7 +22,7 @@ TEST(Level, SnapshotKeepsAndRestoresEverything) {
   level.Set(10, 10, 'B');
   level.ballStart = {3, 4};
   level.title = "Before";
-  SnapshotLevel(level, snapshot, true);
+  KeepSnapshot(level, snapshot);
   const Level before = level;
 
   level.Set(10, 10, ' ');
@@ -36,7 +36,7 @@ TEST(Level, SnapshotKeepsAndRestoresEverything) {
   level.verticalDirection = -1;
   level.fallLimit = 0;
   level.timeCost = 50;
-  SnapshotLevel(level, snapshot, false);
+  RestoreSnapshot(level, snapshot);
   EXPECT_EQ(level, before);
   // The ball start and the initial square are independent settings.
   EXPECT_EQ(level.initialSquare, (Cell{21, 15}));

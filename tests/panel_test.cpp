@@ -7,10 +7,11 @@ namespace {
 
 TEST(DrawPanel, EdgesCornersAndFace) {
   struct Case {
-    int style, topLeft, bottomRight, face;
+    PanelStyle style;
+    int topLeft, bottomRight, face;
   };
-  for (const Case& c : {Case{0, 8, 15, 9}, Case{1, 15, 8, 9}, Case{2, 8, 15, 7}, Case{3, 15, 8, 7},
-                        Case{4, 8, 15, 9}}) {
+  for (const Case& c : {Case{kSunkenFrame, 8, 15, 9}, Case{kRaisedFrame, 15, 8, 9}, Case{kSunkenPanel, 8, 15, 7},
+                        Case{kRaisedPanel, 15, 8, 7}, Case{kSunkenFrame4, 8, 15, 9}}) {
     Display d;
     d.FillBox(0, 0, 100, 100, 9);
     DrawPanel(d, 10, 20, 30, 40, c.style);

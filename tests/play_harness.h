@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "play/play_level.h"
+#include "play/ball_engine.h"
 #include "shell/startup.h"
 #include "test_support.h"
 #include "world/text_level.h"

@@ -26,7 +26,7 @@ struct Outcome {
 };
 
 // Runs PushButton on the headless platform with a key script.
-Outcome Press(Harness& h, const std::string& items, int x, int y, int layout, int selection) {
+Outcome Press(Harness& h, const std::string& items, int x, int y, ButtonLayout layout, int selection) {
   SetUpProgram(h.game, false, 1);
   std::ostringstream log;
   h.screen.textLog = &log;

@@ -222,10 +222,10 @@ TEST(Replay, TwoRunsOfOneProgramEachPlayBackOnTheirOwnInEitherOrder) {
   Replay replays[2];
   Display pictures[2];
   for (int run = 0; run < 2; ++run) {
-    SnapshotLevel(game.level, game.snapshot, true);
+    KeepSnapshot(game.level, game.snapshot);
     PlayRecorded(game, replays[run]);
     pictures[run] = recorded.display;  // with the closing message
-    SnapshotLevel(game.level, game.snapshot, false);
+    RestoreSnapshot(game.level, game.snapshot);
   }
   ASSERT_EQ(replays[0].message, kDoneMessage);
   ASSERT_EQ(replays[1].message, kDoneMessage);

@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 #include "step_platform.h"
 #include "test_support.h"
+#include "world/level.h"
 
 namespace morv {
 namespace {
@@ -67,7 +68,7 @@ TEST(TextEntry, NumberFilter) {
 }
 
 TEST(TextEntry, TitleFilter) {
-  ExpectAll(kTitleFilter, kTitleLength,
+  ExpectAll(kTitleFilter, kMaxTitle,
             {
                 {R"("The Maze, level 2!" Enter)", "The Maze, level 2!"},
                 {R"("  a  b  " Enter)", "  a  b  "},  // spaces as typed, none trimmed

@@ -77,7 +77,7 @@ int Decode(const Bytes& bytes, Level* loaded = nullptr) {
   Level before = EmptyWithBall("untouched");
   before.Set(30, 20, 'M');
   Level level = before;
-  int result = DecodeWorld(bytes, level);
+  LoadResult result = DecodeWorld(bytes, level);
   if (result != kLoaded) {
     EXPECT_EQ(level, before) << "a refused file changed the level";
   }

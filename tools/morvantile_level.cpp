@@ -29,10 +29,10 @@
 #include "play/high_scores.h"
 #include "play/replay_run.h"
 #include "shell/startup.h"
+#include "tools/solve_commands.h"
 #include "world/level.h"
 #include "world/text_level.h"
 #include "world/world_file.h"
-#include "tools/solve_commands.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ bool ReadLevel(const std::string& path, Level& level, std::string& error) {
     return true;
   }
   std::int16_t flags = 0;
-  int result = LoadWorld(level, flags, path);
+  LoadResult result = LoadWorld(level, flags, path);
   if (result != kLoaded) return error = ShownPath(path) + ": " + LoadWorldMessage(result), false;
   return true;
 }

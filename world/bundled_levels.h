@@ -1,4 +1,4 @@
-// The levels that ship inside the program: the text of every levels/*.txt,
+// The levels that ship inside the program: the text of every levels/LEVEL*.txt,
 // embedded at build time, so that a new data folder can be filled with them
 // without any file beside the executable. Beside them the sets that earlier
 // versions shipped (levels/earlier/*/), so that a data folder filled by an

@@ -83,7 +83,7 @@ std::optional<std::string> PrepareDataDir(const std::string& option) {
     // overwrite = false: a file already there (perhaps the user's own edit)
     // stays as it is, unless it is a level of an earlier set that nobody
     // changed, which the new level of that name replaces.
-    int result = SaveWorld(level, flags, random, path, false);
+    SaveResult result = SaveWorld(level, flags, random, path, false);
     if (result == kFileExists && HoldsEarlierBundledLevel(path, bundled.name, level)) {
       result = SaveWorld(level, flags, random, path, true);
       if (result == kSaved) replaced += (replaced.empty() ? "" : ", ") + bundled.name;

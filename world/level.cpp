@@ -11,7 +11,7 @@ bool IsTile(char c) {
 
 void Level::SetDefaultSettings() {
   ballStart = {0, 0};
-  initialSquare = {21, 15};
+  initialSquare = kDefaultInitialSquare;
   horizontalDirection = 1;
   verticalDirection = 1;
   fallLimit = 10;
@@ -34,13 +34,6 @@ bool Level::CellIsFree(int x, int y) const {
   if (x < 1 || x > kGridWidth) return true;
   char c = At(x, y);
   return c == tile::kEmpty || IsCommand(c);
-}
-
-void SnapshotLevel(Level& level, Level& snapshot, bool keep) {
-  if (keep)
-    snapshot = level;
-  else
-    level = snapshot;
 }
 
 }  // namespace morv

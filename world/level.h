@@ -59,6 +59,17 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The bounds of a level's settings, which every reader, writer and dialog
+// keeps: a level outside them is refused, never stored.
+inline constexpr int kMaxFallLimit = 27;
+inline constexpr int kMaxCommandStock = 255;
+inline constexpr int kMaxCost = 100;  // a command's cost and the time cost
+inline constexpr int kMaxTitle = 30;  // characters
+
+// The marker's start in a new level (a level's initialSquare may be any
+// interior cell).
+inline constexpr Cell kDefaultInitialSquare{21, 15};
+
 struct Level {
   Level() { SetDefaults(); }
 
@@ -79,20 +90,23 @@ struct Level {
 
   bool operator==(const Level&) const = default;
 
+  // Their defaults are set by SetDefaults.
   std::array<std::array<char, kGridWidth>, kGridHeight> grid{};  // [y-1][x-1]
-  Cell ballStart{0, 0};
-  Cell initialSquare{21, 15};
-  std::int16_t horizontalDirection = 1;
-  std::int16_t verticalDirection = 1;
-  std::int16_t fallLimit = 10;
-  std::array<std::int16_t, 4> commandStock{0, 100, 100, 100};  // [1..3]
-  std::array<std::int16_t, 4> commandCost{0, 10, 10, 10};      // [1..3]
-  std::int16_t timeCost = 1;
+  Cell ballStart;
+  Cell initialSquare;
+  std::int16_t horizontalDirection = 0;
+  std::int16_t verticalDirection = 0;
+  std::int16_t fallLimit = 0;
+  std::array<std::int16_t, 4> commandStock{};  // [1..3]
+  std::array<std::int16_t, 4> commandCost{};   // [1..3]
+  std::int16_t timeCost = 0;
   std::string title;
 };
 
-// keep = true copies the live level into the snapshot, false copies it back.
-// The snapshot holds the grid and every setting; nothing is drawn.
-void SnapshotLevel(Level& level, Level& snapshot, bool keep);
+// The snapshot that lets a run or a failed load be undone: KeepSnapshot
+// copies the live level into it, RestoreSnapshot copies it back. It holds
+// the grid and every setting; nothing is drawn.
+inline void KeepSnapshot(const Level& level, Level& snapshot) { snapshot = level; }
+inline void RestoreSnapshot(Level& level, const Level& snapshot) { level = snapshot; }
 
 }  // namespace morv

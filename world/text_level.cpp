@@ -119,7 +119,9 @@ bool ParseTextLevel(const std::string& text, Level& level, std::string& error) {
       break;
     } else if (key == "title") {
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      if (rest.size() > 30) return fail(i, "the title has " + std::to_string(rest.size()) + " characters, at most 30");
+      if (rest.size() > kMaxTitle)
+        return fail(i, "the title has " + std::to_string(rest.size()) + " characters, at most " +
+                           std::to_string(kMaxTitle));
       for (char c : rest)
         if (c < 32 || c > 126) return fail(i, "the title holds a character that cannot be shown");
       out.title = rest;
@@ -130,16 +132,16 @@ bool ParseTextLevel(const std::string& text, Level& level, std::string& error) {
       if (rest != "down" && rest != "up") return fail(i, "vertical must be down or up");
       out.verticalDirection = rest == "down" ? 1 : -1;
     } else if (key == "fall-limit") {
-      if (!ParseNumbers(rest, 1, 0, 27, numbers, problem)) return fail(i, "fall-limit: " + problem);
+      if (!ParseNumbers(rest, 1, 0, kMaxFallLimit, numbers, problem)) return fail(i, "fall-limit: " + problem);
       out.fallLimit = static_cast<std::int16_t>(numbers[0]);
     } else if (key == "stock") {
-      if (!ParseNumbers(rest, 3, 0, 255, numbers, problem)) return fail(i, "stock: " + problem);
+      if (!ParseNumbers(rest, 3, 0, kMaxCommandStock, numbers, problem)) return fail(i, "stock: " + problem);
       for (int k = 1; k <= 3; ++k) out.commandStock[k] = static_cast<std::int16_t>(numbers[k - 1]);
     } else if (key == "cost") {
-      if (!ParseNumbers(rest, 3, 0, 100, numbers, problem)) return fail(i, "cost: " + problem);
+      if (!ParseNumbers(rest, 3, 0, kMaxCost, numbers, problem)) return fail(i, "cost: " + problem);
       for (int k = 1; k <= 3; ++k) out.commandCost[k] = static_cast<std::int16_t>(numbers[k - 1]);
     } else if (key == "time-cost") {
-      if (!ParseNumbers(rest, 1, 0, 100, numbers, problem)) return fail(i, "time-cost: " + problem);
+      if (!ParseNumbers(rest, 1, 0, kMaxCost, numbers, problem)) return fail(i, "time-cost: " + problem);
       out.timeCost = static_cast<std::int16_t>(numbers[0]);
     } else if (key == "initial-square") {
       if (!ParseNumbers(rest, 2, 0, 255, numbers, problem)) return fail(i, "initial-square: " + problem);

@@ -61,7 +61,7 @@ struct Reader {
 
 }  // namespace
 
-const char* LoadWorldMessage(int result) {
+const char* LoadWorldMessage(LoadResult result) {
   switch (result) {
     case kNoSuchFile: return "File doesn't exist!";
     case kWrongSize: return "File size doesn't match!";
@@ -70,7 +70,7 @@ const char* LoadWorldMessage(int result) {
   }
 }
 
-const char* SaveWorldMessage(int result) { return result == kCannotWrite ? "Can't write to file!" : ""; }
+const char* SaveWorldMessage(SaveResult result) { return result == kCannotWrite ? "Can't write to file!" : ""; }
 
 std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed) {
   Writer w;
@@ -144,7 +144,7 @@ std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed) {
   return w.bytes;
 }
 
-int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
+LoadResult DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
   if (bytes.size() < kMinSize || bytes.size() > kMaxSize) return kWrongSize;
   if (std::memcmp(bytes.data(), kVersionTag, 4) != 0) return kWrongSize;
 
@@ -203,19 +203,19 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
     out.commandCost[k] = b ^ kCostMask;
     add(static_cast<unsigned>(out.commandStock[k]));
     add(static_cast<unsigned>(out.commandCost[k]));
-    if (out.commandCost[k] > 100) return kCorrupted;
+    if (out.commandCost[k] > kMaxCost) return kCorrupted;
   }
   if (!r.Next(b)) return kCorrupted;
   out.timeCost = b ^ kTimeCostMask;
   add(static_cast<unsigned>(out.timeCost));
-  if (out.timeCost > 100) return kCorrupted;
+  if (out.timeCost > kMaxCost) return kCorrupted;
 
   if (!r.Next(b)) return kCorrupted;
   add(b);
   out.horizontalDirection = (b & 1) ? 1 : -1;
   out.verticalDirection = (b & 2) ? 1 : -1;
   out.fallLimit = (b >> 2) & 31;
-  if (out.fallLimit > 27) return kCorrupted;
+  if (out.fallLimit > kMaxFallLimit) return kCorrupted;
 
   out.title.clear();
   for (int i = 0; i < kMaxTitle; ++i) {
@@ -248,7 +248,7 @@ int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
   return kLoaded;
 }
 
-int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path) {
+LoadResult LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path) {
   programFlags &= ~kFileError;
   // At most one byte more than the largest world file is read: enough to
   // tell that a file is too long without reading a huge one whole.
@@ -268,7 +268,7 @@ std::string WorldFileBytes(const Level& level, Random& random) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-int SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
+SaveResult SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
               bool overwrite) {
   // Whether the file exists is asked of the folder, not by opening the file:
   // an existing file that cannot be read must not be replaced unasked.

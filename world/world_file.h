@@ -28,7 +28,6 @@ inline constexpr std::uint16_t kChecksumMask = 0xA5E1;  // mask E: the checksum
 inline constexpr std::uint8_t kTitleStep = 0x1D;      // run key step per title character
 inline constexpr std::uint16_t kSquareYWeight = 7;    // weight of initialSquare y in the sum
 inline constexpr int kMaxRun = 255;
-inline constexpr int kMaxTitle = 30;
 inline constexpr std::size_t kMinSize = 31;    // the tag and 27 bytes
 inline constexpr std::size_t kMaxSize = 1167;  // every run one cell, a 30-character title
 }  // namespace world_format
@@ -49,10 +48,10 @@ enum SaveResult : int {
 };
 
 // The message that the main menu shows for a LoadWorld result above 0.
-const char* LoadWorldMessage(int result);
+const char* LoadWorldMessage(LoadResult result);
 // The message for SaveWorld result 2 ("Can't write to file!"); result 1 is a
 // question, asked by the menu.
-const char* SaveWorldMessage(int result);
+const char* SaveWorldMessage(SaveResult result);
 
 // The bytes of the world file for the level, with the given key seed: at
 // least 31 bytes, so that every file written loads again (the emptiest
@@ -68,12 +67,12 @@ std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed);
 // is left exactly as it was. The border cells are never written, and the
 // ball start is where the grid's start marker is, or (0, 0) without one.
 // Bytes after the initial square are ignored.
-int DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level);
+LoadResult DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level);
 
 // Loads the world file at path (complete, with ".MVT"): kLoaded,
 // kNoSuchFile (the file cannot be opened for reading), kWrongSize or
 // kCorrupted. fileError is cleared before the open and set when it fails.
-int LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path);
+LoadResult LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path);
 
 // The bytes of a world file of the level, with the key seed
 // floor(random.Next() * 256).
@@ -86,7 +85,7 @@ std::string WorldFileBytes(const Level& level, Random& random);
 // failed save leaves the old file as it was, a write-protected file is not
 // replaced. fileError is cleared before the
 // write and set when any step of it fails.
-int SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
+SaveResult SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
               bool overwrite);
 
 }  // namespace morv

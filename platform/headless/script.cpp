@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/ascii_case.h"
-#include "platform/scan_codes.h"
 #include "base/display.h"
 #include "base/key_names.h"
 

@@ -184,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_bundled() {
 EMSCRIPTEN_KEEPALIVE const char* morv_page_describe(const char* path, const char* name) {
   Level level;
   std::int16_t flags = 0;
-  int result = watched ? LoadWorld(level, flags, path) : kNoSuchFile;
+  LoadResult result = watched ? LoadWorld(level, flags, path) : kNoSuchFile;
   answer = result == kLoaded ? level.title + "\t" + BestScore(name, level) : std::string("!") + LoadWorldMessage(result);
   return answer.c_str();
 }

@@ -22,7 +22,7 @@ refused() {
   grep -qF -- "$message" "$work/err" || fail "$*: expected '$message', got '$(cat "$work/err")'"
 }
 
-for level in "$levels"/*.txt; do
+for level in "$levels"/LEVEL*.txt; do
   name=$(basename "$level" .txt)
   run encode "$level" "$work/$name.MVT" || true
   [ "$status" -eq 0 ] || fail "encode $name: $(cat "$work/err")"

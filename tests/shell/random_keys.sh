@@ -60,7 +60,7 @@ for mode in player editor; do
   pressed=0
   sandbox="$work/$mode"
   mkdir -p "$sandbox/data" "$sandbox/home" "$sandbox/cwd" "$sandbox/tmp"
-  for level in "$levels"/*.txt; do
+  for level in "$levels"/LEVEL*.txt; do
     name=$(basename "$level" .txt)
     "$tool" encode "$level" "$sandbox/data/$name.MVT" --seed 1 >/dev/null || fail "cannot encode $level"
   done

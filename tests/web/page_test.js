@@ -99,6 +99,27 @@ async function linkOpensTheLevel(browser, server) {
   await page.finish();
 }
 
+// The longest world file there is (every cell a run of its own, a title
+// of 30 characters) still makes a link the browser opens.
+async function longestLinkOpens(browser, server) {
+  const rows = [];
+  for (let y = 0; y < 28; y++) {
+    let row = "";
+    for (let x = 0; x < 40; x++) row += (y * 40 + x) % 2 ? "W" : " ";
+    rows.push(y === 5 ? "*" + row.slice(1) : row);
+  }
+  const text = path.join(work, "longest.txt");
+  fs.writeFileSync(text, "title: Every Cell Is a Run of Its Own\ngrid:\n" + rows.join("\n") + "\n");
+  const world = path.join(work, "LONGEST.MVT");
+  tool("encode", text, world);
+  check(fs.statSync(world).size === 1167, `the longest level is ${fs.statSync(world).size} bytes, not 1167`);
+  const link = server.url + "/index.html?log" + tool("link", world).trim();
+  console.log(`the longest level's link: ${link.length - (server.url + "/index.html?log").length} characters after the page's address`);
+  const page = await browser.open(link);
+  await page.waitForText("Title: Every Cell Is a Run of Its Own");
+  await page.finish();
+}
+
 // A damaged link starts without the level and shows the reader's message.
 async function damagedLinksShowTheReadersMessage(browser, server) {
   const good = tool("link", shortWorld).trim().replace(/&name=.*/, "").slice("#level=".length);
@@ -136,7 +157,7 @@ async function listFollowsSavesAndLoads(browser, server) {
 
   await page.press("l", "Enter filename to load:");
   await page.press("Enter", "File Name: LEVEL1");
-  await page.press("c");
+  await page.press("c", "World Builder");
   await page.waitForTimeout(300);
   await page.press("W");
   await page.waitForTimeout(300);
@@ -223,7 +244,7 @@ async function keyPadPlaysOnATouchScreen() {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload]) {
+    for (const test of [linkOpensTheLevel, longestLinkOpens, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

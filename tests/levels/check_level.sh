@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# One bundled level against levels/pars.txt and its idea:
+#   check_level.sh LEVEL_TOOL LEVELS_DIR IDEAS NAME [SECONDS]
+# `morvantile-level check` must find that the ball alone reaches no exit,
+# and prove the par and the best with a key at every tick that pars.txt
+# records, for the phase it records; LEVEL1 to LEVEL5 must leave at least 90
+# ticks of slack. Then every variant that IDEAS lists for the level is
+# solved: the idea must make the difference it claims. SECONDS bounds each
+# search (default 30).
+set -uo pipefail
+tool=$1 levels=$2 ideas=$3 name=$4 seconds=${5:-30}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check_level $name: $*" >&2; exit 1; }
+
+level="$levels/$name.txt"
+[ -f "$level" ] || fail "no $level"
+read -r par gap phase best0 < <(awk -v n="$name" '$1 == n { print $2, $3, $4, $5 }' "$levels/pars.txt")
+[ -n "${best0:-}" ] || fail "no line in pars.txt"
+
+"$tool" check "$level" --seconds "$seconds" >"$work/check" 2>&1 || fail "check failed: $(cat "$work/check")"
+report=$(cat "$work/check")
+grep -qx 'with no key: no exit' <<<"$report" || fail "the ball alone: $(grep 'with no key' <<<"$report")"
+grep -q "^best, key gap $gap ms: $par (phase $phase, proven: yes)" <<<"$report" ||
+  fail "par $par (phase $phase) not proven: $(grep "^best, key gap" <<<"$report")"
+grep -q "^best, a key at every tick: $best0 (phase [0-3], proven: yes)" <<<"$report" ||
+  fail "best with a key at every tick $best0 not proven: $(grep '^best, a key at every tick' <<<"$report")"
+number=${name#LEVEL}
+if [ "$number" -le 5 ]; then
+  slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
+  [ -n "$slack" ] && [ "$slack" -ge 90 ] || fail "slack ${slack:-unknown} is below 90 ticks"
+fi
+
+# The variants. A line of the solver's output: "best: N (...)" with a
+# solution, "no solution: the level cannot be solved" when there is none.
+while read -r _ kind a b claim; do
+  variant="$level"
+  flags=()
+  case $kind in
+    without) flags=(--without "$a") claim=$b ;;
+    tile)
+      [ "$a" = _ ] && a=' '
+      [ "$b" = _ ] && b=' '
+      variant="$work/variant.txt"
+      awk -v from="$a" -v to="$b" 'grid { gsub(from == "." ? "[.]" : from, to) } { print } /^grid:/ { grid = 1 }' \
+        "$level" >"$variant"
+      ;;
+    fall-limit)
+      variant="$work/variant.txt"
+      sed "s/^fall-limit: .*/fall-limit: $a/" "$level" >"$variant"
+      claim=$b
+      ;;
+    *) fail "unknown idea '$kind'" ;;
+  esac
+  cmp -s "$variant" "$level" && [ ${#flags[@]} -eq 0 ] && fail "the variant $kind $a $b changes nothing"
+  "$tool" solve "$variant" "${flags[@]}" --seconds "$seconds" >"$work/solve" 2>&1
+  result=$(cat "$work/solve")
+  grep -qx 'proven: yes' <<<"$result" || fail "$kind $a $b: not proven within $seconds s"
+  best=$(sed -n 's/^best: \([0-9]*\).*/\1/p' <<<"$result")
+  case $claim in
+    worse) [ -z "$best" ] || [ $((best * 4)) -ge $((par * 5)) ] || fail "$kind $a $b: best $best is not 25 % above $par" ;;
+    better) [ -n "$best" ] && [ $((best * 5)) -le $((par * 4)) ] || fail "$kind $a $b: best ${best:-none} is not 25 % below $par" ;;
+    *) fail "unknown claim '$claim'" ;;
+  esac
+done < <(awk -v n="$name" '$1 == n' "$ideas")
+exit 0
