@@ -274,10 +274,7 @@ Placed PlaceNewFile(const std::string& tempPath, const std::string& path) {
   if (errno == EEXIST) return Placed::kExists;
   if (!Unsupported(errno)) return Placed::kFailed;
 #endif
-  if (::link(tempPath.c_str(), path.c_str()) == 0) {
-    ::unlink(tempPath.c_str());
-    return Placed::kDone;
-  }
+  if (::link(tempPath.c_str(), path.c_str()) == 0) return Placed::kDone;
   if (errno == EEXIST) return Placed::kExists;
   return Unsupported(errno) ? Placed::kUnsupported : Placed::kFailed;
 }
@@ -300,17 +297,15 @@ NewFileResult WriteNewFile(const std::string& path, std::string_view bytes) {
   if (FileExists(path)) return NewFileResult::kExists;
   std::string tempPath;
   if (!WriteTempFile(path, bytes, -1, tempPath)) return NewFileResult::kFailed;
+  Placed placed = PlaceNewFile(tempPath, path);
+  ::unlink(tempPath.c_str());  // a link's second name; gone already after the rename
   NewFileResult result = NewFileResult::kFailed;
-  switch (PlaceNewFile(tempPath, path)) {
+  switch (placed) {
     case Placed::kDone: result = NewFileResult::kWritten; break;
     case Placed::kExists: result = NewFileResult::kExists; break;
     case Placed::kFailed: break;
-    case Placed::kUnsupported:
-      ::unlink(tempPath.c_str());
-      result = WriteExclusively(path, bytes);
-      break;
+    case Placed::kUnsupported: result = WriteExclusively(path, bytes); break;
   }
-  ::unlink(tempPath.c_str());  // still there unless it became path
   if (result != NewFileResult::kWritten) return result;
   SyncFolderOf(path);
   return ChangeLasts(path, std::nullopt) ? result : NewFileResult::kFailed;

@@ -36,7 +36,7 @@ const std::vector<NamedKey>& KeyTable() {
     // Ctrl with a letter types the letter's control code, as on a PC (the
     // names above come first for the codes they share: Ctrl+I is Tab).
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-      t.push_back({std::string("Ctrl+") + letter, std::string(1, static_cast<char>(letter - 'A' + 1))});
+      t.push_back({std::string("Ctrl+") + letter, ControlKey(letter, false)});
     return t;
   }();
   return table;

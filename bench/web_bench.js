@@ -177,6 +177,9 @@ async function pace(browser, server, work) {
   // later visits read them back.
   const fresh = await openBrowser(path.join(work, "fresh-profile"));
   try {
+    // The browser's own start first: an empty page touches no storage, so
+    // the profile stays fresh for the game.
+    await firstFrame(fresh, server.url + "/empty.html");
     const emptyFirst = await firstFrame(fresh, server.url + "/empty.html");
     const first = await firstFrame(fresh, server.url + "/index.html");
     const empty = [], game = [];
