@@ -175,8 +175,13 @@ Action ActionOfKey(const std::string& key) {
   return Action::kNone;
 }
 
-std::size_t HashState(const BallState& s) {
-  std::size_t h = std::hash<std::string_view>{}(std::string_view(s.grid.data(), s.grid.size()));
+std::size_t HashState(const BallState& s, const std::vector<int>* cells) {
+  std::size_t h = 0;
+  if (cells) {
+    for (int cell : *cells) h = h * 131 + static_cast<unsigned char>(s.grid[cell]);
+  } else {
+    h = std::hash<std::string_view>{}(std::string_view(s.grid.data(), s.grid.size()));
+  }
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
   mix(std::hash<std::string>{}(s.fallingBlocks));
   for (std::int16_t v : {s.stock[1], s.stock[2], s.stock[3], s.x, s.y, s.h, s.g, s.run.runState, s.run.timeUnits,

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "play/run.h"
 #include "world/level.h"
@@ -74,8 +75,9 @@ struct BallState {
   Ending ending = Ending::kNone;
 };
 
-// A hash of the whole value, for the solver's sets of states.
-std::size_t HashState(const BallState& s);
+// A hash of the whole value, for the solver's sets of states; with cells,
+// of those grid cells only (the rest known to stay as they are).
+std::size_t HashState(const BallState& s, const std::vector<int>* cells = nullptr);
 
 // The start of a run of this level: the ball on its start, the marker on the
 // initial square, the falling-block list from every block over a free cell

@@ -19,7 +19,10 @@ struct Node {
 };
 
 struct NodeHash {
-  std::size_t operator()(const Node& n) const { return HashState(n.s) * 31 + static_cast<std::size_t>(n.sinceKeyMs); }
+  const std::vector<int>* cells;  // the cells that can change: all but walls and metal
+  std::size_t operator()(const Node& n) const {
+    return HashState(n.s, cells) * 31 + static_cast<std::size_t>(n.sinceKeyMs);
+  }
 };
 
 }  // namespace
@@ -28,19 +31,22 @@ BruteResult BruteForce(const Level& level, int phase, int keyGapMs, int maxTimeU
   BruteResult result;
   std::vector<Node> frontier{{StartState(level, static_cast<std::int16_t>(phase)), keyGapMs}};
   const std::int32_t startValue = CommandValue(level);
+  std::vector<int> cells;
+  for (int i = 0; i < kGridWidth * kGridHeight; ++i)
+    if (const char c = frontier[0].s.grid[i]; c != tile::kMetal && c != tile::kBrickWall && c != tile::kSteelWall)
+      cells.push_back(i);
   while (!frontier.empty()) {
-    std::unordered_set<Node, NodeHash> next;
+    std::unordered_set<Node, NodeHash> next(frontier.size() * 4, NodeHash{&cells});
     for (Node& node : frontier) {
       TickPoint point;
       if (!AdvanceToTick(node.s, nullptr, point)) {
-        const std::int32_t score = RunScore(level, node.s);
+        const std::int32_t score = node.s.run.timeUnits > maxTimeUnits ? -1 : RunScore(level, node.s);
         if (score >= 0 && (result.score < 0 || score < result.score)) result.score = score;
         continue;
       }
       if (node.s.run.timeUnits > maxTimeUnits) continue;
-      Level now = level;
-      StoreInLevel(node.s, now);
-      if (result.score >= 0 && node.s.run.timeUnits * level.timeCost + startValue - CommandValue(now) >= result.score)
+      if (result.score >= 0 &&
+          node.s.run.timeUnits * level.timeCost + startValue - StateCommandValue(level, node.s) >= result.score)
         continue;
       TickControls(node.s, nullptr);
       node.sinceKeyMs = std::min(keyGapMs, node.sinceKeyMs + (point.frame ? 11 : 0));

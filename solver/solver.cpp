@@ -218,14 +218,7 @@ class Search {
     return (static_cast<std::int64_t>(s.run.timeUnits) + steps) * level_.timeCost;
   }
 
-  std::int32_t CommandValueOf(const BallState& s) const {
-    std::int32_t value = 0;
-    for (int k = 1; k <= 3; ++k) value += s.stock[k] * level_.commandCost[k];
-    for (int y = kInteriorTop; y <= kGridHeight; ++y)
-      for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
-        if (const char c = s.At(x, y); IsCommand(c)) value += level_.commandCost[c + 1];
-    return value;
-  }
+  std::int32_t CommandValueOf(const BallState& s) const { return StateCommandValue(level_, s); }
 
   bool OutOfBudget() {
     if ((++checks_ & 1023) == 0) {
@@ -344,7 +337,7 @@ class Search {
     Recorder recorder;
     auto before = std::make_unique<BallState>();
     for (;;) {
-      if (OutOfBudget()) break;
+      if (OutOfBudget() || node.s.run.timeUnits > options_.maxTimeUnits) break;
       if (const std::int64_t lb = LowerBound(node.s) + node.penalty; lb > bound_) {
         exceeded_ = std::min(exceeded_, lb);
         break;
@@ -409,7 +402,7 @@ class Search {
   }
 
   void Finish(const Node& node) {
-    if (node.s.run.runState & kRunOver) return;
+    if ((node.s.run.runState & kRunOver) || node.s.run.timeUnits > options_.maxTimeUnits) return;
     BallState end = node.s;
     const std::int32_t score = RunScore(level_, end);
     if (score < 0 || (best_ >= 0 && score >= best_)) return;
@@ -464,6 +457,15 @@ class Search {
 };
 
 }  // namespace
+
+std::int32_t StateCommandValue(const Level& level, const BallState& s) {
+  std::int32_t value = 0;
+  for (int k = 1; k <= 3; ++k) value += s.stock[k] * level.commandCost[k];
+  for (int y = kInteriorTop; y <= kGridHeight; ++y)
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+      if (const char c = s.At(x, y); IsCommand(c)) value += level.commandCost[c + 1];
+  return value;
+}
 
 std::int32_t RunScore(const Level& level, const BallState& end) {
   if (!end.Ended() || (end.run.runState & kRunOver)) return -1;

@@ -30,6 +30,9 @@ struct SolveOptions {
   std::int64_t memoryMb = 1024;
   std::array<bool, 4> without{};  // [1..3]: that kind may not be placed, nor board ones moved
   int threads = 1;
+  // Runs longer than this many time units are not looked at (the brute-force
+  // check's horizon); the game's own limit by default.
+  int maxTimeUnits = kMaxTimeUnits;
 };
 
 // One key of a solution at its tick (the count of controls calls before it).
@@ -56,6 +59,9 @@ struct Solution {
 // The score of a finished run of the level: time units times the time cost
 // plus what the commands used up were worth; -1 for a death.
 std::int32_t RunScore(const Level& level, const BallState& end);
+
+// What the stock and the commands on the board are worth, at the level's costs.
+std::int32_t StateCommandValue(const Level& level, const BallState& s);
 
 // Plays the keys on the rules from the given block clock; the end state, or
 // a state that has not ended after maxTicks.

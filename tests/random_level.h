@@ -12,13 +12,15 @@
 namespace morv::test {
 
 // next(n) gives a number in 0..n-1 (from a seed, or from fuzzer bytes).
-inline Level RandomSmallLevel(const std::function<int(int)>& next, int width, int height) {
+// Outside the corner the board is `outside`: metal keeps the marker in it.
+inline Level RandomSmallLevel(const std::function<int(int)>& next, int width, int height,
+                              char outside = tile::kBrickWall) {
   static const char kTiles[] = "      WWVMBSS<>EEFTU RI";
   Level level;
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
     for (int x = kInteriorLeft; x <= kInteriorRight; ++x) {
       const bool inside = x < kInteriorLeft + width && y < kInteriorTop + height;
-      char c = tile::kBrickWall;
+      char c = outside;
       if (inside) {
         const int pick = next(28);
         c = pick < 23 ? kTiles[pick] : pick < 25 ? ' ' : static_cast<char>(pick - 25);  // commands 0..2
@@ -27,14 +29,18 @@ inline Level RandomSmallLevel(const std::function<int(int)>& next, int width, in
     }
   const int bx = kInteriorLeft + next(width), by = kInteriorTop + next(height);
   level.Set(bx, by, tile::kEmpty);
+  // An exit somewhere, so that many of the levels can be solved.
+  level.Set(kInteriorLeft + next(width), kInteriorTop + height - 1, tile::kExitTop);
   level.ballStart = {static_cast<std::int16_t>(bx), static_cast<std::int16_t>(by)};
   level.initialSquare = {static_cast<std::int16_t>(kInteriorLeft + next(width)),
                          static_cast<std::int16_t>(kInteriorTop + next(height))};
+  if (level.At(level.initialSquare.x, level.initialSquare.y) == tile::kMetal)
+    level.Set(level.initialSquare.x, level.initialSquare.y, tile::kEmpty);
   level.horizontalDirection = next(2) ? 1 : -1;
   level.verticalDirection = next(4) ? 1 : -1;
   level.fallLimit = static_cast<std::int16_t>(next(6));
   for (int k = 1; k <= 3; ++k) {
-    level.commandStock[k] = static_cast<std::int16_t>(next(3));
+    level.commandStock[k] = static_cast<std::int16_t>(next(outside == tile::kMetal ? 2 : 3));
     level.commandCost[k] = static_cast<std::int16_t>(next(12));
   }
   level.timeCost = static_cast<std::int16_t>(1 + next(3));

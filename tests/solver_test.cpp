@@ -14,47 +14,36 @@
 namespace morv {
 namespace {
 
-// Disabled: as it stands it takes minutes (brute force on the levels whose
-// ball never stops), far too long for the test run; to be cut down.
-TEST(Solver, DISABLED_FindsExactlyWhatBruteForceFindsOnSmallLevels) {
+TEST(Solver, FindsExactlyWhatBruteForceFindsOnSmallLevels) {
   std::mt19937 random(11);
-  int compared = 0, solved = 0;
-  for (int round = 0; round < 12; ++round) {
+  int levels = 0, compared = 0, solved = 0;
+  for (int round = 0; round < 300 && levels < 12; ++round) {
     auto next = [&random](int n) { return static_cast<int>(random() % n); };
-    // At most 12 cells for the marker, so brute force stays small.
-    const Level level = test::RandomSmallLevel(next, 2 + next(3), 2 + next(2));
+    // Metal all round: the marker reaches at most 12 cells. Only levels
+    // that the ball does not solve alone.
+    Level level = test::RandomSmallLevel(next, 3 + next(2), 2 + next(2), tile::kMetal);
+    for (int k = 1; k <= 3; ++k) level.commandStock[k] = 1;
+    if (RunScore(level, PlayKeys(level, 0, {}, 100'000)) >= 0) continue;
+    ++levels;
     for (int gap : {0, 40}) {
       SolveOptions options;
       options.keyGapMs = gap;
-      options.seconds = 0.2;
-      for (int phase = 0; phase < 4; ++phase) {
-        const Solution s = SolvePhase(level, phase, options);
-        const BruteResult brute = BruteForce(level, phase, gap, 30, 200000);
+      options.maxTimeUnits = 30;
+      for (int phase : {0, 3}) {
+        const BruteResult brute = BruteForce(level, phase, gap, 30, 60'000);
         if (!brute.complete) continue;
-        // The solver cannot yet prove a level unsolvable whose ball never
-        // stops; brute force must then find nothing either.
-        if (!s.proven) {
-          EXPECT_FALSE(s.found) << "round " << round;
-          EXPECT_LT(brute.score, 0) << "round " << round << ", gap " << gap << ", phase " << phase;
-          continue;
-        }
+        const Solution s = SolvePhase(level, phase, options);
+        ASSERT_TRUE(s.proven) << "round " << round;
+        EXPECT_EQ(s.found ? s.score : -1, brute.score) << "round " << round << ", gap " << gap << ", phase " << phase;
         ++compared;
-        if (s.found && s.timeUnits <= 30) {
-          EXPECT_EQ(brute.score, s.score) << "round " << round << ", gap " << gap << ", phase " << phase;
-          ++solved;
-        } else {
-          // A best run longer than brute force looks is no worse than any it finds.
-          EXPECT_TRUE(brute.score < 0 || (s.found && s.score <= brute.score))
-              << "round " << round << ", gap " << gap << ", phase " << phase;
-        }
-        if (s.found) {
-          EXPECT_EQ(RunScore(level, PlayKeys(level, phase, s.keys, 1000000)), s.score);
-        }
+        if (!s.found) continue;
+        ++solved;
+        EXPECT_EQ(RunScore(level, PlayKeys(level, phase, s.keys, 1'000'000)), s.score) << "round " << round;
       }
     }
   }
-  EXPECT_GT(compared, 30);
-  EXPECT_GT(solved, 5);
+  EXPECT_GT(compared, 15);
+  EXPECT_GT(solved, 3);
 }
 
 TEST(Solver, ProvesAtMostTheHandFoundScoresOfTheEarlierLevels) {

@@ -63,7 +63,9 @@ for kind in render encode shot; do
   # Writes that cannot happen: a full device, a closed standard output, a
   # pipe without a reader, a folder. None of them ends with status 0.
   mkfifo "$work/$kind.lonely"
-  for out in /dev/full - "$work/$kind.lonely" "$work"; do
+  full=""
+  [ -c /dev/full ] && full=/dev/full  # a machine without it has no full device to try
+  for out in $full - "$work/$kind.lonely" "$work"; do
     if [ "$out" = - ]; then write $kind - >&- 2>/dev/null; else write $kind "$out" 2>/dev/null; fi
     [ $? -ne 0 ] || fail "$kind to $out (which takes nothing) ended with status 0"
   done

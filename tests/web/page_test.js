@@ -219,15 +219,13 @@ async function keyPadPlaysOnATouchScreen() {
     await tap("L", "Enter filename to load:");
     await tap("Enter", "Name: LEVEL1");
     await tap("P", "ANTIGRAVITY:");
-    // The first level's solution, its keys tapped at its times.
-    const solution = fs.readFileSync(path.join(__dirname, "..", "solutions", "LEVEL1.keys"), "utf8").replace(/#.*/g, "");
-    const tokens = solution.split(/\s+/).filter(Boolean);
+    // The first level's solution, the keys of its replay tapped one after
+    // another: the level leaves more than a second for its one key.
+    const replay = fs.readFileSync(path.join(__dirname, "..", "solutions", "LEVEL1.mvr"), "utf8");
+    const keys = replay.split("\nkeys:\n")[1].split("message:")[0].split("\n").filter(Boolean).map((l) => l.split(" ")[1]);
     const names = { Up: "Up", Down: "Down", Left: "Left", Right: "Right", Home: "Up and left", PgUp: "Up and right",
                     End: "Down and left", PgDn: "Down and right", Space: "Space", Enter: "Enter", Esc: "Esc" };
-    for (let i = 0; i < tokens.length; i++) {
-      if (tokens[i] === "wait") await page.waitForTimeout(1000 * +tokens[++i]);
-      else await tap(names[tokens[i]] || tokens[i]);
-    }
+    for (const key of keys) await tap(names[key] || key);
     await page.waitForText("You have done it!", { timeout: 60000 });
     await tap("Enter", "Top Scorers");
     for (const c of "PAD") await tap(c);
