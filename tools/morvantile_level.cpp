@@ -194,6 +194,16 @@ class NobodyPlatform : public Platform {
 
 std::string ScoreText(std::int32_t score) { return score < 0 ? "none" : std::to_string(score); }
 
+// A replay played headless through the game, as `replay` plays one.
+ReplayOutcome PlayHeadless(const Replay& replay) {
+  Display display;
+  NobodyPlatform platform;
+  Screen screen(display, platform);
+  Game game(screen);
+  SetUpProgram(game, false, 1);
+  return PlayReplay(game, replay, nullptr);
+}
+
 // Plays a replay at full speed without a window and says whether it gives
 // the result it records.
 int CheckReplay(const Arguments& args) {
@@ -204,12 +214,7 @@ int CheckReplay(const Arguments& args) {
     std::cerr << kProgram << ": " << path << ": " << error << "\n";
     return 1;
   }
-  Display display;
-  NobodyPlatform platform;
-  Screen screen(display, platform);
-  Game game(screen);
-  SetUpProgram(game, false, 1);
-  const ReplayOutcome outcome = PlayReplay(game, replay, nullptr);
+  const ReplayOutcome outcome = PlayHeadless(replay);
   std::cout << "title: " << replay.level.title << "\n"
             << "message: " << outcome.message << "\n"
             << "time-units: " << outcome.timeUnits << "\n"
@@ -316,7 +321,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage();
   const std::string name = argv[1];
-  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel);
+  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayHeadless);
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];

@@ -7,7 +7,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/files.h"
 #include "base/keys.h"
+#include "play/high_scores.h"
 #include "solver/solver.h"
 
 namespace morv {
@@ -118,11 +120,6 @@ std::string KeyList(const Solution& s) {
   return out.str();
 }
 
-// Plays the solution on the rules again: the score it gives, -1 if none.
-std::int32_t Replayed(const Level& level, const Solution& s) {
-  return RunScore(level, PlayKeys(level, s.phase, s.keys, 40'000'000));
-}
-
 void PrintPhases(std::ostream& out, const std::array<Solution, 4>& phases) {
   for (int p = 0; p < 4; ++p) {
     out << "phase " << p << ": ";
@@ -136,8 +133,60 @@ void PrintPhases(std::ostream& out, const std::array<Solution, 4>& phases) {
 
 }  // namespace
 
+namespace {
+
+// The key code the keyboard poll gives for an action.
+std::string KeyCode(Action action) {
+  if (action >= Action::kHome && action <= Action::kPgDn)
+    return key::Extended(kDirectionKeys[static_cast<int>(action) - static_cast<int>(Action::kHome)].scanCode);
+  if (action == Action::kRemove) return " ";
+  return ActionName(action);
+}
+
+// The world file's name a level path gives (LEVEL1 for levels/LEVEL1.txt),
+// "" when it is none the game could save.
+std::string FileNameOf(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name = name.substr(0, dot);
+  return IsSafeFileName(name) ? name : "";
+}
+
+}  // namespace
+
+Replay ReplayOf(const Level& level, const std::string& fileName, const Solution& solution) {
+  Replay replay;
+  replay.fileName = fileName;
+  replay.fingerprint = LevelFingerprint(level);
+  replay.blockClock = static_cast<std::int16_t>(solution.phase);
+  replay.randomState = 1;
+  replay.level = level;
+  for (const TimedKey& k : solution.keys) replay.keys.push_back({k.tick, KeyCode(k.action), {}});
+  replay.message = kDoneMessage;
+  replay.timeUnits = solution.timeUnits;
+  replay.score = solution.score;
+  return replay;
+}
+
+namespace {
+
+// Plays the solution through the game: "" when it gives its score, else
+// what it gave.
+std::string Confirm(ReplayPlayer play, const Replay& replay) {
+  const ReplayOutcome outcome = play(replay);
+  if (outcome.Matches(replay)) return "";
+  return "the game plays the solution to " + outcome.message + " " + std::to_string(outcome.timeUnits) +
+         " time units, score " + std::to_string(outcome.score) + (outcome.problem.empty() ? "" : ": " + outcome.problem);
+}
+
+int SolveLevel(const Level& level, const SolveOptions& options, const std::string& fileName,
+               const std::string& replayPath, ReplayPlayer play);
+int CheckLevel(const Level& level, const SolveOptions& options, const std::string& fileName, ReplayPlayer play);
+
+}  // namespace
+
 int SolveMain(const std::string& command, const std::vector<std::string>& words,
-              bool (*readLevel)(const std::string&, Level&, std::string&)) {
+              bool (*readLevel)(const std::string&, Level&, std::string&), ReplayPlayer play) {
   const bool check = command == "check";
   SolveArguments args;
   if (const std::string problem = Parse(words, args, check); !problem.empty()) {
@@ -154,10 +203,15 @@ int SolveMain(const std::string& command, const std::vector<std::string>& words,
     std::cerr << "morvantile-level: " << args.file << ": the level has no ball start\n";
     return 1;
   }
-  return check ? CheckLevel(level, args.options) : SolveLevel(level, args.options, args.replay);
+  const std::string fileName = FileNameOf(args.file);
+  return check ? CheckLevel(level, args.options, fileName, play)
+               : SolveLevel(level, args.options, fileName, args.replay, play);
 }
 
-int SolveLevel(const Level& level, const SolveOptions& options, const std::string& replayPath) {
+namespace {
+
+int SolveLevel(const Level& level, const SolveOptions& options, const std::string& fileName,
+               const std::string& replayPath, ReplayPlayer play) {
   const std::array<Solution, 4> phases = SolveAllPhases(level, options);
   std::cout << "key gap: " << options.keyGapMs << " ms\n";
   PrintPhases(std::cout, phases);
@@ -177,12 +231,14 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
               << "time units: " << s.timeUnits << "\n";
     for (const std::string& line : CommandLines(level, s)) std::cout << "command: " << line << "\n";
     std::cout << "keys: " << s.keys.size() << (s.keys.empty() ? "" : ":") << KeyList(s) << "\n";
-    if (const std::int32_t replayed = Replayed(level, s); replayed != s.score) {
-      std::cerr << "morvantile-level: the solution plays to " << replayed << ", not " << s.score << "\n";
+    const Replay replay = ReplayOf(level, fileName, s);
+    if (const std::string problem = Confirm(play, replay); !problem.empty()) {
+      std::cerr << "morvantile-level: " << problem << "\n";
       return 1;
     }
-    if (!replayPath.empty()) {
-      std::cerr << "morvantile-level: --replay is not available yet\n";
+    std::cout << "confirmed: the game plays the solution to " << s.score << "\n";
+    if (!replayPath.empty() && !WriteReplay(replayPath, replay)) {
+      std::cerr << "morvantile-level: " << replayPath << ": cannot write the replay\n";
       return 1;
     }
   }
@@ -192,7 +248,7 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
   return best < 0 ? 3 : 0;
 }
 
-int CheckLevel(const Level& level, const SolveOptions& options) {
+int CheckLevel(const Level& level, const SolveOptions& options, const std::string& fileName, ReplayPlayer play) {
   // The ball alone: no key at all.
   const BallState alone = PlayKeys(level, 0, {}, 4'000'000);
   const std::int32_t aloneScore = RunScore(level, alone);
@@ -209,6 +265,10 @@ int CheckLevel(const Level& level, const SolveOptions& options) {
       return phases;
     }
     const Solution& s = phases[best];
+    if (const std::string problem = Confirm(play, ReplayOf(level, fileName, s)); !problem.empty()) {
+      std::cout << problem << "\n";
+      return phases;
+    }
     std::cout << s.score << " (phase " << best << ", proven: " << (AllProven(phases) ? "yes" : "no") << "), "
               << s.keys.size() << " keys";
     std::vector<std::string> lines = CommandLines(level, s);
@@ -241,5 +301,7 @@ int CheckLevel(const Level& level, const SolveOptions& options) {
   }
   return best < 0 ? 3 : 0;
 }
+
+}  // namespace
 
 }  // namespace morv

@@ -4,18 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "play/replay_run.h"
 #include "solver/solver.h"
 #include "world/level.h"
 
 namespace morv {
 
-// Runs "solve" or "check" with the words after the command; readLevel is
-// the tool's reader of text levels and world files. The exit status: 0 a
-// solution, 1 a refused file, 2 a bad command line, 3 no solution.
-int SolveMain(const std::string& command, const std::vector<std::string>& words,
-              bool (*readLevel)(const std::string&, Level&, std::string&));
+// Plays a replay through the game without a window.
+using ReplayPlayer = ReplayOutcome (*)(const Replay&);
 
-int SolveLevel(const Level& level, const SolveOptions& options, const std::string& replayPath);
-int CheckLevel(const Level& level, const SolveOptions& options);
+// Runs "solve" or "check" with the words after the command; readLevel is
+// the tool's reader of text levels and world files, play the game that
+// every reported score is played through. The exit status: 0 a solution,
+// 1 a refused file (or a solution the game does not confirm), 2 a bad
+// command line, 3 no solution.
+int SolveMain(const std::string& command, const std::vector<std::string>& words,
+              bool (*readLevel)(const std::string&, Level&, std::string&), ReplayPlayer play);
+
+// The solution as a replay of its run, its block clock the phase.
+Replay ReplayOf(const Level& level, const std::string& fileName, const Solution& solution);
 
 }  // namespace morv

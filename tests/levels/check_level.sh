@@ -4,7 +4,8 @@
 # `morvantile-level check` must find that the ball alone reaches no exit,
 # and prove the par and the best with a key at every tick that pars.txt
 # records, for the phase it records; LEVEL1 to LEVEL5 must leave at least 90
-# ticks of slack. Then every variant that IDEAS lists for the level is
+# ticks of slack, and each of the last five levels at least four placements
+# of two kinds. Then every variant that IDEAS lists for the level is
 # solved: the idea must make the difference it claims. SECONDS bounds each
 # search (default 30).
 set -uo pipefail
@@ -29,6 +30,14 @@ number=${name#LEVEL}
 if [ "$number" -le 5 ]; then
   slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
   [ -n "$slack" ] && [ "$slack" -ge 90 ] || fail "slack ${slack:-unknown} is below 90 ticks"
+fi
+# Each of the last five levels needs at least four placements of at least
+# two kinds.
+count=$(find "$levels" -maxdepth 1 -name 'LEVEL*.txt' | wc -l)
+if [ "$number" -gt $((count - 5)) ]; then
+  placed=$(grep "^best, key gap $gap ms:" <<<"$report" | grep -o '[a-z]* placed')
+  [ "$(wc -l <<<"$placed")" -ge 4 ] && [ "$(sort -u <<<"$placed" | wc -l)" -ge 2 ] ||
+    fail "the par needs fewer than four placements of two kinds: $(tr '\n' ',' <<<"$placed")"
 fi
 
 # The variants. A line of the solver's output: "best: N (...)" with a

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The level tool's solve and check: a proven best at most the score found by
+# hand, its replay confirmed by the game, each phase listed; the exit
+# statuses for a refused file (1), a bad command line (2) and a level with no
+# solution (3); and an open room too big to prove stops within its budget
+# with its best so far.
+# Arguments: the game executable (the level tool is built beside it), tests/.
+set -uo pipefail
+tool="$(dirname "$1")/morvantile-level"
+root="$2/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A text level: the header lines, then rows drawn at the top left, the rest
+# of the 28 rows of 40 cells filled with fill.
+level() {
+  local header=$1 fill=$2; shift 2
+  printf '%s\ngrid:\n' "$header"
+  local n=0
+  for row in "$@"; do printf '%-40s\n' "$row" | tr ' ' '@' | sed "s/@/ /g"; n=$((n + 1)); done
+  while [ $n -lt 28 ]; do printf "%40s\n" "" | tr ' ' "$fill"; n=$((n + 1)); done
+}
+
+out=$("$tool" solve "$root/levels/earlier/set2/LEVEL1.txt" --key-gap 0 --replay "$work/best.mvr"); status=$?
+[ $status -eq 0 ] || fail "solve LEVEL1: status $status"
+echo "$out" | grep -qx "proven: yes" || fail "LEVEL1 is not proven: $out"
+best=$(echo "$out" | sed -n 's/^best: \([0-9]*\) .*/\1/p')
+[ -n "$best" ] && [ "$best" -le 20 ] || fail "LEVEL1's best '$best' is above the 20 found by hand"
+[ "$(echo "$out" | grep -c '^phase [0-3]: ')" -eq 4 ] || fail "not every phase is listed: $out"
+echo "$out" | grep -q "^confirmed: the game plays the solution to $best$" || fail "no confirmation: $out"
+"$tool" replay "$work/best.mvr" >"$work/replay.out" || fail "the written replay does not give its result: $(cat "$work/replay.out")"
+
+out=$("$tool" check "$root/levels/earlier/set2/LEVEL1.txt" --seconds 10); status=$?
+[ $status -eq 0 ] || fail "check LEVEL1: status $status"
+for line in "with no key:" "best, key gap 40 ms: " "best, a key at every tick: " "without barricade: " "tightest placement: "; do
+  echo "$out" | grep -q "^$line" || fail "check says nothing of '$line': $out"
+done
+
+printf 'V201 not a world' >"$work/BAD.MVT"
+"$tool" solve "$work/BAD.MVT" >/dev/null 2>"$work/err"; status=$?
+[ $status -eq 1 ] || fail "a refused file: status $status"
+grep -q "Sorry, the world file is corrupted!\|File size doesn't match!" "$work/err" || fail "no message for a refused file: $(cat "$work/err")"
+
+"$tool" solve "$root/levels/earlier/set2/LEVEL1.txt" --key-gap fast >/dev/null 2>&1; status=$?
+[ $status -eq 2 ] || fail "a bad --key-gap: status $status"
+"$tool" solve "$root/levels/earlier/set2/LEVEL1.txt" --without ladder >/dev/null 2>&1; status=$?
+[ $status -eq 2 ] || fail "a bad --without: status $status"
+
+# The ball drops onto thorns at once: no run can be saved.
+level "stock: 0 0 0" W " *" " T" >"$work/thorns.txt"
+out=$("$tool" solve "$work/thorns.txt"); status=$?
+[ $status -eq 3 ] || fail "an unsolvable level: status $status"
+echo "$out" | grep -qx "no solution: the level cannot be solved" || fail "unsolvable not said: $out"
+
+# A level of soil with full stocks: the ball digs on for ever and the
+# choices never run out, so the search stops at its budget unproven.
+{
+  printf 'stock: 255 255 255\ngrid:\n*'
+  printf '%039d\n' 0 | tr 0 S
+  for _ in $(seq 26); do printf '%040d\n' 0 | tr 0 S; done
+  printf '%039dE\n' 0 | tr 0 S
+} >"$work/room.txt"
+out=$("$tool" solve "$work/room.txt" --seconds 1 --memory 64); status=$?
+[ $status -eq 3 ] || fail "the level of soil: status $status"
+echo "$out" | grep -qx "proven: no" || fail "the level of soil says it is proven: $out"
+echo "$out" | grep -qx "no solution found within the budget" || fail "the level of soil: $out"
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit $((failures > 0))
