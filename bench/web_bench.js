@@ -12,8 +12,9 @@
 //   empty page; compare with
 //   bench/window_speed.sh for the window backend.
 // - the pace of play: a level whose ball rolls 30 cells to its exit by
-//   itself, timed from the run's first status bar to "You have done it!",
-//   against 30 steps of 374 ms.
+//   itself, timed from the run's first status bar to "You have done it!"
+//   less the 110 ms the ball rests against the exit, against 30 steps of
+//   374 ms.
 // Usage: node bench/web_bench.js [SITE] (default build-web/site, from
 // scripts/web-build.sh; run scripts/setup-debian.sh first). The level tool
 // is build/morvantile-level unless LEVEL_TOOL names another.
@@ -92,28 +93,38 @@ function browserTicks() {
   return total;
 }
 
-// The browser's share of one core over 5 s, after 3 s to settle, and the
-// time the page's own main thread was busy (more precise than the clock
-// ticks, but without the browser's other processes).
+// The browser's share of one core while the page waits, after 3 s to
+// settle: the median of 5 samples of 3 s each (the clock ticks are 10 ms,
+// so one sample varies by a third of a per cent), and the time the page's
+// own main thread was busy (more precise than the clock ticks, but without
+// the browser's other processes). Returns the median.
 async function idleCpu(browser, page, label) {
   await new Promise((r) => setTimeout(r, 3000));
   const session = await browser.context.newCDPSession(page);
   await session.send("Performance.enable");
   const busy = async () =>
     (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  const before = browserTicks(), busyBefore = await busy();
-  const start = Date.now();
-  await new Promise((r) => setTimeout(r, 5000));
-  const used = (browserTicks() - before) / 100;  // clock ticks of 10 ms
-  const seconds = (Date.now() - start) / 1000;
-  console.log(`web_bench: ${(100 * used / seconds).toFixed(2)}% of a core over 5 s ${label} ` +
-              `(the page's main thread ${(1000 * (await busy() - busyBefore) / seconds).toFixed(2)} ms a second)`);
+  const shares = [], busyShares = [];
+  for (let i = 0; i < 5; i++) {
+    const before = browserTicks(), busyBefore = await busy();
+    const start = Date.now();
+    await new Promise((r) => setTimeout(r, 3000));
+    const used = (browserTicks() - before) / 100;  // clock ticks of 10 ms
+    const seconds = (Date.now() - start) / 1000;
+    shares.push(100 * used / seconds);
+    busyShares.push(1000 * (await busy() - busyBefore) / seconds);
+  }
+  const share = median(shares);
+  console.log(`web_bench: ${share.toFixed(2)}% of a core ${label}, the median of 5 samples of 3 s ` +
+              `(the page's main thread ${median(busyShares).toFixed(2)} ms a second)`);
   await session.detach();
+  return share;
 }
 
 // The ball starts at the left end of a floor, rolling right; the exit lies
 // 30 cells on.
 const kSteps = 30;
+const kExitPause = 110;
 function paceLevel() {
   const rows = [];
   for (let y = 2; y <= 29; y++) {
@@ -141,9 +152,12 @@ async function pace(browser, server, work) {
   await page.press("p", "ANTIGRAVITY:");
   const start = page.texts[await page.waitForText("ANTIGRAVITY:", { since })].at;
   const end = page.texts[await page.waitForText("You have done it!", { since, timeout: 60000 })].at;
-  const ms = (end - start) / kSteps;
+  // The run ends with the ball resting against the exit for 10 frames
+  // (110 ms) before the closing message; that pause is no step.
+  const ms = (end - start - kExitPause) / kSteps;
   console.log(`web_bench: ${ms.toFixed(1)} ms per horizontal step over ${kSteps} steps (the pace: 374 ms)`);
   await page.close();
+  return ms;
 }
 
 (async () => {
@@ -153,21 +167,27 @@ async function pace(browser, server, work) {
   const browser = await openBrowser(path.join(work, "profile"));
   try {
     let page = await browser.open(server.url + "/empty.html");
-    await idleCpu(browser, page, "with an empty page");
+    const empty = await idleCpu(browser, page, "with an empty page");
     await page.close();
     page = await browser.open(server.url + "/index.html?log");
     await page.waitForText("Select Choice and Press Enter");
-    await idleCpu(browser, page, "at the main menu");
+    const menu = await idleCpu(browser, page, "at the main menu");
     await page.press("l", "Enter filename to load:");
-    await idleCpu(browser, page, "in the load dialog's text field");
+    const field = await idleCpu(browser, page, "in the load dialog's text field");
     await page.close();
     page = await browser.open(server.url + "/index.html?editor&log");
     await page.waitForText("Select Choice and Press Enter");
     await page.press("c", "World Builder");
-    await idleCpu(browser, page, "in the World Builder");
+    const builder = await idleCpu(browser, page, "in the World Builder");
     await page.close();
 
-    await pace(browser, server, work);
+    const step = await pace(browser, server, work);
+    // The same figures as bench/window_speed.sh gives for the window.
+    const points = (share) => `${share >= menu ? "+" : ""}${(share - menu).toFixed(2)}`;
+    console.log(`web_bench: side by side: idle at the main menu ${menu.toFixed(2)}% (empty page ` +
+                `${empty.toFixed(2)}%), in a text field ${field.toFixed(2)}% (${points(field)} points), in the ` +
+                `World Builder ${builder.toFixed(2)}% (${points(builder)} points); pace ${step.toFixed(1)} ms ` +
+                `per step (374)`);
   } finally {
     await browser.close();
   }

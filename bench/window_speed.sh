@@ -10,7 +10,10 @@
 #   core;
 # - key latency after idling: the time from xdotool's key press, after 2 s
 #   at the menu, to the load dialog's prompt drawn (seen in --text-log), the
-#   median of 5 (it includes starting xdotool itself).
+#   median of 5 (it includes starting xdotool itself);
+# - the pace of play (build/bench/pace, 100 steps of 34 x 0.011 s);
+# - last, the idle figures and the pace on one line, as bench/web_bench.js
+#   gives them for the browser.
 # Usage: bench/window_speed.sh [BUILD] (default build/).
 set -euo pipefail
 build=${1:-build}
@@ -28,7 +31,8 @@ measure() {
   before=$(cpu_ns)
   sleep 10
   after=$(cpu_ns)
-  echo "idle: $(awk -v t=$((after - before)) 'BEGIN {printf "%.3f", 100 * t / 1e9 / 10}')% of a core $1"
+  share=$(awk -v t=$((after - before)) 'BEGIN {printf "%.3f", 100 * t / 1e9 / 10}')
+  echo "idle: $share% of a core $1"
 }
 start() {
   rm -f "$data/log.txt"
@@ -45,8 +49,10 @@ finish() {
 
 start
 measure "at the main menu"
+menu=$share
 xdotool key --window "$window" l
 measure "in the load dialog's text field"
+field=$share
 # Load the offered LEVEL1 (not there: the data folder is empty), Ok, EXIT.
 xdotool key --window "$window" Return sleep 0.3 key --window "$window" Return sleep 0.3
 finish
@@ -54,6 +60,7 @@ finish
 start /EDITOR
 xdotool key --window "$window" c
 measure "in the World Builder"
+builder=$share
 # Esc leaves the World Builder, then EXIT.
 xdotool key --window "$window" Escape sleep 0.3
 finish
@@ -73,3 +80,10 @@ done
 median=$(printf '%s\n' "${latencies[@]}" | sort -n | sed -n 3p)
 echo "key: $(awk -v us="$median" 'BEGIN {printf "%.1f", us / 1000}') ms median from a key press after 2 s idle to the dialog drawn"
 finish
+
+pace=$("$build/bench/pace")
+echo "$pace"
+step=$(echo "$pace" | sed -n 's/.*mean \([0-9.]*\) ms.*/\1/p')
+points() { awk -v a="$1" -v m="$menu" 'BEGIN {printf "%+.3f", a - m}'; }
+echo "window_speed: side by side: idle at the main menu $menu%, in a text field $field% ($(points "$field") points)," \
+  "in the World Builder $builder% ($(points "$builder") points); pace $step ms per step (374)"

@@ -28,7 +28,7 @@ std::string WaitKey(Game& game) {
 bool PointerCorner(Game& game, const Selection& area, int& nx, int& ny) {
   bool moved = false;
   PointerEvent event;
-  while (game.screen.platform.PollPointer(event)) {
+  while (game.screen.PollPointer(event)) {
     int x, y;
     if (event.kind == PointerEvent::kRelease || event.secondary || !PixelToCell(event.x, event.y, x, y)) continue;
     nx = std::max(x, area.x1);

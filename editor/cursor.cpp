@@ -93,7 +93,7 @@ void DragTo(Game& game, int x, int y) {
 void FollowPointer(Game& game) {
   EditorState& editor = game.editor;
   PointerEvent event;
-  while (game.screen.platform.PollPointer(event)) {
+  while (game.screen.PollPointer(event)) {
     int x, y;
     // A press of the left button and its release, with the drag between
     // them, are one step of the history.

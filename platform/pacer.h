@@ -86,7 +86,7 @@ class Pacer {
   bool paced_ = false;
   std::int64_t deadline_ = 0;
   bool waited_ = false;
-  std::int64_t lastWait_ = 0;  // where the last wait of a run ends
+  std::int64_t lastWait_ = 0;                           // where the last wait of a run ends
   std::int64_t lastEvents_ = -(std::int64_t{1} << 62);  // events are due at once
   bool hasPresented_ = false;
   std::int64_t lastPresent_ = 0;

@@ -15,6 +15,7 @@ namespace morv {
 class PointerQueue {
  public:
   void Push(const PointerEvent& event) { events_.push_back(event); }
+  bool Waiting() const { return !events_.empty(); }
 
   bool Take(PointerEvent& event) {
     if (events_.empty()) return false;

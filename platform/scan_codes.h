@@ -13,7 +13,7 @@ namespace morv {
 
 // USB HID usages of the keys the backends name themselves.
 namespace usage {
-inline constexpr int kA = 4;  // A..Z are 4..29
+inline constexpr int kA = 4;   // A..Z are 4..29
 inline constexpr int k1 = 30;  // 1..9 are 30..38, then 0
 inline constexpr int k0 = 39;
 inline constexpr int kEnter = 40;

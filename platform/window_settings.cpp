@@ -59,6 +59,9 @@ bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std:
     } else if (w[0] == "full-screen") {
       if (w.size() != 2 || (w[1] != "yes" && w[1] != "no")) return fail("full-screen needs yes or no");
       read.fullScreen = w[1] == "yes";
+    } else if (w[0] == "scaling") {
+      if (w.size() != 2 || (w[1] != "integer" && w[1] != "sharp")) return fail("scaling needs integer or sharp");
+      read.sharp = w[1] == "sharp";
     } else {
       return fail("unknown setting");
     }
@@ -74,6 +77,7 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
   else
     text += "scale " + std::to_string(settings.scale) + "\n";
   text += std::string("full-screen ") + (settings.fullScreen ? "yes" : "no") + "\n";
+  text += std::string("scaling ") + (settings.sharp ? "sharp" : "integer") + "\n";
   return text;
 }
 

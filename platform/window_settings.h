@@ -1,6 +1,7 @@
 // What the window remembers between runs: its scale, or its size when the
 // user resized it, and whether it was full screen. The game itself keeps no
-// configuration; this is the window's own memory, beside its --scale option,
+// configuration; this is the window's own memory, beside its --scale and
+// --scaling options,
 // kept in a small settings file under the user's config folder
 // ($XDG_CONFIG_HOME/morvantile/window.conf, ~/.config/morvantile/ when unset):
 //
@@ -8,6 +9,7 @@
 //   scale 2            # 1..16, or instead:
 //   size 1000 700      # the window's inner size in pixels, 160..16384 each
 //   full-screen no     # or yes
+//   scaling integer    # or sharp
 //
 // A damaged file is ignored with a console line and the window opens as if
 // there were none.
@@ -23,6 +25,10 @@ struct WindowSettings {
   int width = 0;       // the size the user gave the window; 0 = none
   int height = 0;
   bool fullScreen = false;
+  // The picture at the largest 4:3 size that fits, its pixels scaled up by
+  // a whole factor and then down with linear filtering; false = the largest
+  // whole scale, every game pixel an equal square (F11 switches).
+  bool sharp = false;
 
   bool operator==(const WindowSettings&) const = default;
 };
@@ -34,8 +40,9 @@ inline constexpr int kMaxWindowSide = 16384;
 // How the window backend is made: how the window opens, what the settings
 // file holds and where it is ("" = nowhere), and the data folder that F12
 // writes into. The window opens as the file says unless --scale asked for
-// another size; what the user then changes (a resize, full screen) is
-// written over what the file holds when the window closes.
+// another size or --scaling for another scaling; what the user then changes
+// (a resize, full screen, F11) is written over what the file holds when the
+// window closes.
 struct WindowOptions {
   WindowSettings settings;
   WindowSettings kept;

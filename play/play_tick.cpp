@@ -13,7 +13,7 @@ namespace {
 // comes in this tick.
 void TakeClicks(Game& game, MarkerWalk& walk) {
   PointerEvent event;
-  while (game.screen.platform.PollPointer(event)) {
+  while (game.screen.PollPointer(event)) {
     int x, y;
     if (event.kind != PointerEvent::kPress || event.secondary || !PixelToCell(event.x, event.y, x, y)) continue;
     walk = {true, x, y, kWalkTicks - 1};

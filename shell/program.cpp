@@ -45,6 +45,10 @@ constexpr const char* kUsage =
     "                    table in NAME.HS while NAME.MVT holds the same level\n"
     "  --scale N         window scale 1 to 16 for this run (default: as the window\n"
     "                    was left, else 2)\n"
+    "  --scaling MODE    the window's picture for this run: integer (whole scales,\n"
+    "                    black bars) or sharp (the largest 4:3 picture that fits,\n"
+    "                    edges kept sharp); default: as the window was left, else\n"
+    "                    integer\n"
     "  --replay FILE     play the replay FILE, show the level's table and end\n"
     "                    (Esc ends it early); with --script the script's keys\n"
     "                    answer only what follows the run\n"
@@ -54,7 +58,7 @@ constexpr const char* kUsage =
     "  --version         print the version and end\n"
     "\n"
     "In the window F12 writes a screenshot into the data folder's screenshots/\n"
-    "folder and Alt+Enter toggles full screen. In the World Builder Ctrl+Z\n"
+    "folder, Alt+Enter toggles full screen and F11 the scaling. In the World Builder Ctrl+Z\n"
     "undoes the last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it.\n"
     "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line or\n"
     "script or no window, 3 a script ran out while the game waited for a key,\n"
@@ -73,6 +77,7 @@ struct Options {
   std::string textLogPath;
   std::string shotPath;
   std::optional<int> scale;
+  std::optional<bool> sharp;  // --scaling
   std::string replayPath;
   int replaySpeed = 1;
   std::string recordPath;
@@ -100,9 +105,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       (arg == "--help" ? options.help : options.version) = true;
       return true;
     }
-    static const char* const kValueOptions[] = {"--data-dir", "--seed",   "--script",       "--text-log",
-                                                 "--shot",     "--scale",  "--level",        "--link-level",
-                                                 "--link-name", "--replay", "--replay-speed", "--record"};
+    static const char* const kValueOptions[] = {"--data-dir",  "--seed",   "--script",       "--text-log",
+                                                "--shot",      "--scale",  "--scaling",      "--level",
+                                                "--link-level", "--link-name", "--replay", "--replay-speed",
+                                                "--record"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -129,6 +135,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       if (!ParseNumber(value, scale) || scale < 1 || scale > kMaxScale)
         return error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale), false;
       options.scale = scale;
+    } else if (arg == "--scaling") {
+      if (value != "integer" && value != "sharp") return error = "--scaling needs integer or sharp", false;
+      options.sharp = value == "sharp";
     } else if (arg == "--replay") {
       options.replayPath = value;
     } else if (arg == "--replay-speed") {
@@ -241,6 +250,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       window.settings = WindowSettings{};
       window.settings.scale = *options.scale;
     }
+    // For this run only too; F11 then switches as usual, and what it
+    // chose is kept.
+    if (options.sharp) window.settings.sharp = *options.sharp;
     platform = openWindow ? openWindow(display, window) : nullptr;
     if (!platform) {
       std::cerr << "morvantile: no window can be opened; --script FILE runs the game without one\n";

@@ -16,7 +16,7 @@ constexpr std::int64_t kMs = 1000;
 class FakeHost : public PaceHost {
  public:
   std::int64_t now = 0;
-  std::vector<std::int64_t> events;  // times of events still to come, in order
+  std::vector<std::int64_t> events;      // times of events still to come, in order
   std::vector<std::int64_t> overshoots;  // added to the next sleeps, in order
   int sleeps = 0;
   int presents = 0;

@@ -32,7 +32,7 @@ TEST(SdlKeys, PressesGiveTheGamesKeyCodesAndMakeCodes) {
       {SDL_SCANCODE_TAB, KMOD_RSHIFT, Action::kKey, key::Extended(key::kShiftTab), "Tab", 15},
       {SDL_SCANCODE_F1, 0, Action::kKey, key::Extended(key::kF1), "F1", 59},
       {SDL_SCANCODE_F10, 0, Action::kKey, key::Extended(key::kF1 + 9), "F10", 68},
-      {SDL_SCANCODE_F11, 0, Action::kNone, "", "F11", 87},
+      {SDL_SCANCODE_F11, 0, Action::kScaling, "", "F11", 87},
       {SDL_SCANCODE_F12, 0, Action::kScreenshot, "", "F12", 88},
       {SDL_SCANCODE_HOME, 0, Action::kKey, key::Extended(key::kHome), "Home", 71},
       {SDL_SCANCODE_UP, 0, Action::kKey, key::Extended(key::kUp), "ArrowUp", 72},

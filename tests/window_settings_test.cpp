@@ -22,7 +22,9 @@ WindowSettings Scale(int scale, bool full = false) { return {scale, 0, 0, full};
 WindowSettings Size(int width, int height, bool full = false) { return {2, width, height, full}; }
 
 TEST(WindowSettings, ParsesWhatItFormats) {
-  for (const WindowSettings& s : {Scale(1), Scale(16, true), Size(1000, 700), Size(160, 16384, true)}) {
+  WindowSettings sharp = Size(1000, 700);
+  sharp.sharp = true;
+  for (const WindowSettings& s : {Scale(1), Scale(16, true), Size(1000, 700), Size(160, 16384, true), sharp}) {
     WindowSettings read{7, 1, 1, false};
     std::string error;
     ASSERT_TRUE(ParseWindowSettings(FormatWindowSettings(s), read, error)) << error;
@@ -57,6 +59,7 @@ TEST(WindowSettings, RefusesDamageAndKeepsWhatItHad) {
                         Case{"\nsize 100 700", "line 2: size needs"}, Case{"size 1000", "line 1: size needs"},
                         Case{"size 1000 70000", "line 1: size needs"}, Case{"full-screen 1", "line 1: full-screen"},
                         Case{"scale 2\n\xff\xfe", "line 2: unknown setting"},
+                        Case{"scaling smooth", "line 1: scaling needs"}, Case{"scaling", "line 1: scaling needs"},
                         Case{"volume 11", "line 1: unknown setting"}}) {
     WindowSettings read = Size(900, 900, true);
     std::string error;

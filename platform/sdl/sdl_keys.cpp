@@ -10,6 +10,7 @@ int SdlMakeCode(SDL_Scancode code) { return PcMakeCode(code); }
 SdlKeyDown TranslateKeyDown(SDL_Scancode code, SDL_Keycode sym, Uint16 mod) {
   using Action = SdlKeyDown::Action;
   if (code == SDL_SCANCODE_F12) return {Action::kScreenshot, ""};
+  if (code == SDL_SCANCODE_F11) return {Action::kScaling, ""};
   bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
   if (enter && (mod & KMOD_ALT)) return {Action::kFullScreen, ""};
   if (enter) return {Action::kKey, "\r"};

@@ -22,6 +22,7 @@ struct SdlKeyDown {
     kKeypadKey,   // `key`, unless a text input event of the keypad follows
     kScreenshot,  // F12: the window's own key, never seen by the game
     kFullScreen,  // Alt+Enter
+    kScaling,     // F11: the window's own key too
   };
   Action action = Action::kNone;
   std::string key;

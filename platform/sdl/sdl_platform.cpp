@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/pacer.h"
+#include "platform/pointer_queue.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_present.h"
@@ -26,18 +27,22 @@ class SdlPlatform : public Platform, private PaceHost {
   SdlPlatform(Display& display, std::unique_ptr<GameWindow> window, const WindowOptions& options)
       : display_(display),
         window_(std::move(window)),
-        presenter_(display, window_->Get()),
+        presenter_(display, window_->Get(), window_->Sharp()),
         pacer_(*this, WindowPaceRules()),
         dataDir_(options.dataDir),
         start_(Clock::now()) {}
 
   std::string PollKey() override {
+    pointer_.KeyPollStarts();
     pacer_.BeforePoll();
+    pointer_.KeyPollEnds();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
     keys_.pop_front();
     return key;
   }
+
+  bool PollPointer(PointerEvent& event) override { return pointer_.Take(event); }
 
   Modifiers GetModifiers() override {
     PumpEvents();
@@ -70,8 +75,7 @@ class SdlPlatform : public Platform, private PaceHost {
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+    double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
   }
 
@@ -104,7 +108,7 @@ class SdlPlatform : public Platform, private PaceHost {
   // loop, and a key is not missed by looking a few milliseconds later. The
   // pacer calls this at most once per event interval.
   void TakeEvents() override { PumpEvents(); }
-  bool KeyWaiting() override { return !keys_.empty(); }
+  bool KeyWaiting() override { return !keys_.empty() || pointer_.Waiting(); }
   bool Pending() override { return presenter_.Pending(); }
   void Present() override { presenter_.Present(); }
 
@@ -125,21 +129,25 @@ class SdlPlatform : public Platform, private PaceHost {
 
   void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           presenter_.Reshow();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           window_->Resized(event.window.data1, event.window.data2);
         break;
-      case SDL_KEYDOWN:
-        KeyDown(event.key);
-        break;
+      case SDL_KEYDOWN: KeyDown(event.key); break;
       case SDL_KEYUP:
-        if (event.key.keysym.scancode == SDL_SCANCODE_F12) break;  // the window's own key
+        if (IsWindowKey(event.key.keysym.scancode)) break;
         if (int make = SdlMakeCode(event.key.keysym.scancode)) lastScanCode_ = make + 128;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        MouseButton(event.button);
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK))
+          Pointer(PointerEvent::kMove, event.motion.x, event.motion.y, !(event.motion.state & SDL_BUTTON_LMASK));
         break;
       case SDL_TEXTINPUT:
         // Printable characters, in the user's layout. Characters outside
@@ -149,9 +157,27 @@ class SdlPlatform : public Platform, private PaceHost {
           if (c >= 32 && c < 127) keys_.push_back(std::string(1, static_cast<char>(c)));
         }
         break;
-      default:
-        break;
+      default: break;
     }
+  }
+
+  // F12 and F11 belong to the window: the game sees neither their presses
+  // nor their releases.
+  static bool IsWindowKey(SDL_Scancode code) { return code == SDL_SCANCODE_F12 || code == SDL_SCANCODE_F11; }
+
+  // The left and right buttons; the others do nothing.
+  void MouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return;
+    Pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::kPress : PointerEvent::kRelease, event.x, event.y,
+            event.button == SDL_BUTTON_RIGHT);
+  }
+
+  // A pointer event at window pixel (x, y), passed on at the game pixel it
+  // shows. A press off the picture (on the black bars) is no click; a move
+  // or release there comes at the nearest game pixel, so a drag still ends.
+  void Pointer(PointerEvent::Kind kind, int x, int y, bool secondary) {
+    PointerEvent event{kind, 0, 0, secondary};
+    if (presenter_.ToGamePixel(x, y, event.x, event.y) || kind != PointerEvent::kPress) pointer_.Push(event);
   }
 
   void KeyDown(const SDL_KeyboardEvent& event) {
@@ -162,6 +188,10 @@ class SdlPlatform : public Platform, private PaceHost {
       if (!event.repeat) ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr)));
       return;
     }
+    if (press.action == Action::kScaling) {
+      if (!event.repeat) presenter_.SetSharp(window_->ToggleScaling());
+      return;
+    }
     if (int make = SdlMakeCode(event.keysym.scancode)) lastScanCode_ = make;
     switch (press.action) {
       case Action::kFullScreen:
@@ -170,14 +200,9 @@ class SdlPlatform : public Platform, private PaceHost {
           presenter_.Reshow();
         }
         break;
-      case Action::kKey:
-        keys_.push_back(press.key);
-        break;
-      case Action::kKeypadKey:
-        keypadKey_ = press.key;
-        break;
-      default:
-        break;
+      case Action::kKey: keys_.push_back(press.key); break;
+      case Action::kKeypadKey: keypadKey_ = press.key; break;
+      default: break;
     }
   }
 
@@ -189,6 +214,7 @@ class SdlPlatform : public Platform, private PaceHost {
   Clock::time_point start_;
 
   std::deque<std::string> keys_;
+  PointerQueue pointer_;
   std::string keypadKey_;  // the keypad key of the event just handled
   int lastScanCode_ = 0;
   bool closed_ = false;

@@ -11,31 +11,94 @@
 
 namespace morv {
 
-// Where the picture stands in a window of the given size: the largest
-// whole scale that fits (every game pixel an equal square), or a smaller
-// fraction in a window below 640 x 480, centred with black bars around it.
+// Where the picture stands in a window of the given size, centred with
+// black bars around it. Integer: the largest whole scale that fits, or a
+// smaller fraction in a window below 640 x 480. Sharp: the largest 4:3
+// picture that fits.
 void SdlPresenter::Layout(int width, int height) {
   windowWidth_ = width;
   windowHeight_ = height;
-  double scale = std::min(static_cast<double>(width) / kScreenWidth, static_cast<double>(height) / kScreenHeight);
-  if (scale >= 1) scale = std::floor(scale);
-  int pictureWidth = std::max(1, static_cast<int>(kScreenWidth * scale));
-  int pictureHeight = std::max(1, static_cast<int>(kScreenHeight * scale));
+  int pictureWidth, pictureHeight;
+  if (sharp_) {
+    bool wide = static_cast<long long>(width) * kScreenHeight >= static_cast<long long>(height) * kScreenWidth;
+    pictureWidth = wide ? height * kScreenWidth / kScreenHeight : width;
+    pictureHeight = wide ? height : width * kScreenHeight / kScreenWidth;
+  } else {
+    double scale = std::min(static_cast<double>(width) / kScreenWidth, static_cast<double>(height) / kScreenHeight);
+    if (scale >= 1) scale = std::floor(scale);
+    pictureWidth = static_cast<int>(kScreenWidth * scale);
+    pictureHeight = static_cast<int>(kScreenHeight * scale);
+  }
+  pictureWidth = std::max(1, pictureWidth);
+  pictureHeight = std::max(1, pictureHeight);
   picture_ = {(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
-  // For each column and row of the picture the game pixel it shows, and
-  // for each game column and row the first picture column and row showing
-  // it or a later one (so a changed game rectangle maps to picture ranges).
-  auto map = [](int size, int gameSize, std::vector<int>& source, std::vector<int>& first) {
-    source.resize(size);
-    first.assign(gameSize + 1, size);
-    for (int i = size - 1; i >= 0; --i) {
-      source[i] = static_cast<int>(static_cast<long long>(i) * gameSize / size);
-      first[source[i]] = i;
+  MapAxis(pictureWidth, kScreenWidth, columns_, firstColumn_);
+  MapAxis(pictureHeight, kScreenHeight, rows_, firstRow_);
+}
+
+// The taps of one axis. Integer: the nearest game pixel. Sharp: the game
+// picture k times as large (k the next whole factor at or above the
+// scale), sampled at the centre of each picture pixel between its two
+// nearest pixels, as linear filtering samples; the two are the same game
+// pixel except where the sample falls across a game pixel's edge.
+void SdlPresenter::MapAxis(int size, int gameSize, std::vector<Tap>& taps, std::vector<int>& first) const {
+  taps.resize(size);
+  const int k = (size + gameSize - 1) / gameSize;
+  const long long fine = static_cast<long long>(gameSize) * k;
+  for (int i = 0; i < size; ++i) {
+    if (!sharp_) {
+      taps[i] = {static_cast<int>(static_cast<long long>(i) * gameSize / size), 0};
+      continue;
     }
-    for (int g = gameSize - 1; g >= 0; --g) first[g] = std::min(first[g], first[g + 1]);
+    double u = std::clamp((i + 0.5) * static_cast<double>(fine) / size - 0.5, 0.0, static_cast<double>(fine - 1));
+    long long left = static_cast<long long>(u);
+    int a = static_cast<int>(left / k);
+    int b = static_cast<int>(std::min(left + 1, fine - 1) / k);
+    int weight = b == a ? 0 : static_cast<int>(std::lround((u - static_cast<double>(left)) * 256));
+    taps[i] = weight >= 256 ? Tap{b, 0} : Tap{a, weight};
+  }
+  first.assign(gameSize + 1, size);
+  for (int i = size - 1; i >= 0; --i) first[taps[i].source] = i;
+  for (int g = gameSize - 1; g >= 0; --g) first[g] = std::min(first[g], first[g + 1]);
+}
+
+bool SdlPresenter::ToGamePixel(int x, int y, int& gameX, int& gameY) const {
+  if (picture_.w <= 0 || picture_.h <= 0) return false;
+  auto map = [](int v, int start, int size, int gameSize) {
+    long long offset = static_cast<long long>(v) - start;
+    return static_cast<int>(std::clamp(offset * gameSize / size, 0LL, static_cast<long long>(gameSize - 1)));
   };
-  map(pictureWidth, kScreenWidth, sourceColumn_, firstColumn_);
-  map(pictureHeight, kScreenHeight, sourceRow_, firstRow_);
+  gameX = map(x, picture_.x, picture_.w, kScreenWidth);
+  gameY = map(y, picture_.y, picture_.h, kScreenHeight);
+  return x >= picture_.x && x < picture_.x + picture_.w && y >= picture_.y && y < picture_.y + picture_.h;
+}
+
+// One row of the sharp picture from columns x1 to x2: each pixel the game
+// pixels of its taps, weighted.
+void SdlPresenter::DrawSharpRow(std::uint8_t* row, int bytes, Tap tap, int x1, int x2) const {
+  const std::uint8_t* top = display_.Pixels() + tap.source * kScreenWidth;
+  const std::uint8_t* bottom = tap.weight ? top + kScreenWidth : top;
+  for (int x = x1; x < x2; ++x) {
+    const Tap column = columns_[x];
+    const int a = column.source, b = column.weight ? a + 1 : a;
+    Uint32 colour;
+    if (a == b && top[a] == bottom[a]) {
+      colour = colours_[top[a] & 15];
+    } else {
+      int rgb[3];
+      for (int c = 0; c < 3; ++c) {
+        int upper = rgb_[top[a] & 15][c] * (256 - column.weight) + rgb_[top[b] & 15][c] * column.weight;
+        int lower = rgb_[bottom[a] & 15][c] * (256 - column.weight) + rgb_[bottom[b] & 15][c] * column.weight;
+        rgb[c] = (upper * (256 - tap.weight) + lower * tap.weight + 32768) >> 16;
+      }
+      colour = SDL_MapRGB(surface_->format, static_cast<Uint8>(rgb[0]), static_cast<Uint8>(rgb[1]),
+                          static_cast<Uint8>(rgb[2]));
+    }
+    if (bytes == 4)
+      reinterpret_cast<Uint32*>(row)[x] = colour;
+    else
+      std::memcpy(row + x * bytes, &colour, bytes);  // the low bytes, on a little-endian machine
+  }
 }
 
 // Shows what changed: the game pixels that differ from the last present,
@@ -54,31 +117,39 @@ void SdlPresenter::Present() {
     surface_ = surface;
     Layout(surface->w, surface->h);
     palette_ = display_.Palette();
-    for (int n = 0; n < 16; ++n)
-      colours_[n] = SDL_MapRGB(surface->format, static_cast<Uint8>(ScaleComponent(palette_[n].r)),
-                               static_cast<Uint8>(ScaleComponent(palette_[n].g)),
-                               static_cast<Uint8>(ScaleComponent(palette_[n].b)));
+    for (int n = 0; n < 16; ++n) {
+      rgb_[n] = {ScaleComponent(palette_[n].r), ScaleComponent(palette_[n].g), ScaleComponent(palette_[n].b)};
+      colours_[n] = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb_[n][0]), static_cast<Uint8>(rgb_[n][1]),
+                               static_cast<Uint8>(rgb_[n][2]));
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   } else if (!ChangedArea(display_.Pixels(), shown_.data(), area)) {
     return;
   }
   std::copy(display_.Pixels(), display_.Pixels() + shown_.size(), shown_.begin());
 
-  int x1 = firstColumn_[area.x], x2 = firstColumn_[area.x + area.w];
-  int y1 = firstRow_[area.y], y2 = firstRow_[area.y + area.h];
+  // A sharp picture's column or row blends its source with the next one,
+  // so one before the changed area shows part of it too.
+  const int before = sharp_ ? 1 : 0;
+  int x1 = firstColumn_[std::max(0, area.x - before)], x2 = firstColumn_[area.x + area.w];
+  int y1 = firstRow_[std::max(0, area.y - before)], y2 = firstRow_[area.y + area.h];
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   int bytes = surface->format->BytesPerPixel;
   for (int y = y1; y < y2; ++y) {
-    const std::uint8_t* source = display_.Pixels() + sourceRow_[y] * kScreenWidth;
     auto* row = static_cast<std::uint8_t*>(surface->pixels) + (picture_.y + y) * surface->pitch + picture_.x * bytes;
-    if (y > y1 && sourceRow_[y] == sourceRow_[y - 1]) {
+    if (y > y1 && rows_[y] == rows_[y - 1]) {
       // The same game row as the window row above it, at every scale
       // above 1: copied rather than converted again.
       std::memcpy(row + x1 * bytes, row - surface->pitch + x1 * bytes, static_cast<std::size_t>(x2 - x1) * bytes);
       continue;
     }
+    if (sharp_) {
+      DrawSharpRow(row, bytes, rows_[y], x1, x2);
+      continue;
+    }
+    const std::uint8_t* source = display_.Pixels() + rows_[y].source * kScreenWidth;
     for (int x = x1; x < x2; ++x) {
-      Uint32 colour = colours_[source[sourceColumn_[x]] & 15];
+      Uint32 colour = colours_[source[columns_[x].source] & 15];
       if (bytes == 4)
         reinterpret_cast<Uint32*>(row)[x] = colour;
       else

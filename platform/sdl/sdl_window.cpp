@@ -157,6 +157,7 @@ GameWindow::~GameWindow() {
     kept.height = settings_.height;
   }
   if (settings_.fullScreen != options_.settings.fullScreen) kept.fullScreen = settings_.fullScreen;
+  if (settings_.sharp != options_.settings.sharp) kept.sharp = settings_.sharp;
   if (!options_.settingsPath.empty() && !(kept == options_.kept) && !SaveWindowSettings(options_.settingsPath, kept))
     std::cerr << "morvantile: cannot write the window settings " << options_.settingsPath << "\n";
   SDL_DestroyWindow(window_);

@@ -26,6 +26,9 @@ class GameWindow {
 
   // Alt+Enter: full screen, or back into the window at its own size.
   void ToggleFullScreen();
+  // F11: the other scaling; true when it is sharp now.
+  bool ToggleScaling() { return settings_.sharp = !settings_.sharp; }
+  bool Sharp() const { return settings_.sharp; }
   // Remembers the size the window was given.
   void Resized(int width, int height);
 

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -13,11 +14,15 @@
 #include "base/png_file.h"
 #include "platform/changed_area.h"
 #include "platform/pacer.h"
+#include "platform/pointer_queue.h"
 #include "platform/web/web_keys.h"
 
 namespace morv {
 
 namespace {
+
+// The canvas the game draws on and takes the pointer from.
+constexpr const char* kCanvas = "#screen";
 
 // Puts the changed rectangle of the RGBA frame on the canvas.
 EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
@@ -70,22 +75,38 @@ class WebPlatform : public Platform, private PaceHost {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnBlur);
+    emscripten_set_mousedown_callback(kCanvas, this, true, &WebPlatform::OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, true, &WebPlatform::OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, this, true, &WebPlatform::OnMouse);
+    emscripten_set_touchstart_callback(kCanvas, this, true, &WebPlatform::OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, true, &WebPlatform::OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, true, &WebPlatform::OnTouch);
   }
 
   ~WebPlatform() override {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_mouseup_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchend_callback(kCanvas, nullptr, true, nullptr);
   }
 
   std::string PollKey() override {
+    pointer_.KeyPollStarts();
     if (onPoll_) onPoll_();
     pacer_.BeforePoll();
+    pointer_.KeyPollEnds();
     if (keys_.empty()) return "";
     std::string key = keys_.front();
     keys_.pop_front();
     return key;
   }
+
+  bool PollPointer(PointerEvent& event) override { return pointer_.Take(event); }
 
   Modifiers GetModifiers() override { return held_; }
 
@@ -111,6 +132,53 @@ class WebPlatform : public Platform, private PaceHost {
     if (int make = WebMakeCode(event->code)) platform->lastScanCode_ = make + 128;
     morv_wake_up();  // a release is news too: a button waits for it
     return false;
+  }
+
+  // A mouse button on the canvas, or a move with the left or right one
+  // held: the same pointer events as the window's mouse.
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    bool secondary = event->button == 2;
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+      if (!(event->buttons & 3)) return false;
+      secondary = !(event->buttons & 1);
+    } else if (event->button != 0 && event->button != 2) {
+      return false;
+    }
+    PointerEvent::Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerEvent::kPress
+                              : type == EMSCRIPTEN_EVENT_MOUSEUP ? PointerEvent::kRelease
+                                                                 : PointerEvent::kMove;
+    static_cast<WebPlatform*>(self)->Pointer(kind, event->targetX, event->targetY, secondary);
+    return false;  // the browser may still focus the canvas
+  }
+
+  // A finger on the canvas is the left button: its first changed touch
+  // presses, drags and lifts. Taken from the browser, so that it makes no
+  // mouse events of its own (and scrolls nothing) as well.
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    for (int i = 0; i < event->numTouches; ++i) {
+      const EmscriptenTouchPoint& touch = event->touches[i];
+      if (!touch.isChanged) continue;
+      PointerEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? PointerEvent::kPress
+                                : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerEvent::kMove
+                                                                     : PointerEvent::kRelease;
+      static_cast<WebPlatform*>(self)->Pointer(kind, touch.targetX, touch.targetY, false);
+      return true;
+    }
+    return true;
+  }
+
+  // A pointer event at (x, y) CSS pixels of the canvas, whatever size the
+  // page gives it, passed on at the game pixel there.
+  void Pointer(PointerEvent::Kind kind, long x, long y, bool secondary) {
+    double width = 0, height = 0;
+    if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width <= 0 ||
+        height <= 0)
+      return;
+    auto scale = [](long v, double size, int gameSize) {
+      return std::clamp(static_cast<int>(static_cast<double>(v) * gameSize / size), 0, gameSize - 1);
+    };
+    pointer_.Push({kind, scale(x, width, kScreenWidth), scale(y, height, kScreenHeight), secondary});
+    morv_wake_up();
   }
 
   // The page lost the keyboard (another window or tab took it): the keys
@@ -165,7 +233,7 @@ class WebPlatform : public Platform, private PaceHost {
 
   // A yield to the browser, for the key events that came meanwhile.
   void TakeEvents() override { emscripten_sleep(0); }
-  bool KeyWaiting() override { return !keys_.empty(); }
+  bool KeyWaiting() override { return !keys_.empty() || pointer_.Waiting(); }
   bool Pending() override { return display_.Generation() != shownGeneration_; }
 
   // Converts the game pixels that differ from the last present through the
@@ -200,6 +268,7 @@ class WebPlatform : public Platform, private PaceHost {
   Pacer pacer_;
 
   std::deque<std::string> keys_;
+  PointerQueue pointer_;
   int lastScanCode_ = 0;
   Modifiers held_;
 

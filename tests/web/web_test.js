@@ -2,7 +2,8 @@
 // start-up and a few menu keys, pixel for pixel against the headless
 // backend's picture of the same keys; how the picture fits the window; the
 // keys kept from the browser; a key held while the page loses the
-// keyboard; Ctrl+Z and Ctrl+Shift+Z in the World Builder; then a high score and a level saved in editor mode that are
+// keyboard; Ctrl+Z and Ctrl+Shift+Z in the World Builder; a click and a tap
+// on a button; then a high score and a level saved in editor mode that are
 // still there after a reload. Keys typed here arrive in real time, so every
 // case is one that does not depend on the tick a key lands in.
 // Usage: node web_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
@@ -176,6 +177,32 @@ async function undoKeysReachTheGame(browser, server) {
   await page.finish();
 }
 
+// The canvas as the pointer's: a mouse click on LOAD WORLD (game pixel
+// 320, 138) chooses it, and so does a tap on a touch screen, at whatever
+// size the page shows the canvas.
+async function clickAndTapChooseAButton(browser, server, touch) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  const box = await page.$eval("#screen", (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const x = box.x + (320.5 * box.width) / 640, y = box.y + (138.5 * box.height) / 480;
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+  await page.waitForText("Enter filename to load:");
+  await page.finish();
+}
+async function clickChoosesAButton(browser, server) { await clickAndTapChooseAButton(browser, server, false); }
+async function tapChoosesAButton(_, server) {
+  const touch = await openBrowser(path.join(work, "touch-profile"), { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  try {
+    await clickAndTapChooseAButton(touch, server, true);
+  } finally {
+    await touch.close();
+  }
+}
+
 // A level the ball solves by itself, played from the menu to "You have
 // done it!"; the name entered in the table is still there after a reload.
 async function scoreSurvivesReload(browser, server) {
@@ -227,7 +254,7 @@ async function scoreSurvivesReload(browser, server) {
       }
       await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
-    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, undoKeysReachTheGame, scoreSurvivesReload, editorSaveSurvivesReload]) {
+    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, undoKeysReachTheGame, clickChoosesAButton, tapChoosesAButton, scoreSurvivesReload, editorSaveSurvivesReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
