@@ -90,14 +90,18 @@ void PassOnHangUps() {
 // every dead-key and compose sequence that gives one (dead circumflex and
 // space is still "^"), so the input method is opened in the C locale. A
 // user's own XCOMPOSEFILE or ~/.XCompose is still read.
+//
+// The X handlers go in before SDL starts: SDL keeps the handler it finds as
+// the one its own error handler passes on to, and puts that one back when it
+// closes its connections at the end, which is just when the late wake-up
+// error tends to arrive. Set afterwards, they would be replaced by Xlib's
+// default for that last moment. Without an X display they are never called.
 bool StartVideo() {
   ScopedEnvironment locale("LC_ALL", "C");
+  previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
+  XSetIOErrorHandler(LoseConnection);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   PassOnHangUps();
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
-    XSetIOErrorHandler(LoseConnection);
-  }
   return true;
 }
 
