@@ -25,6 +25,7 @@
 #include "base/random.h"
 #include "base/version.h"
 #include "board/render.h"
+#include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "play/replay_run.h"
 #include "shell/startup.h"
@@ -161,10 +162,20 @@ int Scores(const Arguments& args) {
       break;
   }
   if (decoded.table.empty()) std::cout << "No high scores.\n";
+  // An entry that kept its run's replay names it, from the data folder.
+  const std::string dataDir = path.find('/') == std::string::npos ? "." : path.substr(0, path.find_last_of('/'));
+  BestReplays replays = ReadBestReplays(dataDir, fileName, LevelFingerprint(level), decoded.table);
   for (std::size_t p = 0; p < decoded.table.size(); ++p) {
     const HighScoreEntry& e = decoded.table[p];
     std::cout << std::right << std::setw(2) << p + 1 << "  " << std::left << std::setw(30) << e.name << " "
-              << std::right << std::setw(8) << e.score << "\n";
+              << std::right << std::setw(8) << e.score;
+    for (auto r = replays.begin(); r != replays.end(); ++r)
+      if (r->name == e.name && r->score == e.score) {
+        if (!r->file.empty()) std::cout << "  replays/" << fileName << "/" << r->file;
+        replays.erase(r);
+        break;
+      }
+    std::cout << "\n";
   }
   return 0;
 }
