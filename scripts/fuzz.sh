@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc)
 # Each target with the longest input worth trying.
-targets=(world_file_fuzz:1200 high_scores_fuzz:420 text_level_fuzz:4096 script_fuzz:4096 replay_fuzz:8192)
+targets=(world_file_fuzz:1200 high_scores_fuzz:420 text_level_fuzz:4096 script_fuzz:4096 replay_fuzz:8192 solver_fuzz:200)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMORVANTILE_FUZZ=ON -DMORVANTILE_BENCH=OFF >/dev/null

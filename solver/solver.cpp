@@ -12,6 +12,7 @@
 
 #include "base/keys.h"
 #include "play/high_scores.h"
+#include "play/replay.h"
 
 namespace morv {
 
@@ -525,6 +526,32 @@ std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& o
     for (int p = 0; p < 4; ++p) solutions[p] = SolvePhase(level, p, each);
   }
   return solutions;
+}
+
+namespace {
+
+// The key code the keyboard poll gives for an action.
+std::string KeyCode(Action action) {
+  if (action >= Action::kHome && action <= Action::kPgDn)
+    return key::Extended(kDirectionKeys[static_cast<int>(action) - static_cast<int>(Action::kHome)].scanCode);
+  if (action == Action::kRemove) return " ";
+  return ActionName(action);
+}
+
+}  // namespace
+
+Replay ReplayOfSolution(const Level& level, const std::string& fileName, const Solution& solution) {
+  Replay replay;
+  replay.fileName = fileName;
+  replay.fingerprint = LevelFingerprint(level);
+  replay.blockClock = static_cast<std::int16_t>(solution.phase);
+  replay.randomState = 1;
+  replay.level = level;
+  for (const TimedKey& k : solution.keys) replay.keys.push_back({k.tick, KeyCode(k.action), {}});
+  replay.message = kDoneMessage;
+  replay.timeUnits = solution.timeUnits;
+  replay.score = solution.score;
+  return replay;
 }
 
 std::string ActionName(Action action) {
