@@ -176,7 +176,7 @@ class Search {
     // bound is explored; a solution tightens the bound at once.
     std::int64_t bound = 1;
     for (;;) {
-      bound_ = best_ >= 0 ? best_ - 1 : bound;
+      bound_ = best_ >= 0 ? Bound() : bound;
       exceeded_ = INT64_MAX;
       Node root;
       root.s = StartState(level_, static_cast<std::int16_t>(phase_));
@@ -406,12 +406,30 @@ class Search {
     if ((node.s.run.runState & kRunOver) || node.s.run.timeUnits > options_.maxTimeUnits) return;
     BallState end = node.s;
     const std::int32_t score = RunScore(level_, end);
-    if (score < 0 || (best_ >= 0 && score >= best_)) return;
+    if (score < 0 || (best_ >= 0 && score > best_)) return;
+    if (score == best_ && !options_.mostSlack) return;
+    const std::int32_t slack = options_.mostSlack ? TightestSlack(node.jobs) : 0;
+    if (score == best_ && slack <= bestSlack_) return;
     best_ = score;
+    bestSlack_ = slack;
     bestUnits_ = node.s.run.timeUnits;
     bestJobs_ = node.jobs;
     bestTicks_ = ticks_;
-    bound_ = best_ - 1;
+    bound_ = Bound();
+  }
+
+  // The bound a search goes on with: below the best so far, or up to it
+  // while looking among equal runs for the one with the most slack.
+  std::int64_t Bound() const { return options_.mostSlack ? best_ : best_ - 1; }
+
+  // The fewest ticks any key of the plan could come later and still give
+  // the same run, when every key comes as early as the marker allows.
+  std::int32_t TightestSlack(const std::vector<Job>& jobs) {
+    std::vector<std::int32_t> at;
+    if (jobs.empty() || !Schedule(jobs, &at)) return INT32_MAX;
+    std::int32_t tightest = INT32_MAX;
+    for (size_t j = 0; j < jobs.size(); ++j) tightest = std::min(tightest, jobs[j].hi - at[j]);
+    return tightest;
   }
 
   // The keys of the best plan: the marker's walks and the command keys at
@@ -450,6 +468,7 @@ class Search {
   std::vector<TickInfo> ticks_;
   std::int64_t bound_ = 0, exceeded_ = 0;
   std::int32_t best_ = -1;
+  std::int32_t bestSlack_ = -1;
   std::int16_t bestUnits_ = 0;
   std::vector<Job> bestJobs_;
   std::vector<TickInfo> bestTicks_;

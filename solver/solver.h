@@ -34,6 +34,9 @@ struct SolveOptions {
   // Runs longer than this many time units are not looked at (the brute-force
   // check's horizon); the game's own limit by default.
   int maxTimeUnits = kMaxTimeUnits;
+  // Among the runs of the best score, find the one whose tightest key has
+  // the most slack (check's report): slower, since equal runs are searched.
+  bool mostSlack = false;
 };
 
 // One key of a solution at its tick (the count of controls calls before it).

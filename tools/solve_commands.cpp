@@ -248,7 +248,7 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
       return phases;
     }
     std::cout << s.score << " (phase " << best << ", proven: " << (AllProven(phases) ? "yes" : "no") << "), "
-              << s.keys.size() << " keys";
+              << s.keys.size() << (s.keys.size() == 1 ? " key" : " keys");
     std::vector<std::string> lines = CommandLines(level, s);
     for (const std::string& line : lines) std::cout << "; " << line;
     std::cout << "\n";
@@ -256,7 +256,10 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
   };
   SolveOptions tas = each;
   tas.keyGapMs = 0;
-  const std::array<Solution, 4> human = report(("best, key gap " + std::to_string(options.keyGapMs) + " ms").c_str(), each);
+  SolveOptions slack = each;
+  slack.mostSlack = true;
+  const std::array<Solution, 4> human =
+      report(("best, key gap " + std::to_string(options.keyGapMs) + " ms").c_str(), slack);
   report("best, a key at every tick", tas);
   for (int k = 1; k <= 3; ++k) {
     if (level.commandStock[k] <= 0) continue;
@@ -275,7 +278,7 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
   if (best >= 0 && !human[best].slack.empty()) {
     std::int32_t tightest = INT32_MAX;
     for (std::int32_t s : human[best].slack) tightest = std::min(tightest, s);
-    std::cout << "tightest placement: " << tightest << " ticks of slack\n";
+    std::cout << "tightest placement: " << tightest << " ticks of slack, the most among the best runs found\n";
   }
   return best < 0 ? 3 : 0;
 }
