@@ -278,7 +278,7 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
   if (best >= 0 && !human[best].slack.empty()) {
     std::int32_t tightest = INT32_MAX;
     for (std::int32_t s : human[best].slack) tightest = std::min(tightest, s);
-    std::cout << "tightest placement: " << tightest << " ticks of slack, the most among the best runs found\n";
+    std::cout << "tightest placement: " << tightest << " ticks of slack\n";
   }
   return best < 0 ? 3 : 0;
 }
