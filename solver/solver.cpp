@@ -185,16 +185,19 @@ class Search {
       Explore(root, 0);
       if (aborted_) break;
       if (best_ >= 0) {
-        result.proven = true;
+        result.proven = !incomplete_;
         break;
       }
       if (exceeded_ == INT64_MAX) {  // nothing was cut: no run reaches an exit
-        result.proven = true;
+        result.proven = !incomplete_;
         break;
       }
       bound = std::max<std::int64_t>(exceeded_, bound + bound / 4 + 1);
     }
     result.found = best_ >= 0;
+    // The keys of the best plan are worked out whatever the budget says.
+    aborted_ = false;
+    deadline_ = std::chrono::steady_clock::time_point::max();
     if (result.found) {
       result.score = best_;
       result.timeUnits = bestUnits_;
@@ -256,13 +259,19 @@ class Search {
   bool Schedule(const std::vector<Job>& jobs, std::vector<std::int32_t>* at = nullptr) {
     const int n = static_cast<int>(jobs.size());
     if (n == 0) return true;
-    if (n > 20) return false;
+    // Beyond this many keys the orders are too many to try: such a plan is
+    // given up, and with it the proof.
+    if (n > 20) {
+      incomplete_ = true;
+      return false;
+    }
     std::vector<std::int32_t> when(n, -1);
     std::vector<int> order;
     std::unordered_set<std::uint64_t> seen;  // (done set, last job, tick) tried and failed
     std::function<bool(std::uint32_t, int, std::int32_t, std::array<int, 4>)> place =
         [&](std::uint32_t done, int last, std::int32_t lastTick, std::array<int, 4> stock) -> bool {
       if (done == (1u << n) - 1) return true;
+      if (OutOfBudget()) return false;
       const std::uint64_t key = (static_cast<std::uint64_t>(done) << 32) ^ (static_cast<std::uint64_t>(last + 1) << 26) ^
                                 static_cast<std::uint32_t>(lastTick + 1);
       if (!seen.insert(key).second) return false;
@@ -474,6 +483,7 @@ class Search {
   std::vector<TickInfo> bestTicks_;
   std::int64_t states_ = 0, checks_ = 0, depth_ = 0;
   bool aborted_ = false;
+  bool incomplete_ = false;  // a plan was given up: the result is no proof
 };
 
 }  // namespace
