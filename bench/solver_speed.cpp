@@ -16,6 +16,7 @@
 #include "platform/headless/headless_platform.h"
 #include "play/ball_engine.h"
 #include "play/replay_run.h"
+#include "shell/unattended_replay.h"
 #include "solver/solver.h"
 #include "world/text_level.h"
 
@@ -58,26 +59,10 @@ void RulesAgainstGame() {
               ticks, rulesSeconds, ticks / rulesSeconds, gameSeconds, ticks / gameSeconds, gameSeconds / rulesSeconds);
 }
 
-// Nobody at the keyboard: every question is answered with Enter at once.
-class NobodyPlatform : public Platform {
- public:
-  std::string PollKey() override { return "\r"; }
-  Modifiers GetModifiers() override { return {}; }
-  int LastScanCode() override { return 28 + 128; }  // Enter, released
-  void Wait(std::uint32_t) override {}
-  double TimeOfDay() override { return 0; }
-  void ConsoleLine(const std::string&) override {}
-};
-
 // Plays the solution through the game without a window.
 bool Confirmed(const Level& level, const std::string& name, const Solution& s) {
-  Display display;
-  NobodyPlatform platform;
-  Screen screen(display, platform);
-  Game game(screen);
-  SetUpProgram(game, false, 1);
   const Replay replay = ReplayOfSolution(level, name, s);
-  return PlayReplay(game, replay, nullptr).Matches(replay);
+  return PlayUnattended(replay).Matches(replay);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 #include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "play/replay_run.h"
-#include "shell/startup.h"
+#include "shell/unattended_replay.h"
 #include "tools/solve_commands.h"
 #include "world/level.h"
 #include "world/text_level.h"
@@ -180,29 +180,7 @@ int Scores(const Arguments& args) {
   return 0;
 }
 
-// A platform with nobody in front of it: time does not pass, and every
-// question is answered with Enter at once.
-class NobodyPlatform : public Platform {
- public:
-  std::string PollKey() override { return "\r"; }
-  Modifiers GetModifiers() override { return {}; }
-  int LastScanCode() override { return 28 + 128; }  // Enter, released
-  void Wait(std::uint32_t) override {}
-  double TimeOfDay() override { return 0; }
-  void ConsoleLine(const std::string& line) override { std::cerr << line << "\n"; }
-};
-
 std::string ScoreText(std::int32_t score) { return score < 0 ? "none" : std::to_string(score); }
-
-// A replay played headless through the game, as `replay` plays one.
-ReplayOutcome PlayHeadless(const Replay& replay) {
-  Display display;
-  NobodyPlatform platform;
-  Screen screen(display, platform);
-  Game game(screen);
-  SetUpProgram(game, false, 1);
-  return PlayReplay(game, replay, nullptr);
-}
 
 // Plays a replay at full speed without a window and says whether it gives
 // the result it records.
@@ -214,7 +192,7 @@ int CheckReplay(const Arguments& args) {
     std::cerr << kProgram << ": " << path << ": " << error << "\n";
     return 1;
   }
-  const ReplayOutcome outcome = PlayHeadless(replay);
+  const ReplayOutcome outcome = PlayUnattended(replay);
   std::cout << "title: " << replay.level.title << "\n"
             << "message: " << outcome.message << "\n"
             << "time-units: " << outcome.timeUnits << "\n"
@@ -321,7 +299,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage();
   const std::string name = argv[1];
-  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayHeadless);
+  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayUnattended);
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
