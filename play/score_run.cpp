@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -55,7 +56,9 @@ void RedrawName(Screen& s, const std::string& name, int place) {
 // The new entry at place takes the typed name, or gives way: an empty name,
 // a name whose earlier score is better or equal, and the earlier entry of a
 // player who improved are all removed from the table and the screen.
-void EnterName(Screen& s, HighScoreTable& table, int place, std::int32_t score) {
+// Returns the new entry's place in the end (0 when it gave way).
+int EnterName(Screen& s, HighScoreTable& table, int place, std::int32_t score) {
+  const int newPlace = place;
   std::string name = TextEntry(s, 155, RowY(place), kPlayerNameLength, "", kPlayerNameFilter);
   int earlier = FindName(table, name);
   if (earlier == 0) {
@@ -76,6 +79,8 @@ void EnterName(Screen& s, HighScoreTable& table, int place, std::int32_t score) 
     }
   }
   const HighScoreEntry& entry = table[place - 1];
+  // The new entry stays unless it is the one removed.
+  const int kept = place != newPlace || !entry.name.empty() ? newPlace : 0;
   if (!entry.name.empty()) {
     RedrawName(s, entry.name, place);
   } else {
@@ -86,6 +91,7 @@ void EnterName(Screen& s, HighScoreTable& table, int place, std::int32_t score) 
     if (table.empty()) DrawNoScores(s);
   }
   OkButton(s, 320, 242, kRowCentred);
+  return kept;
 }
 
 // Under a table that the score has no place in: "You scored N." with its
@@ -115,7 +121,7 @@ std::int32_t RunScore(const Level& before, const Level& after, std::int16_t resu
   return result < 0 ? -1 : result * before.timeCost + CommandValue(before) - CommandValue(after);
 }
 
-void ScoreRun(Game& game, std::int16_t result) {
+void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   Screen& s = game.screen;
   const Level after = game.level;
   RestoreSnapshot(game.level, game.snapshot);
@@ -157,11 +163,14 @@ void ScoreRun(Game& game, std::int16_t result) {
   HighScoreTable table;
   if (opened == ReadResult::kRead)
     table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), game.fileName, fingerprint).table;
+  // The replays kept with the table, read before anything changes; a table
+  // that was dropped (a changed or copied level) drops them too.
+  const BestReplays before = ReadBestReplays(game.dataDir, game.fileName, fingerprint, table);
 
   int place = PlaceScore(table, score);
   DrawTable(s, table);
   if (place > 0)
-    EnterName(s, table, place, score);
+    place = EnterName(s, table, place, score);
   else
     ScoreLine(s, score);
 
@@ -169,13 +178,17 @@ void ScoreRun(Game& game, std::int16_t result) {
   // Write-back: fresh keys every time, the whole file replaced at once. A
   // failed write leaves the old file as it was; the screen says nothing of
   // it, as the table on it is already the new one.
+  // The replays follow a table that was written, and only then.
   if (table.empty()) {
-    RemoveFile(path);
+    if (RemoveFile(path)) KeepBestReplays(game.dataDir, game.fileName, fingerprint, table, before, 0, nullptr);
     return;
   }
   std::vector<std::uint8_t> out = EncodeHighScores(table, game.fileName, fingerprint, game.random);
-  if (out.empty() || !WriteFile(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size())))
+  if (out.empty() || !WriteFile(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()))) {
     game.programFlags |= kFileError;
+    return;
+  }
+  KeepBestReplays(game.dataDir, game.fileName, fingerprint, table, before, place, replay);
 }
 
 }  // namespace morv

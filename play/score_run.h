@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "play/replay.h"
 #include "state/game.h"
 
 namespace morv {
@@ -17,8 +18,9 @@ namespace morv {
 // failed run. Expects the level as the run left it, the snapshot as it was
 // before and game.fileName naming the level's world file. Leaves the level
 // restored, the High Score file updated and the table window on the screen;
-// the caller redraws.
-void ScoreRun(Game& game, std::int16_t result);
+// the caller redraws. replay, when given, is the run's: a score that enters
+// the table keeps it beside the table (play/best_replays.h).
+void ScoreRun(Game& game, std::int16_t result, const Replay* replay = nullptr);
 
 // The table of the level saved as fileName with this fingerprint, as it
 // stands in the data folder, shown as after a run whose score earns no

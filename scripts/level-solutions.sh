@@ -4,7 +4,8 @@
 # on the run that LOAD WORLD and PLAY GAME of the bundled level start in a
 # fresh data folder (its file name, fingerprint, block clock 0 and the
 # level as it ships). The level tool plays every file back and refuses one
-# that does not give the result it records. Run it after changing a level,
+# that does not give the result it records. Run it after changing a level
+# and building again (the game installs the levels it was built with),
 # with levels/pars.txt. Usage:
 #   scripts/level-solutions.sh [BUILD] [NAME...]   # BUILD defaults to build
 set -euo pipefail

@@ -2,7 +2,7 @@
 # Builds Morvantile twice (a normal build and one with the address and
 # undefined-behaviour sanitizers) and runs every test with CTest in both; the
 # first run also drives the browser version in headless Chromium. In between
-# it fuzzes the readers of world files, text levels and key scripts for a
+# it fuzzes the readers of world files, text levels, key scripts and replays for a
 # minute. The window tests need an X
 # display: when none is set, a private Xvfb is started.
 set -euo pipefail

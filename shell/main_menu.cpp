@@ -170,7 +170,7 @@ void MainMenu(Game& game) {
           Replay replay;
           std::int16_t result = PlayRecorded(game, replay);
           game.runInProgress = false;
-          ScoreRun(game, result);
+          ScoreRun(game, result, &replay);
         }
         break;
       case kSave:

@@ -10,7 +10,9 @@
 #include "base/files.h"
 #include "base/keys.h"
 #include "base/png_file.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/headless/headless_platform.h"
+#endif
 #include "play/replay_run.h"
 #include "play/score_run.h"
 #include "shell/main_menu.h"
@@ -213,6 +215,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   std::unique_ptr<std::ostream> textLog;
   Game* running = nullptr;  // the game, while it runs
   std::unique_ptr<Platform> platform;
+  // The browser version leaves the scripted backend out: a page has no key
+  // scripts, and its size budget no room for them.
+#ifndef __EMSCRIPTEN__
   HeadlessPlatform* headless = nullptr;
   if (!options.scriptPath.empty()) {
     std::string text;
@@ -229,7 +234,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     auto scripted = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
     headless = scripted.get();
     platform = std::move(scripted);
-  } else {
+  } else
+#endif
+  {
     WindowOptions window;
     window.dataDir = dataDir;
     // The rescue of a closed window, for a connection that broke.
@@ -277,7 +284,9 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   // A replay's run watches the viewer's keys: Esc ends the program, the
   // others are thrown away. A script's keys are kept for after the run.
   auto watch = [&] {
+#ifndef __EMSCRIPTEN__
     if (headless) return headless->PollWithoutScript();
+#endif
     for (std::string key = platform->PollKey(); !key.empty(); key = platform->PollKey())
       if (IsKey(key, key::kEsc)) throw ProgramExit{0};
   };

@@ -12,6 +12,7 @@
 
 #include "base/keys.h"
 #include "play/high_scores.h"
+#include "play/replay.h"
 
 namespace morv {
 
@@ -175,7 +176,7 @@ class Search {
     // bound is explored; a solution tightens the bound at once.
     std::int64_t bound = 1;
     for (;;) {
-      bound_ = best_ >= 0 ? best_ - 1 : bound;
+      bound_ = best_ >= 0 ? Bound() : bound;
       exceeded_ = INT64_MAX;
       Node root;
       root.s = StartState(level_, static_cast<std::int16_t>(phase_));
@@ -184,16 +185,19 @@ class Search {
       Explore(root, 0);
       if (aborted_) break;
       if (best_ >= 0) {
-        result.proven = true;
+        result.proven = !incomplete_;
         break;
       }
       if (exceeded_ == INT64_MAX) {  // nothing was cut: no run reaches an exit
-        result.proven = true;
+        result.proven = !incomplete_;
         break;
       }
       bound = std::max<std::int64_t>(exceeded_, bound + bound / 4 + 1);
     }
     result.found = best_ >= 0;
+    // The keys of the best plan are worked out whatever the budget says.
+    aborted_ = false;
+    deadline_ = std::chrono::steady_clock::time_point::max();
     if (result.found) {
       result.score = best_;
       result.timeUnits = bestUnits_;
@@ -255,13 +259,18 @@ class Search {
   bool Schedule(const std::vector<Job>& jobs, std::vector<std::int32_t>* at = nullptr) {
     const int n = static_cast<int>(jobs.size());
     if (n == 0) return true;
-    if (n > 20) return false;
+    // Beyond this many keys the orders are too many to try: such a plan is
+    // given up, and with it the proof.
+    if (n > 20) {
+      incomplete_ = true;
+      return false;
+    }
     std::vector<std::int32_t> when(n, -1);
-    std::vector<int> order;
     std::unordered_set<std::uint64_t> seen;  // (done set, last job, tick) tried and failed
     std::function<bool(std::uint32_t, int, std::int32_t, std::array<int, 4>)> place =
         [&](std::uint32_t done, int last, std::int32_t lastTick, std::array<int, 4> stock) -> bool {
       if (done == (1u << n) - 1) return true;
+      if (OutOfBudget()) return false;
       const std::uint64_t key = (static_cast<std::uint64_t>(done) << 32) ^ (static_cast<std::uint64_t>(last + 1) << 26) ^
                                 static_cast<std::uint32_t>(lastTick + 1);
       if (!seen.insert(key).second) return false;
@@ -405,12 +414,30 @@ class Search {
     if ((node.s.run.runState & kRunOver) || node.s.run.timeUnits > options_.maxTimeUnits) return;
     BallState end = node.s;
     const std::int32_t score = RunScore(level_, end);
-    if (score < 0 || (best_ >= 0 && score >= best_)) return;
+    if (score < 0 || (best_ >= 0 && score > best_)) return;
+    if (score == best_ && !options_.mostSlack) return;
+    const std::int32_t slack = options_.mostSlack ? TightestSlack(node.jobs) : 0;
+    if (score == best_ && slack <= bestSlack_) return;
     best_ = score;
+    bestSlack_ = slack;
     bestUnits_ = node.s.run.timeUnits;
     bestJobs_ = node.jobs;
     bestTicks_ = ticks_;
-    bound_ = best_ - 1;
+    bound_ = Bound();
+  }
+
+  // The bound a search goes on with: below the best so far, or up to it
+  // while looking among equal runs for the one with the most slack.
+  std::int64_t Bound() const { return options_.mostSlack ? best_ : best_ - 1; }
+
+  // The fewest ticks any key of the plan could come later and still give
+  // the same run, when every key comes as early as the marker allows.
+  std::int32_t TightestSlack(const std::vector<Job>& jobs) {
+    std::vector<std::int32_t> at;
+    if (jobs.empty() || !Schedule(jobs, &at)) return INT32_MAX;
+    std::int32_t tightest = INT32_MAX;
+    for (size_t j = 0; j < jobs.size(); ++j) tightest = std::min(tightest, jobs[j].hi - at[j]);
+    return tightest;
   }
 
   // The keys of the best plan: the marker's walks and the command keys at
@@ -449,11 +476,13 @@ class Search {
   std::vector<TickInfo> ticks_;
   std::int64_t bound_ = 0, exceeded_ = 0;
   std::int32_t best_ = -1;
+  std::int32_t bestSlack_ = -1;
   std::int16_t bestUnits_ = 0;
   std::vector<Job> bestJobs_;
   std::vector<TickInfo> bestTicks_;
   std::int64_t states_ = 0, checks_ = 0, depth_ = 0;
   bool aborted_ = false;
+  bool incomplete_ = false;  // a plan was given up: the result is no proof
 };
 
 }  // namespace
@@ -525,6 +554,32 @@ std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& o
     for (int p = 0; p < 4; ++p) solutions[p] = SolvePhase(level, p, each);
   }
   return solutions;
+}
+
+namespace {
+
+// The key code the keyboard poll gives for an action.
+std::string KeyCode(Action action) {
+  if (action >= Action::kHome && action <= Action::kPgDn)
+    return key::Extended(kDirectionKeys[static_cast<int>(action) - static_cast<int>(Action::kHome)].scanCode);
+  if (action == Action::kRemove) return " ";
+  return ActionName(action);
+}
+
+}  // namespace
+
+Replay ReplayOfSolution(const Level& level, const std::string& fileName, const Solution& solution) {
+  Replay replay;
+  replay.fileName = fileName;
+  replay.fingerprint = LevelFingerprint(level);
+  replay.blockClock = static_cast<std::int16_t>(solution.phase);
+  replay.randomState = 1;
+  replay.level = level;
+  for (const TimedKey& k : solution.keys) replay.keys.push_back({k.tick, KeyCode(k.action), {}});
+  replay.message = kDoneMessage;
+  replay.timeUnits = solution.timeUnits;
+  replay.score = solution.score;
+  return replay;
 }
 
 std::string ActionName(Action action) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "play/ball_rules.h"
+#include "play/replay.h"
 #include "world/level.h"
 
 namespace morv {
@@ -33,6 +34,9 @@ struct SolveOptions {
   // Runs longer than this many time units are not looked at (the brute-force
   // check's horizon); the game's own limit by default.
   int maxTimeUnits = kMaxTimeUnits;
+  // Among the runs of the best score, find the one whose tightest key has
+  // the most slack (check's report): slower, since equal runs are searched.
+  bool mostSlack = false;
 };
 
 // One key of a solution at its tick (the count of controls calls before it).
@@ -83,6 +87,10 @@ struct BruteResult {
   std::int64_t states = 0;
 };
 BruteResult BruteForce(const Level& level, int phase, int keyGapMs, int maxTimeUnits, std::int64_t maxStates);
+
+// The solution as a replay of its run, its block clock the phase; fileName
+// is the level's world file name or "".
+Replay ReplayOfSolution(const Level& level, const std::string& fileName, const Solution& solution);
 
 // The key name a script or replay gives an action ("Up", "1", "Space").
 std::string ActionName(Action action);

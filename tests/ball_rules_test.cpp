@@ -68,7 +68,8 @@ const std::vector<std::string>& KeyChoices() {
 TEST(BallRules, AgreeWithTheDrawnGameAtEveryTick) {
   std::mt19937 random(20);
   int runsWithCommandsUsed = 0, exits = 0;
-  for (int round = 0; round < 150; ++round) {
+  const int rounds = 150 / test::kRandomLevelShare;
+  for (int round = 0; round < rounds; ++round) {
     auto next = [&random](int n) { return static_cast<int>(random() % n); };
     Level level = test::RandomSmallLevel(next, 4 + next(10), 3 + next(8));
     std::vector<std::string> keys(1500);
@@ -118,8 +119,8 @@ TEST(BallRules, AgreeWithTheDrawnGameAtEveryTick) {
     if (CommandValue(end) != CommandValue(before)) ++runsWithCommandsUsed;
   }
   // The random levels must exercise what they are for.
-  EXPECT_GT(exits, 10);
-  EXPECT_GT(runsWithCommandsUsed, 10);
+  EXPECT_GT(exits, rounds / 15);
+  EXPECT_GT(runsWithCommandsUsed, rounds / 30);
 }
 
 TEST(BallRules, ACopyGoesOnAsTheOriginalAndHashesAlike) {

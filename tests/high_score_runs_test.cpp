@@ -123,8 +123,10 @@ TEST(HighScoreRuns, TwoStartsOfTheProgramShareTheTable) {
 
   std::string printed;
   EXPECT_EQ(Shell(LevelTool() + " scores " + dir + "/LEVEL1.MVT", &printed), 0);
-  // Place, name padded to 30 characters, score in 8 columns.
-  EXPECT_EQ(printed, " 1  Q" + std::string(29, ' ') + "        4\n 2  " + kLongName + "       22\n");
+  // Place, name padded to 30 characters, score in 8 columns, and the
+  // replay each run kept.
+  EXPECT_EQ(printed, " 1  Q" + std::string(29, ' ') + "        4  replays/LEVEL1/2.mvr\n 2  " + kLongName +
+                         "       22  replays/LEVEL1/1.mvr\n");
 }
 
 TEST(HighScoreRuns, FailedRunLeavesNoFile) {

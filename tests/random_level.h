@@ -11,6 +11,14 @@
 
 namespace morv::test {
 
+// The sanitizer build runs the same checks on fewer random levels: it is
+// some ten times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kRandomLevelShare = 4;
+#else
+inline constexpr int kRandomLevelShare = 1;
+#endif
+
 // next(n) gives a number in 0..n-1 (from a seed, or from fuzzer bytes).
 // Outside the corner the board is `outside`: metal keeps the marker in it.
 inline Level RandomSmallLevel(const std::function<int(int)>& next, int width, int height,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 
 #include "base/keys.h"
@@ -242,6 +243,74 @@ TEST(Replay, TwoRunsOfOneProgramEachPlayBackOnTheirOwnInEitherOrder) {
           << "run " << run;
     }
   }
+}
+
+// The files under the data folder's replays/, as "LEVEL1/index.txt", ...
+std::vector<std::string> ReplayFiles(const std::string& dir) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir + "/replays"))
+    if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), dir + "/replays").string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// One start of the game from the main menu: Every Trick played with its
+// keys, then the name typed for the table, then EXIT.
+int PlayTricks(const std::string& dir, const std::string& name) {
+  test::WriteText(dir + "/keys.txt", std::string("L Enter P wait 0.05 ") + kTricksKeys + "wait 30 Enter \"" + name +
+                                         "\" Enter Enter E");
+  return test::RunGame("--data-dir " + dir + " --seed 3 --script " + dir + "/keys.txt");
+}
+
+TEST(Replay, TheTenBestKeepTheirReplays) {
+  const std::string dir = test::MakeTempDir("replay-ten-best");
+  Install(dir, Tricks());
+  const std::uint32_t fingerprint = LevelFingerprint(Tricks());
+
+  // A name that would make a path of its own stays a name in the index.
+  const std::string sneaky = "A/../../bcdefghijklmnopqrstuvw";  // 30 characters
+  ASSERT_EQ(PlayTricks(dir, sneaky), 0);
+  EXPECT_EQ(ReplayFiles(dir), (std::vector<std::string>{"LEVEL1/1.mvr", "LEVEL1/index.txt", "last.mvr"}));
+  EXPECT_EQ(test::ReadText(dir + "/replays/LEVEL1/1.mvr"), test::ReadText(dir + "/replays/last.mvr"));
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%06x", fingerprint);
+  EXPECT_EQ(test::ReadText(dir + "/replays/LEVEL1/index.txt"),
+            "morvantile best replays 1\nlevel: LEVEL1 " + std::string(hex) + "\n1 1.mvr 38 " + sneaky + "\n");
+  std::string out;
+  EXPECT_EQ(test::RunLevelTool("scores " + dir + "/LEVEL1.MVT", &out), 0);
+  EXPECT_NE(out.find(sneaky + "       38  replays/LEVEL1/1.mvr\n"), std::string::npos) << out;
+  EXPECT_EQ(test::RunLevelTool("replay " + dir + "/replays/LEVEL1/1.mvr"), 0);
+
+  // Nine better scores ahead of it (earned before replays were kept): the
+  // next 38 goes ahead of the equal older one, which is pushed out and
+  // loses its replay.
+  HighScoreTable table;
+  for (int i = 1; i <= 9; ++i) table.push_back({"Player " + std::string(1, static_cast<char>('A' + i)), i});
+  table.push_back({sneaky, 38});
+  Random random(1);
+  const std::vector<std::uint8_t> bytes = EncodeHighScores(table, "LEVEL1", fingerprint, random);
+  test::WriteText(dir + "/LEVEL1.HS", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(PlayTricks(dir, "Bob"), 0);
+  EXPECT_EQ(ReplayFiles(dir), (std::vector<std::string>{"LEVEL1/2.mvr", "LEVEL1/index.txt", "last.mvr"}));
+  const std::string index = test::ReadText(dir + "/replays/LEVEL1/index.txt");
+  EXPECT_NE(index.find("\n9 - 9 Player J\n10 2.mvr 38 Bob\n"), std::string::npos) << index;
+
+  // The level changed: its table starts anew, and the old replays go with
+  // the old table.
+  Level changed = Tricks();
+  changed.commandCost[2] = 20;
+  Install(dir, changed);
+  ASSERT_EQ(PlayTricks(dir, "Cy"), 0);
+  EXPECT_EQ(ReplayFiles(dir), (std::vector<std::string>{"LEVEL1/1.mvr", "LEVEL1/index.txt", "last.mvr"}));
+  EXPECT_NE(test::ReadText(dir + "/replays/LEVEL1/index.txt").find("\n1 1.mvr 38 Cy\n"), std::string::npos);
+
+  // Changed again, and the place given up with an empty name: no table is
+  // left, and no replay beside it.
+  changed.commandCost[2] = 30;
+  Install(dir, changed);
+  ASSERT_EQ(PlayTricks(dir, ""), 0);
+  EXPECT_FALSE(fs::exists(dir + "/LEVEL1.HS"));
+  EXPECT_EQ(ReplayFiles(dir), (std::vector<std::string>{"last.mvr"}));
 }
 
 }  // namespace

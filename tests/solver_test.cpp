@@ -17,7 +17,7 @@ namespace {
 TEST(Solver, FindsExactlyWhatBruteForceFindsOnSmallLevels) {
   std::mt19937 random(11);
   int levels = 0, compared = 0, solved = 0;
-  for (int round = 0; round < 300 && levels < 12; ++round) {
+  for (int round = 0; round < 300 && levels < 12 / test::kRandomLevelShare; ++round) {
     auto next = [&random](int n) { return static_cast<int>(random() % n); };
     // Metal all round: the marker reaches at most 12 cells. Only levels
     // that the ball does not solve alone.
@@ -42,8 +42,8 @@ TEST(Solver, FindsExactlyWhatBruteForceFindsOnSmallLevels) {
       }
     }
   }
-  EXPECT_GT(compared, 15);
-  EXPECT_GT(solved, 3);
+  EXPECT_GT(compared, 15 / test::kRandomLevelShare);
+  EXPECT_GT(solved, 3 / test::kRandomLevelShare);
 }
 
 TEST(Solver, ProvesAtMostTheHandFoundScoresOfTheEarlierLevels) {

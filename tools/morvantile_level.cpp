@@ -25,9 +25,10 @@
 #include "base/random.h"
 #include "base/version.h"
 #include "board/render.h"
+#include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "play/replay_run.h"
-#include "shell/startup.h"
+#include "shell/unattended_replay.h"
 #include "tools/solve_commands.h"
 #include "world/level.h"
 #include "world/text_level.h"
@@ -161,37 +162,25 @@ int Scores(const Arguments& args) {
       break;
   }
   if (decoded.table.empty()) std::cout << "No high scores.\n";
+  // An entry that kept its run's replay names it, from the data folder.
+  const std::string dataDir = path.find('/') == std::string::npos ? "." : path.substr(0, path.find_last_of('/'));
+  BestReplays replays = ReadBestReplays(dataDir, fileName, LevelFingerprint(level), decoded.table);
   for (std::size_t p = 0; p < decoded.table.size(); ++p) {
     const HighScoreEntry& e = decoded.table[p];
     std::cout << std::right << std::setw(2) << p + 1 << "  " << std::left << std::setw(30) << e.name << " "
-              << std::right << std::setw(8) << e.score << "\n";
+              << std::right << std::setw(8) << e.score;
+    for (auto r = replays.begin(); r != replays.end(); ++r)
+      if (r->name == e.name && r->score == e.score) {
+        if (!r->file.empty()) std::cout << "  replays/" << fileName << "/" << r->file;
+        replays.erase(r);
+        break;
+      }
+    std::cout << "\n";
   }
   return 0;
 }
 
-// A platform with nobody in front of it: time does not pass, and every
-// question is answered with Enter at once.
-class NobodyPlatform : public Platform {
- public:
-  std::string PollKey() override { return "\r"; }
-  Modifiers GetModifiers() override { return {}; }
-  int LastScanCode() override { return 28 + 128; }  // Enter, released
-  void Wait(std::uint32_t) override {}
-  double TimeOfDay() override { return 0; }
-  void ConsoleLine(const std::string& line) override { std::cerr << line << "\n"; }
-};
-
 std::string ScoreText(std::int32_t score) { return score < 0 ? "none" : std::to_string(score); }
-
-// A replay played headless through the game, as `replay` plays one.
-ReplayOutcome PlayHeadless(const Replay& replay) {
-  Display display;
-  NobodyPlatform platform;
-  Screen screen(display, platform);
-  Game game(screen);
-  SetUpProgram(game, false, 1);
-  return PlayReplay(game, replay, nullptr);
-}
 
 // Plays a replay at full speed without a window and says whether it gives
 // the result it records.
@@ -203,7 +192,7 @@ int CheckReplay(const Arguments& args) {
     std::cerr << kProgram << ": " << ShownPath(path) << ": " << error << "\n";
     return 1;
   }
-  const ReplayOutcome outcome = PlayHeadless(replay);
+  const ReplayOutcome outcome = PlayUnattended(replay);
   std::cout << "title: " << replay.level.title << "\n"
             << "message: " << outcome.message << "\n"
             << "time-units: " << outcome.timeUnits << "\n"
@@ -310,7 +299,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage();
   const std::string name = argv[1];
-  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayHeadless);
+  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayUnattended);
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];

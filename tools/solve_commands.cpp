@@ -135,14 +135,6 @@ void PrintPhases(std::ostream& out, const std::array<Solution, 4>& phases) {
 
 namespace {
 
-// The key code the keyboard poll gives for an action.
-std::string KeyCode(Action action) {
-  if (action >= Action::kHome && action <= Action::kPgDn)
-    return key::Extended(kDirectionKeys[static_cast<int>(action) - static_cast<int>(Action::kHome)].scanCode);
-  if (action == Action::kRemove) return " ";
-  return ActionName(action);
-}
-
 // The world file's name a level path gives (LEVEL1 for levels/LEVEL1.txt),
 // "" when it is none the game could save.
 std::string FileNameOf(const std::string& path) {
@@ -153,20 +145,6 @@ std::string FileNameOf(const std::string& path) {
 }
 
 }  // namespace
-
-Replay ReplayOf(const Level& level, const std::string& fileName, const Solution& solution) {
-  Replay replay;
-  replay.fileName = fileName;
-  replay.fingerprint = LevelFingerprint(level);
-  replay.blockClock = static_cast<std::int16_t>(solution.phase);
-  replay.randomState = 1;
-  replay.level = level;
-  for (const TimedKey& k : solution.keys) replay.keys.push_back({k.tick, KeyCode(k.action), {}});
-  replay.message = kDoneMessage;
-  replay.timeUnits = solution.timeUnits;
-  replay.score = solution.score;
-  return replay;
-}
 
 namespace {
 
@@ -231,7 +209,7 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
               << "time units: " << s.timeUnits << "\n";
     for (const std::string& line : CommandLines(level, s)) std::cout << "command: " << line << "\n";
     std::cout << "keys: " << s.keys.size() << (s.keys.empty() ? "" : ":") << KeyList(s) << "\n";
-    const Replay replay = ReplayOf(level, fileName, s);
+    const Replay replay = ReplayOfSolution(level, fileName, s);
     if (const std::string problem = Confirm(play, replay); !problem.empty()) {
       std::cerr << "morvantile-level: " << problem << "\n";
       return 1;
@@ -268,12 +246,12 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
       return phases;
     }
     const Solution& s = phases[best];
-    if (const std::string problem = Confirm(play, ReplayOf(level, fileName, s)); !problem.empty()) {
+    if (const std::string problem = Confirm(play, ReplayOfSolution(level, fileName, s)); !problem.empty()) {
       std::cout << problem << "\n";
       return phases;
     }
     std::cout << s.score << " (phase " << best << ", proven: " << (AllProven(phases) ? "yes" : "no") << "), "
-              << s.keys.size() << " keys";
+              << s.keys.size() << (s.keys.size() == 1 ? " key" : " keys");
     std::vector<std::string> lines = CommandLines(level, s);
     for (const std::string& line : lines) std::cout << "; " << line;
     std::cout << "\n";
@@ -281,7 +259,10 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
   };
   SolveOptions tas = each;
   tas.keyGapMs = 0;
-  const std::array<Solution, 4> human = report(("best, key gap " + std::to_string(options.keyGapMs) + " ms").c_str(), each);
+  SolveOptions slack = each;
+  slack.mostSlack = true;
+  const std::array<Solution, 4> human =
+      report(("best, key gap " + std::to_string(options.keyGapMs) + " ms").c_str(), slack);
   report("best, a key at every tick", tas);
   for (int k = 1; k <= 3; ++k) {
     if (level.commandStock[k] <= 0) continue;

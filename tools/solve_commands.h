@@ -21,7 +21,5 @@ using ReplayPlayer = ReplayOutcome (*)(const Replay&);
 int SolveMain(const std::string& command, const std::vector<std::string>& words,
               bool (*readLevel)(const std::string&, Level&, std::string&), ReplayPlayer play);
 
-// The solution as a replay of its run, its block clock the phase.
-Replay ReplayOf(const Level& level, const std::string& fileName, const Solution& solution);
 
 }  // namespace morv

@@ -1,7 +1,8 @@
 // The page around the game's canvas (linked into morvantile.js before the
 // game's own code, so that it sets up Module): the page address as the command line
 // (level links, #load=NAME), what the game says on its console, the level
-// in memory with a link to it and its download, the level list (bundled
+// in memory with a link to it and its download, replays to download, share
+// and watch, the level list (bundled
 // levels with their pars, the player's own levels, the best score of each),
 // uploads, and a key pad for touch screens. The game tells the page of
 // changes through Module.onLevelChanged and Module.onFilesChanged
@@ -37,8 +38,8 @@
 
   // The page address as the command line: ?editor for editor mode, ?seed=N
   // for fixed textures, ?log for the text log on the console; after the #
-  // load=NAME for a level of the data folder or level=BYTES&name=NAME for a
-  // shared one.
+  // load=NAME for a level of the data folder, level=BYTES&name=NAME for a
+  // shared one, or replay=BYTES for a replay to watch.
   const query = new URLSearchParams(location.search);
   const hash = new URLSearchParams(location.hash.slice(1));
   const args = [];
@@ -46,6 +47,7 @@
   if (query.get("seed")) args.push("--seed", query.get("seed"));
   if (query.has("log")) args.push("--text-log", "/dev/stdout");
   let linked = null;  // the bytes of a shared level
+  let replay = null;  // the bytes of a replay to watch
   if (hash.has("load")) {
     if (validName(hash.get("load"))) args.push("--level", hash.get("load"));
     else note(`"${hash.get("load")}" is not a level name: up to 8 capitals, digits and ( ) - !.`);
@@ -55,6 +57,9 @@
     const name = hash.get("name");
     if (name && validName(name)) args.push("--link-name", name);
     else if (name) note(`The link's name "${name}" is not one the game accepts, so the level has none.`);
+  } else if (hash.has("replay")) {
+    replay = fromBase64Url(hash.get("replay"));
+    args.push("--replay", "/replay.mvr");
   }
   // A link is opened again when the address changes to another one.
   addEventListener("hashchange", () => {
@@ -70,7 +75,9 @@
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
   function toBase64Url(bytes) {
-    return btoa(String.fromCharCode(...bytes)).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 4096) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+    return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   }
 
   // What the game prints: its own messages start with "morvantile: "
@@ -116,6 +123,7 @@
     });
   }
   const pathOf = (name) => dataDir + "/" + name + ".MVT";
+  const lastReplay = () => dataDir + "/replays/last.mvr";
   const exists = (name) => FS.analyzePath(pathOf(name)).exists;
 
   function download(bytes, name) {
@@ -144,16 +152,21 @@
       }, 0);
     }
   }
-  $("copy-link").onclick = () => {
-    let link = location.href.split("#")[0] + "#level=" + toBase64Url(levelBytes());
-    if (state.name) link += "&name=" + state.name;
+  // Shows the link in its field, for copying by hand, and copies it where
+  // the browser lets the page.
+  function copy(link) {
     const field = $("link");
     field.value = link;
     field.hidden = false;
     field.select();
     if (navigator.clipboard) {
-      navigator.clipboard.writeText(link).then(() => note("The link is copied."), () => note("Copy the link from the field below."));
+      navigator.clipboard.writeText(link).then(() => note("The link is copied."), () => note("Copy the link from the field."));
     }
+  }
+  $("copy-link").onclick = () => {
+    let link = location.href.split("#")[0] + "#level=" + toBase64Url(levelBytes());
+    if (state.name) link += "&name=" + state.name;
+    copy(link);
   };
   $("download-level").onclick = () => download(levelBytes(), (state.name || "LEVEL") + ".MVT");
 
@@ -190,7 +203,7 @@
   }
 
   function fillList() {
-    const bundled = answer("bundled").split("\n").filter(Boolean).map((line) => line.split("\t")[0]);
+    const bundled = answer("bundled").split("\n").filter(Boolean);
     const own = FS.readdir(dataDir).filter((f) => /\.MVT$/.test(f)).map((f) => f.slice(0, -4))
       .filter((name) => validName(name) && !bundled.includes(name)).sort();
     const body = document.createElement("tbody");
@@ -211,10 +224,24 @@
       }
     }
     $("levels").replaceChild(body, $("levels").tBodies[0]);
+    $("download-replay").disabled = $("copy-replay").disabled = !FS.analyzePath(lastReplay()).exists;
   }
   function filesChanged() {
     if (dataDir) setTimeout(fillList, 0);
   }
+
+  // Replays: the last run's, to download or share as a link, and one from a
+  // file to watch (the page reloads with it as #replay=).
+  const replayLink = () => location.href.split("#")[0] + "#replay=" + toBase64Url(FS.readFile(lastReplay()));
+  $("download-replay").onclick = () => download(FS.readFile(lastReplay()), "last.mvr");
+  $("copy-replay").onclick = () => copy(replayLink());
+  $("watch").onchange = async (event) => {
+    const file = event.target.files[0];
+    event.target.value = "";
+    if (!file) return;
+    if (file.size > 1 << 20) return note(`${file.name} is too large for a replay.`);
+    location.hash = "replay=" + toBase64Url(new Uint8Array(await file.arrayBuffer()));
+  };
 
   // Asks for a name the game accepts; null when the player gives up. A
   // name already taken is used only after a second question.
@@ -246,7 +273,7 @@
   // An upload: checked by the game's own reader, then saved under a name
   // asked for.
   async function upload(file) {
-    if (!dataDir) return note("Wait until the game has started.");
+    if (!dataDir) return;
     const bytes = new Uint8Array(await file.slice(0, 65536).arrayBuffer());
     FS.writeFile("/upload.MVT", file.size > 65536 ? new Uint8Array(0) : bytes);
     const said = answer("describe", "/upload.MVT", "");
@@ -294,9 +321,11 @@
     ..."ZXCVBNM".split("").map((c) => [c, c, "Key" + c, true]), [")", ")", "Digit0", true], ["-", "-", "Minus"], ["!", "!", "Digit1", true],
     ["Esc", "Escape", "Escape"], ["Tab", "Tab", "Tab"], ["⇧Tab", "Tab", "Tab", true, "Shift+Tab"], ["F1", "F1", "F1"],
     ["⌫", "Backspace", "Backspace", false, "Backspace"], ["Space", " ", "Space", false, "Space", "wide"], ["Enter", "Enter", "Enter", false, "Enter", "wide"],
-    ["↖", "Home", "Home", false, "Up and left"], ["↑", "ArrowUp", "ArrowUp", false, "Up"], ["↗", "PageUp", "PageUp", false, "Up and right"],
-    ["←", "ArrowLeft", "ArrowLeft", false, "Left"], ["→", "ArrowRight", "ArrowRight", false, "Right"],
-    ["↙", "End", "End", false, "Down and left"], ["↓", "ArrowDown", "ArrowDown", false, "Down"], ["↘", "PageDown", "PageDown", false, "Down and right"],
+    // The arrows and diagonals as a block of their own, at the right below the rest.
+    ["↖", "Home", "Home", false, "Up and left", "", "8/6"], ["↑", "ArrowUp", "ArrowUp", false, "Up", "", "9/6"],
+    ["↗", "PageUp", "PageUp", false, "Up and right", "", "10/6"], ["←", "ArrowLeft", "ArrowLeft", false, "Left", "", "8/7"],
+    ["→", "ArrowRight", "ArrowRight", false, "Right", "", "10/7"], ["↙", "End", "End", false, "Down and left", "", "8/8"],
+    ["↓", "ArrowDown", "ArrowDown", false, "Down", "", "9/8"], ["↘", "PageDown", "PageDown", false, "Down and right", "", "10/8"],
   ];
   function send(type, key, code, shift) {
     const event = new KeyboardEvent(type, { key, code, shiftKey: !!shift, bubbles: true, cancelable: true });
@@ -311,6 +340,11 @@
     b.textContent = text;
     b.setAttribute("aria-label", label || text);
     if (padKey[5]) b.className = padKey[5];
+    if (padKey[6]) {
+      const at = padKey[6].split("/");
+      b.style.gridColumnStart = at[0];
+      b.style.gridRowStart = at[1];
+    }
     let down = false;
     const release = () => {
       if (!down) return;
@@ -344,10 +378,13 @@
   Object.assign(Module, {
     canvas,
     arguments: args,
-    preRun: [...(Module.preRun || []), () => { if (linked) FS.writeFile("/link.MVT", linked); }],
+    preRun: [...(Module.preRun || []), () => {
+      if (linked) FS.writeFile("/link.MVT", linked);
+      if (replay) FS.writeFile("/replay.mvr", replay);
+    }],
     print: (text) => console_(text, false),
     printErr: (text) => console_(text, true),
-    onProgramEnd: () => ended(),
+    onProgramEnd: () => ended(replay ? "The replay has ended. Reload the page to watch it again." : ""),
     onLevelChanged: levelChanged,
     onFilesChanged: filesChanged,
     // storage.js: the saved files could not be read, so nothing is stored.

@@ -13,7 +13,6 @@
 #include "state/level_in_memory.h"
 #include "world/bundled_levels.h"
 #include "world/data_dir.h"
-#include "world/text_level.h"
 #include "world/world_file.h"
 
 namespace morv {
@@ -59,28 +58,21 @@ EM_JS(int, morv_request_bytes_size, (), {
 EM_JS(void, morv_request_bytes, (std::uint8_t* out), { HEAPU8.set(Module.morvRequests[0].bytes, out); });
 EM_JS(void, morv_request_done, (const char* error), { Module.morvRequests.shift().done(UTF8ToString(error)); });
 
-// The best score in the table beside the world file NAME.MVT, or "".
-std::string BestScore(const std::string& name, const Level& level) {
-  std::string bytes;
-  if (name.empty() || ReadFile(DataFilePath(watched->dataDir, name, ".HS"), kMaxHighScoreFileSize, bytes) != ReadResult::kRead)
-    return "";
-  DecodedTable decoded =
-      DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), name, LevelFingerprint(level));
-  return decoded.table.empty() ? "" : std::to_string(decoded.table.front().score);
-}
-
 std::string Path(const std::string& name, const char* extension) {
   return DataFilePath(watched->dataDir, name, extension);
 }
 
-// Replaces NAME.HS by the table of FROM.HS, if FROM.HS holds one for the
-// level: a table names its world file, so it is written anew under the new
-// name. Without one the new name keeps no table.
-bool MoveTable(const std::string& from, const std::string& to, const Level& level) {
+// The table in NAME.HS, when it is the one of this level.
+HighScoreTable StoredTable(const std::string& name, const Level& level) {
   std::string bytes;
-  HighScoreTable table;
-  if (ReadFile(Path(from, ".HS"), kMaxHighScoreFileSize, bytes) == ReadResult::kRead)
-    table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), from, LevelFingerprint(level)).table;
+  if (name.empty() || ReadFile(Path(name, ".HS"), kMaxHighScoreFileSize, bytes) != ReadResult::kRead) return {};
+  return DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), name, LevelFingerprint(level)).table;
+}
+
+// Replaces TO.HS by the table of FROM.HS (a table names its world file, so
+// it is written anew under the new name); without one TO keeps no table.
+bool MoveTable(const std::string& from, const std::string& to, const Level& level) {
+  HighScoreTable table = StoredTable(from, level);
   if (table.empty()) return RemoveFile(Path(to, ".HS"));
   Random random(static_cast<std::uint32_t>(emscripten_get_now()));
   std::vector<std::uint8_t> out = EncodeHighScores(table, to, LevelFingerprint(level), random);
@@ -166,15 +158,10 @@ EMSCRIPTEN_KEEPALIVE char* morv_page_input(int size) {
 // The data folder, where the page finds NAME.MVT and NAME.HS.
 EMSCRIPTEN_KEEPALIVE const char* morv_page_data_dir() { return watched ? watched->dataDir.c_str() : ""; }
 
-// The bundled levels in order: a line "NAME<TAB>TITLE" each.
+// The names of the bundled levels in order, a line each.
 EMSCRIPTEN_KEEPALIVE const char* morv_page_bundled() {
   answer.clear();
-  for (const BundledLevel& bundled : BundledLevels()) {
-    Level level;
-    std::string problem;
-    ParseTextLevel(bundled.text, level, problem);
-    answer += bundled.name + "\t" + level.title + "\n";
-  }
+  for (const BundledLevel& bundled : BundledLevels()) answer += bundled.name + "\n";
   return answer.c_str();
 }
 
@@ -185,7 +172,9 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_describe(const char* path, const char
   Level level;
   std::int16_t flags = 0;
   LoadResult result = watched ? LoadWorld(level, flags, path) : kNoSuchFile;
-  answer = result == kLoaded ? level.title + "\t" + BestScore(name, level) : std::string("!") + LoadWorldMessage(result);
+  HighScoreTable table = result == kLoaded ? StoredTable(name, level) : HighScoreTable{};
+  answer = result != kLoaded ? std::string("!") + LoadWorldMessage(result)
+                             : level.title + "\t" + (table.empty() ? "" : std::to_string(table.front().score));
   return answer.c_str();
 }
 

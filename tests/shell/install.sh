@@ -77,6 +77,12 @@ for licence in Expat OFL-1.1; do
 done
 grep -q '^ SIL OPEN FONT LICENSE Version 1.1' "$doc/copyright" || fail "the copyright file lacks the font's licence text"
 [ "$(zcat "$doc/changelog.gz" | head -1 | cut -d' ' -f2)" = "($number)" ] || fail "the changelog's latest entry is not $number"
+# A count of the bundled levels in the changelog is the count that ships.
+levels=$(ls "$2"/../levels/LEVEL*.txt | wc -l)
+names=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three twenty-four twenty-five)
+for said in $(zcat "$doc/changelog.gz" | tr -s ' \n' '  ' | grep -o '[a-z-]* bundled levels' | cut -d' ' -f1); do
+  [ "$said" = "${names[$levels]}" ] || fail "the changelog speaks of $said bundled levels; $levels ship"
+done
 
 # The Debian package: the same files, dependencies found, a game that runs.
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { fail "cpack: $(tail -5 "$work/cpack.log")"; }

@@ -1,7 +1,8 @@
 // The page around the canvas in headless Chromium: a link made by the level
 // tool opens its level (the canvas as the headless backend draws the same
 // level), a damaged link shows the reader's message, a run of a linked level
-// writes no file; the level list shows the bundled levels and a level saved
+// writes no file; a replay link plays to its score and a run's replay
+// downloads; the level list shows the bundled levels and a level saved
 // in the game, and choosing one loads it; the level in memory downloads as
 // the file the headless game saves; an upload loads after a reload; and on
 // a touch screen the key pad plays the first level and types a name.
@@ -117,6 +118,34 @@ async function longestLinkOpens(browser, server) {
   console.log(`the longest level's link: ${link.length - (server.url + "/index.html?log").length} characters after the page's address`);
   const page = await browser.open(link);
   await page.waitForText("Title: Every Cell Is a Run of Its Own");
+  await page.finish();
+}
+
+// A replay link plays its run to the score it records; a run in the page
+// leaves its replay to download, which records the same score.
+async function replaysPlayAndDownload(browser, server) {
+  const run = headless([shortWorld], "Enter wait 20 Enter", ["--level", "SHORT"]);
+  const replay = fs.readFileSync(path.join(run.data, "replays", "last.mvr"));
+  const score = /^score: (\d+)$/m.exec(replay.toString())[1];
+  const base64url = replay.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  let page = await browser.open(server.url + "/index.html?log#replay=" + base64url);
+  await page.waitForText("You have done it!", { timeout: 30000 });
+  await page.press("Enter", `You scored ${score}.`);
+  await page.press("Enter");
+  await page.waitForSelector("#ended", { state: "visible", timeout: 5000 });
+  await page.finish();
+
+  page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.evaluate((bytes) => FS.writeFile("/persist/morvantile/SHORT.MVT", new Uint8Array(bytes)), [...fs.readFileSync(shortWorld)]);
+  await page.press("l", "Enter filename to load:");
+  await enterName(page, "SHORT", "Name: SHORT");
+  await page.press("p", "You have done it!");
+  await page.press("Enter", "Top Scorers");
+  await page.waitForSelector("#download-replay:not([disabled])", { timeout: 5000 });
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-replay")]);
+  const downloaded = fs.readFileSync(await download.path()).toString();
+  check(new RegExp(`^score: ${score}$`, "m").test(downloaded), `the downloaded replay records another score:\n${downloaded}`);
   await page.finish();
 }
 
@@ -242,7 +271,7 @@ async function keyPadPlaysOnATouchScreen() {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, longestLinkOpens, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload]) {
+    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

@@ -4,7 +4,8 @@
 // keys kept from the browser; a key held while the page loses the
 // keyboard; Ctrl+Z and Ctrl+Shift+Z in the World Builder; a click and a tap
 // on a button; then a high score and a level saved in editor mode that are
-// still there after a reload. Keys typed here arrive in real time, so every
+// still there after a reload, and a run whose replay plays headless to the
+// same result and picture. Keys typed here arrive in real time, so every
 // case is one that does not depend on the tick a key lands in.
 // Usage: node web_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
 "use strict";
@@ -237,6 +238,69 @@ async function scoreSurvivesReload(browser, server) {
   await page.finish();
 }
 
+// Pixels that differ between two PNGs, decoded as the browser decodes them.
+function pngsDiffer(page, a, b) {
+  return page.evaluate(async (pictures) => {
+    const pixels = async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+      scratch.drawImage(bitmap, 0, 0);
+      return scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    };
+    const [x, y] = await Promise.all(pictures.map(pixels));
+    if (x.length !== y.length) return -1;
+    let count = 0;
+    for (let i = 0; i < x.length; i += 4) count += x[i] !== y[i] || x[i + 1] !== y[i + 1] || x[i + 2] !== y[i + 2];
+    return count;
+  }, [a.toString("base64"), b.toString("base64")]);
+}
+
+// A run played in the page is recorded (the data folder's replays/last.mvr)
+// and its replay played headless gives the same result and the same
+// closing picture. The keys come in real time, at whatever tick they land.
+async function runReplaysHeadless(browser, server) {
+  const world = path.join(work, "TRICKS.MVT");
+  execFileSync(levelTool, ["encode", path.join(__dirname, "..", "data", "replay_tricks.txt"), world]);
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.evaluate((bytes) => {
+    FS.writeFile("/persist/morvantile/TRICKS.MVT", new Uint8Array(bytes));
+    return Module.storage.store(["/persist/morvantile/TRICKS.MVT"]);
+  }, [...fs.readFileSync(world)]);
+  await page.press("l", "Enter filename to load:");
+  await enterName(page, "TRICKS", "Name: TRICKS");
+  await page.press("p", "ANTIGRAVITY:");
+  for (const key of ["3", "ArrowUp", "2", " ", "F1", "Tab", "Enter"]) {
+    await new Promise((r) => setTimeout(r, 150));
+    await page.keyboard.press(key);
+  }
+  await page.waitForText("You have done it!", { timeout: 30000 });
+  await new Promise((r) => setTimeout(r, 300));
+  const closing = await page.canvasPng();
+  await page.press("Enter", "Top Scorers");
+  const replay = await page.evaluate(() => FS.readFile("/persist/morvantile/replays/last.mvr", { encoding: "utf8" }));
+  await page.finish();
+
+  const file = path.join(work, "web-run.mvr");
+  fs.writeFileSync(file, replay);
+  const check = execFileSync(levelTool, ["replay", file]).toString();
+  if (!check.includes("score: 38\n")) fail(`the page's run: ${check}`);
+  const dataDir = path.join(work, "web-replay-data");
+  fs.mkdirSync(dataDir);
+  const shot = path.join(work, "web-replay.png");
+  fs.writeFileSync(path.join(work, "web-replay.keys"), `shot ${shot} Enter Enter\n`);
+  execFileSync(game, ["--data-dir", dataDir, "--replay", file, "--script", path.join(work, "web-replay.keys")],
+               { env: { ...process.env, XDG_CONFIG_HOME: work } });
+  const checkPage = await browser.open(server.url + "/index.html?log");
+  const differing = await pngsDiffer(checkPage, closing, fs.readFileSync(shot));
+  await checkPage.close();
+  if (differing !== 0) {
+    fs.writeFileSync(path.join(work, "web-run.png"), closing);
+    fail(`the replay's closing picture differs from the page's in ${differing} pixels (kept in ${work})`);
+  }
+}
+
 (async () => {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
@@ -254,7 +318,7 @@ async function scoreSurvivesReload(browser, server) {
       }
       await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
-    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, undoKeysReachTheGame, clickChoosesAButton, tapChoosesAButton, scoreSurvivesReload, editorSaveSurvivesReload]) {
+    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, undoKeysReachTheGame, clickChoosesAButton, tapChoosesAButton, scoreSurvivesReload, editorSaveSurvivesReload, runReplaysHeadless]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

@@ -61,19 +61,26 @@ end_game() {
   pid=""
 }
 
+# Starts the game with the given arguments and checks that it opens on the
+# integer picture of the menu; sets $window, or fails with the label $1.
+open_integer() {
+  local label=$1; shift
+  "$game" --data-dir "$work" "$@" >"$work/game.out" 2>"$work/game.err" &
+  pid=$!
+  window=$(find_window "$pid")
+  [ -n "$window" ] || { fail "$label: no window"; return 1; }
+  sleep 0.5
+  differing=$(same_as "$window" "$work/menu.png")
+  [ "$differing" = 0 ] || fail "$label: the picture differs from the game's in $differing pixels"
+}
+
 "$game" --data-dir "$work" --script /dev/null --shot "$work/menu.png"
 convert "$work/menu.png" "$work/menu.ppm"
 
 settings="$XDG_CONFIG_HOME/morvantile/window.conf"
 mkdir -p "$(dirname "$settings")"
 printf 'size 1000 800\n' >"$settings"
-"$game" --data-dir "$work" --text-log "$work/log.txt" >"$work/game.out" 2>"$work/game.err" &
-pid=$!
-window=$(find_window "$pid")
-if [ -n "$window" ]; then
-  sleep 0.5
-  differing=$(same_as "$window" "$work/menu.png")
-  [ "$differing" = 0 ] || fail "integer: the picture differs from the game's in $differing pixels"
+if open_integer integer --text-log "$work/log.txt"; then
   grab "$window" "$work/integer.png"
   xdotool key --window "$window" F11
   wait_change "$window" "$work/integer.png" || fail "F11 did not change the picture"
@@ -94,22 +101,10 @@ if [ -n "$window" ]; then
   sleep 0.3
   [ "$(wc -l <"$work/log.txt")" = "$lines" ] || fail "the game drew something for F11: $(tail -2 "$work/log.txt")"
   end_game "F11"
-else
-  fail "no window"
 fi
 grep -qx "scaling sharp" "$settings" || fail "F11's sharp scaling was not kept: '$(cat "$settings")'"
 
-"$game" --data-dir "$work" --scaling integer >"$work/game.out" 2>"$work/game.err" &
-pid=$!
-window=$(find_window "$pid")
-if [ -n "$window" ]; then
-  sleep 0.5
-  differing=$(same_as "$window" "$work/menu.png")
-  [ "$differing" = 0 ] || fail "--scaling integer: the picture differs from the game's in $differing pixels"
-  end_game "--scaling integer"
-else
-  fail "--scaling integer: no window"
-fi
+open_integer "--scaling integer" --scaling integer && end_game "--scaling integer"
 grep -qx "scaling sharp" "$settings" || fail "--scaling integer was kept: '$(cat "$settings")'"
 
 # shellcheck disable=SC2086
