@@ -266,7 +266,6 @@ class Search {
       return false;
     }
     std::vector<std::int32_t> when(n, -1);
-    std::vector<int> order;
     std::unordered_set<std::uint64_t> seen;  // (done set, last job, tick) tried and failed
     std::function<bool(std::uint32_t, int, std::int32_t, std::array<int, 4>)> place =
         [&](std::uint32_t done, int last, std::int32_t lastTick, std::array<int, 4> stock) -> bool {
