@@ -321,9 +321,11 @@
     ..."ZXCVBNM".split("").map((c) => [c, c, "Key" + c, true]), [")", ")", "Digit0", true], ["-", "-", "Minus"], ["!", "!", "Digit1", true],
     ["Esc", "Escape", "Escape"], ["Tab", "Tab", "Tab"], ["⇧Tab", "Tab", "Tab", true, "Shift+Tab"], ["F1", "F1", "F1"],
     ["⌫", "Backspace", "Backspace", false, "Backspace"], ["Space", " ", "Space", false, "Space", "wide"], ["Enter", "Enter", "Enter", false, "Enter", "wide"],
-    ["↖", "Home", "Home", false, "Up and left"], ["↑", "ArrowUp", "ArrowUp", false, "Up"], ["↗", "PageUp", "PageUp", false, "Up and right"],
-    ["←", "ArrowLeft", "ArrowLeft", false, "Left"], ["→", "ArrowRight", "ArrowRight", false, "Right"],
-    ["↙", "End", "End", false, "Down and left"], ["↓", "ArrowDown", "ArrowDown", false, "Down"], ["↘", "PageDown", "PageDown", false, "Down and right"],
+    // The arrows and diagonals as a block of their own, at the right below the rest.
+    ["↖", "Home", "Home", false, "Up and left", "", "8/6"], ["↑", "ArrowUp", "ArrowUp", false, "Up", "", "9/6"],
+    ["↗", "PageUp", "PageUp", false, "Up and right", "", "10/6"], ["←", "ArrowLeft", "ArrowLeft", false, "Left", "", "8/7"],
+    ["→", "ArrowRight", "ArrowRight", false, "Right", "", "10/7"], ["↙", "End", "End", false, "Down and left", "", "8/8"],
+    ["↓", "ArrowDown", "ArrowDown", false, "Down", "", "9/8"], ["↘", "PageDown", "PageDown", false, "Down and right", "", "10/8"],
   ];
   function send(type, key, code, shift) {
     const event = new KeyboardEvent(type, { key, code, shiftKey: !!shift, bubbles: true, cancelable: true });
@@ -338,6 +340,11 @@
     b.textContent = text;
     b.setAttribute("aria-label", label || text);
     if (padKey[5]) b.className = padKey[5];
+    if (padKey[6]) {
+      const at = padKey[6].split("/");
+      b.style.gridColumnStart = at[0];
+      b.style.gridRowStart = at[1];
+    }
     let down = false;
     const release = () => {
       if (!down) return;
