@@ -92,4 +92,29 @@ void Pacer::Wait(std::uint32_t us) {
   SleepUntil(deadline_, untilKey);
 }
 
+int Pacer::QuietWaits(int waits, std::uint32_t us) {
+  if (waits <= 0 || us == 0) return 0;
+  std::int64_t now = host_.Now();
+  TakeEventsIfDue();
+  if (host_.KeyWaiting()) return 0;
+  if (!paced_ || now - deadline_ > rules_.rebaseAfter) deadline_ = now;
+  paced_ = true;
+  std::int64_t start = deadline_;
+  std::int64_t end = start + static_cast<std::int64_t>(waits) * us;
+  waited_ = true;
+
+  PresentIfDue();
+  bool woken = false;
+  if (host_.Pending() && lastPresent_ + rules_.presentInterval < end) {
+    woken = SleepUntil(lastPresent_ + rules_.presentInterval, true);
+    if (!woken) PresentIfDue();
+  }
+  if (!woken) woken = SleepUntil(end, true);
+  int done = waits;
+  if (woken) done = static_cast<int>(std::clamp<std::int64_t>((host_.Now() - start) / us, 0, waits));
+  deadline_ = start + static_cast<std::int64_t>(done) * us;
+  lastWait_ = deadline_;
+  return done;
+}
+
 }  // namespace morv

@@ -73,6 +73,11 @@ class Pacer {
   void BeforeScanCode();
   // Blocks for the given time, keeping a run of waits on fixed deadlines.
   void Wait(std::uint32_t us);
+  // Up to the given number of waits of us each, with nothing between them
+  // but polls that find no key: sleeps until the last one's deadline or
+  // until an event comes, whichever is first, and gives how many of the
+  // waits are over by then. The pace goes on from that many waits.
+  int QuietWaits(int waits, std::uint32_t us);
   // Presents a change unless the last present was less than a refresh ago.
   void PresentIfDue();
 

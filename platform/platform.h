@@ -80,6 +80,25 @@ class Platform {
   // ignores the pointer never passes old clicks on to the next one.
   // Backends without a pointer have none.
   virtual bool PollPointer(PointerEvent&) { return false; }
+
+  // A polling loop whose passes change nothing until a key comes (a text
+  // field between two blinks of its cursor): polls, and while no key comes
+  // and fewer than maxQuiet waits are done, waits the microseconds and polls
+  // again. Gives the key of the last poll ("" when maxQuiet waits passed
+  // without one) and sets quiet to the number of waits done. The real
+  // backends sleep through those waits in one go, ended by any event, and
+  // count how many of them are over; the result is the same as this loop's,
+  // without waking for every pass.
+  virtual std::string PollKeyAfterQuietWaits(int maxQuiet, std::uint32_t microseconds, int& quiet) {
+    quiet = 0;
+    std::string key = PollKey();
+    while (key.empty() && quiet < maxQuiet) {
+      Wait(microseconds);
+      ++quiet;
+      key = PollKey();
+    }
+    return key;
+  }
 };
 
 }  // namespace morv

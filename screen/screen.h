@@ -51,6 +51,11 @@ struct Screen {
   // delayDivisor, rounded to a whole number and held to 32 bits, handed to
   // the platform's Wait.
   void Delay(float seconds);
+
+  // PollKey, and while no key comes, up to maxQuiet times Delay(seconds) and
+  // PollKey again (see Platform::PollKeyAfterQuietWaits); quiet is set to
+  // the number of delays done.
+  std::string PollKeyAfterQuietDelays(int maxQuiet, float seconds, int& quiet);
 };
 
 }  // namespace morv

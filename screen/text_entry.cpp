@@ -87,6 +87,16 @@ struct Filter {
   }
 };
 
+// The passes ahead of a field whose count is blink that leave the screen as
+// it is, if no key comes: each adds one to the count and draws the cursor's
+// colour for it, which changes the picture only at 181 (hidden) and at 1
+// after the count started again (shown).
+int QuietPasses(int blink) {
+  if (blink >= 1 && blink <= 6 * 30) return 6 * 30 - blink;
+  if (blink > 6 * 30) return 12 * 30 + 1 - blink;
+  return 0;
+}
+
 }  // namespace
 
 std::string TextEntry(Screen& screen, int x, int y, int maxLength, const std::string& initialText,
@@ -115,7 +125,15 @@ std::string TextEntry(Screen& screen, int x, int y, int maxLength, const std::st
       blink = 0;
     }
 
-    key = filter.AdjustKey(screen.PollKey(), text);
+    // Until a key comes, the passes up to the cursor's next change of
+    // colour draw nothing new: they are waited out together, which lets a
+    // backend sleep instead of waking every 2 ms, and the count moves on
+    // by the passes that went by.
+    int quiet = 0;
+    std::string typed = screen.PollKeyAfterQuietDelays(QuietPasses(blink), 0.002f, quiet);
+    blink += quiet;
+    if (blink > 12 * 30) blink = 0;
+    key = filter.AdjustKey(typed, text);
     filter.AdjustSet(text);
     if (!key.empty() && filter.Allows(key) && static_cast<int>(text.size()) < maxLength) text += key;
     if (key == "\b" && !text.empty()) text.pop_back();

@@ -179,5 +179,26 @@ TEST(Pacer, PresentsComeAtMostOncePerRefreshAndALateChangeIsShownInAWait) {
   EXPECT_EQ(host.now, 45 * kMs);
 }
 
+TEST(Pacer, QuietWaitsAreSleptInOneGoAndAKeyEndsThemOnAWholeWait) {
+  for (const PaceRules& rules : {WindowPaceRules(), PagePaceRules()}) {
+    FakeHost host;
+    Pacer pacer(host, rules);
+    pacer.Wait(2000);  // a text field's pass before: the pace starts at 0
+    EXPECT_EQ(pacer.QuietWaits(180, 2000), 180);
+    EXPECT_EQ(host.now, 362 * kMs);
+    EXPECT_EQ(host.sleeps, 1);
+
+    // A key 101.5 ms later: 50 waits are over, the pace goes on from there.
+    host.events = {host.now + 101500};
+    EXPECT_EQ(pacer.QuietWaits(180, 2000), 50);
+    EXPECT_TRUE(host.keyWaiting);
+    EXPECT_EQ(pacer.QuietWaits(180, 2000), 0);  // a key waits: no sleep at all
+    host.keyWaiting = false;
+    for (int pass = 0; pass < 8; ++pass) pacer.Wait(2000);
+    pacer.Wait(11000);
+    EXPECT_EQ(host.now, 362 * kMs + 100 * kMs + 16 * kMs + 11 * kMs);
+  }
+}
+
 }  // namespace
 }  // namespace morv

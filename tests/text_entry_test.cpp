@@ -174,5 +174,54 @@ TEST(TextEntry, CursorBlinks) {
   EXPECT_EQ(h.display.Pixel(kX + 12, kY + 14), 7);
 }
 
+// A backend that sleeps through the passes a field says are quiet: it polls
+// only where a key comes or the cursor changes, and the field must still
+// show what it shows pass by pass.
+class SleepingPlatform : public test::StepPlatform {
+ public:
+  std::string PollKeyAfterQuietWaits(int maxQuiet, std::uint32_t, int& quiet) override {
+    quiet = 0;
+    std::string key = PollKey();
+    if (!key.empty() || maxQuiet <= 0) return key;
+    // Asleep: the polls between the waits would find nothing and are not
+    // made, until a key is there or all the waits are done.
+    while (quiet + 1 < maxQuiet && nextKey < keys.size() && keys[nextKey].empty()) {
+      ++nextKey;
+      ++quiet;
+      ++waits;
+    }
+    ++quiet;
+    ++waits;
+    return PollKey();
+  }
+};
+
+TEST(TextEntry, QuietPassesAreSleptWithTheSameBlink) {
+  SleepingPlatform platform;
+  test::StepHarness h;
+  Screen screen(h.display, platform);
+  screen.glyphImages = h.screen.glyphImages;
+  platform.keys.assign(800, "");
+  platform.keys[700] = "7";  // read in pass 701
+  platform.keys.push_back("\r");
+  std::vector<std::pair<size_t, int>> seen;  // (pass, cursor colour before it)
+  platform.onPoll = [&] {
+    int length = platform.nextKey > 701 ? 1 : 0;
+    seen.emplace_back(platform.nextKey, h.display.Pixel(kX + 8 * length + 3, kY + 2));
+  };
+  EXPECT_EQ(TextEntry(screen, kX, kY, 3, "", kNumberFilter), "7");
+  EXPECT_EQ(platform.waits, 801);  // the same 2 ms waits, most of them slept together
+
+  for (auto [pass, colour] : seen) {
+    int count = pass == 0 ? 0 : pass <= 701 ? (static_cast<int>(pass) - 1) % 361 + 1 : static_cast<int>(pass) - 701;
+    int expected = pass == 0 || pass == 701 ? 7 : count <= 180 ? 1 : 7;
+    EXPECT_EQ(colour, expected) << "before pass " << pass + 1;
+  }
+  // It woke where the cursor changes (every 180 passes) and for the key,
+  // not at every pass.
+  EXPECT_LT(seen.size(), 30u);
+  EXPECT_EQ(h.display.Pixel(kX + 11, kY + 2), 7);
+}
+
 }  // namespace
 }  // namespace morv

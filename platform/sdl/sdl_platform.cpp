@@ -70,6 +70,14 @@ class SdlPlatform : public Platform, private PaceHost {
 
   void Wait(std::uint32_t us) override { pacer_.Wait(us); }
 
+  std::string PollKeyAfterQuietWaits(int maxQuiet, std::uint32_t us, int& quiet) override {
+    quiet = 0;
+    std::string key = PollKey();
+    if (!key.empty() || maxQuiet <= 0) return key;
+    quiet = pacer_.QuietWaits(maxQuiet, us);
+    return PollKey();
+  }
+
   double TimeOfDay() override {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);

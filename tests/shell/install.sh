@@ -69,6 +69,13 @@ for option in $("$bin/morvantile" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -qF -- "$option" "$work/page.txt" || fail "the manual page lacks $option"
 done
 
+# The level tool's page names each of its commands and options.
+LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$stage/usr/share/man/man6/morvantile-level.6.gz" 2>/dev/null | sed 's/\x08.//g' >"$work/page.txt"
+for word in $("$bin/morvantile-level" --help | sed -n 's/^  morvantile-level \([a-z]*\).*/\1/p') \
+            $("$bin/morvantile-level" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -qF -- "$word" "$work/page.txt" || fail "the level tool's manual page lacks $word"
+done
+
 # The copyright file names the game's and the font's licences with their
 # texts; the changelog's latest entry is this version.
 doc="$stage/usr/share/doc/morvantile"
