@@ -119,10 +119,14 @@ check_game() {
 
   if [ "$scale" = 1 ]; then
     # Only the focus frames change: the window must show that change too.
+    # (Waited for up to 5 s: a loaded machine may take a while to draw it.)
     xdotool key --window "$window" Tab
-    sleep 0.3
-    xwd -silent -id "$window" | convert xwd:- "$work/window.png"
-    differing=$(compare -metric AE "$work/window.png" "$work/menu-tab.png" null: 2>&1)
+    for _ in $(seq 50); do
+      xwd -silent -id "$window" | convert xwd:- "$work/window.png"
+      differing=$(compare -metric AE "$work/window.png" "$work/menu-tab.png" null: 2>&1)
+      [ "$differing" = 0 ] && break
+      sleep 0.1
+    done
     [ "$differing" = 0 ] || fail "after Tab the window differs from the headless picture in $differing pixels"
 
     # F12: a screenshot of the game's screen in the data folder, a console
