@@ -94,9 +94,9 @@ WindowSettings LoadWindowSettings(const std::string& path, std::string& problem)
   if (result == ReadResult::kCannotOpen && !FileExists(path)) return settings;  // none kept yet
   std::string error;
   if (result != ReadResult::kRead)
-    problem = path + " " + ReadProblem(result, kSettingsLimit);
+    problem = ShownPath(path) + " " + ReadProblem(result, kSettingsLimit);
   else if (!ParseWindowSettings(text, settings, error))
-    problem = path + ": " + error;
+    problem = ShownPath(path) + ": " + error;
   if (!problem.empty()) problem = "ignoring the window settings: " + problem;
   return settings;
 }

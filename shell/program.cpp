@@ -295,7 +295,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);
     std::string message;
     if (options.level && !LoadStartLevel(game, *options.level, message))
-      std::cerr << "morvantile: " << *options.level << ": " << message << "\n";
+      std::cerr << "morvantile: " << ShownPath(*options.level) << ": " << message << "\n";
     if (options.linkLevel && !LoadLinkedLevel(game, *options.linkLevel, options.linkName, message))
       std::cerr << "morvantile: the shared level: " << message << "\n";
     if (started) started(game);

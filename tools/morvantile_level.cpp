@@ -142,7 +142,7 @@ int Scores(const Arguments& args) {
     return 0;
   }
   if (read != ReadResult::kRead) {
-    std::cerr << kProgram << ": " << hsPath << ": " << ReadProblem(read, kMaxHighScoreFileSize) << "\n";
+    std::cerr << kProgram << ": " << ShownPath(hsPath) << ": " << ReadProblem(read, kMaxHighScoreFileSize) << "\n";
     return 1;
   }
   DecodedTable decoded =
@@ -189,7 +189,7 @@ int CheckReplay(const Arguments& args) {
   Replay replay;
   std::string error;
   if (!ReadReplay(path, replay, error)) {
-    std::cerr << kProgram << ": " << path << ": " << error << "\n";
+    std::cerr << kProgram << ": " << ShownPath(path) << ": " << error << "\n";
     return 1;
   }
   const ReplayOutcome outcome = PlayUnattended(replay);
@@ -239,7 +239,7 @@ int Link(const Arguments& args) {
   }
   std::string bytes;
   if (ReadFile(path, world_format::kMaxSize, bytes) != ReadResult::kRead) {
-    std::cerr << kProgram << ": " << path << ": cannot be read\n";
+    std::cerr << kProgram << ": " << ShownPath(path) << ": cannot be read\n";
     return 1;
   }
   std::string name = path.substr(path.find_last_of('/') + 1);

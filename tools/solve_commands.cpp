@@ -178,7 +178,7 @@ int SolveMain(const std::string& command, const std::vector<std::string>& words,
     return 1;
   }
   if (!level.BallStartSet()) {
-    std::cerr << "morvantile-level: " << args.file << ": the level has no ball start\n";
+    std::cerr << "morvantile-level: " << ShownPath(args.file) << ": the level has no ball start\n";
     return 1;
   }
   const std::string fileName = FileNameOf(args.file);
@@ -215,8 +215,11 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
       return 1;
     }
     std::cout << "confirmed: the game plays the solution to " << s.score << "\n";
-    if (!replayPath.empty() && !WriteReplay(replayPath, replay)) {
-      std::cerr << "morvantile-level: " << replayPath << ": cannot write the replay\n";
+    // An output the user named: "-" and pipes take it as a stream, links
+    // are followed; the report so far comes first.
+    std::cout.flush();
+    if (!replayPath.empty() && !(CanWriteReplay(replay) && WriteOutput(replayPath, FormatReplay(replay)))) {
+      std::cerr << "morvantile-level: " << ShownPath(replayPath) << ": cannot write the replay\n";
       return 1;
     }
   }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <utility>
 
+#include "base/files.h"
 #include "base/png_file.h"
 #include "platform/scan_codes.h"
 #include "platform/screenshot.h"
@@ -62,7 +63,7 @@ std::string HeadlessPlatform::NextKey() {
     const ScriptStep& step = script_.steps[next_++];
     switch (step.kind) {
       case ScriptStep::kShot:
-        if (!WritePng(step.path, display_)) std::cerr << "morvantile: cannot write " << step.path << "\n";
+        if (!WritePng(step.path, display_)) std::cerr << "morvantile: cannot write " << ShownPath(step.path) << "\n";
         break;
       case ScriptStep::kScreenshot:
         ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr)));

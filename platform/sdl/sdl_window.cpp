@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/display.h"
+#include "base/files.h"
 #include "platform/platform.h"
 
 namespace morv {
@@ -163,7 +164,7 @@ GameWindow::~GameWindow() {
   if (settings_.fullScreen != options_.settings.fullScreen) kept.fullScreen = settings_.fullScreen;
   if (settings_.sharp != options_.settings.sharp) kept.sharp = settings_.sharp;
   if (!options_.settingsPath.empty() && !(kept == options_.kept) && !SaveWindowSettings(options_.settingsPath, kept))
-    std::cerr << "morvantile: cannot write the window settings " << options_.settingsPath << "\n";
+    std::cerr << "morvantile: cannot write the window settings " << ShownPath(options_.settingsPath) << "\n";
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }

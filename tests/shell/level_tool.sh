@@ -80,6 +80,22 @@ cmp -s "$work/a.png" "$work/b.png" || fail "the world file renders differently f
 refused "Sorry, the world file is corrupted!" render "$work/bad.MVT" "$work/c.png"
 refused "cannot write the picture" render "$levels/LEVEL1.txt" "$work/no-such-folder/c.png"
 
+# A path with control characters is shown with them escaped (\x1b), never
+# handed to the terminal as it is, whichever command names it.
+esc=$'\e[31m'
+cp "$work/a.MVT" "$work/$esc.MVT"
+mkdir "$work/$esc.HS"
+{ echo "grid:"; for _ in $(seq 28); do printf '%40s\n' ""; done; } >"$work/$esc.txt"
+for command in "decode|$work/$esc.txt.MVT" "replay|$work/$esc.mvr" "scores|$work/$esc.MVT" "solve|$work/$esc.txt" \
+               "solve|$levels/LEVEL1.txt|--replay|$work/no-such-folder/$esc.mvr"; do
+  IFS='|' read -ra words <<<"$command"
+  run "${words[@]}"
+  shown="${words[0]} ${words[*]:1}"
+  [ "$status" -ne 0 ] || fail "$shown succeeded"
+  grep -qF '\x1b[31m' "$work/err" || fail "${shown//$esc/ESC}: the path is not shown escaped: '$(cat -v "$work/err")'"
+  ! grep -q $'\e' "$work/err" || fail "${shown//$esc/ESC}: an escape character reached the terminal: '$(cat -v "$work/err")'"
+done
+
 run bogus
 [ "$status" -eq 2 ] || fail "an unknown command gave status $status, not 2"
 

@@ -72,6 +72,31 @@ for kind in render encode shot; do
   [ -p "$work/$kind.lonely" ] || fail "$kind replaced a pipe without a reader"
 done
 
+# The solver's --replay OUT is such an output too: through a link the
+# target gets the replay and the link stays, a pipe takes it, and "-" puts
+# it on standard output among the report's lines.
+solve() { "$tool" solve "$level" --replay "$1"; }
+solve "$work/replay.plain" >/dev/null || fail "solve --replay to a new file: status $?"
+echo old >"$work/replay.target"
+ln -s replay.target "$work/replay.link"
+solve "$work/replay.link" >/dev/null || fail "solve --replay through a link: status $?"
+[ -L "$work/replay.link" ] || fail "solve --replay replaced the link by a file"
+cmp -s "$work/replay.plain" "$work/replay.target" || fail "solve --replay through a link did not write its target"
+solve - >"$work/replay.out" || fail "solve --replay -: status $?"
+sed -n '/^morvantile replay /,/^score: /p' "$work/replay.out" | cmp -s - "$work/replay.plain" ||
+  fail "solve --replay - did not put the replay on standard output"
+mkfifo "$work/replay.fifo"
+cat "$work/replay.fifo" >"$work/replay.piped" &
+reader=$!
+for _ in $(seq 100); do
+  solve "$work/replay.fifo" >/dev/null 2>&1; status=$?
+  [ "$status" -eq 0 ] && break
+  sleep 0.05
+done
+[ "$status" -eq 0 ] || { fail "solve --replay to a pipe: status $status"; kill "$reader"; }
+wait "$reader"
+cmp -s "$work/replay.plain" "$work/replay.piped" || fail "solve --replay through a pipe differs"
+
 # /dev/stdout as a link on a /dev of our own, where the program may replace
 # whatever it likes.
 if unshare -rm true 2>/dev/null; then

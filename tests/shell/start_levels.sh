@@ -38,12 +38,16 @@ play 'Enter wait 1' --level LEVEL1
 logged "Name: LEVEL1" || fail "--level LEVEL1: the status does not name the level"
 logged "ANTIGRAVITY:" || fail "--level LEVEL1: Enter did not start a run"
 # The cases LOAD WORLD refuses, each with its message and no level.
-for c in "NOPE|File doesn't exist!" "BROKEN|Sorry, the world file is corrupted!" "../data/SHORT|File doesn't exist!"; do
-  name=${c%%|*} message=${c#*|}
+# A name with control characters is shown with them escaped.
+for c in "NOPE|File doesn't exist!" "BROKEN|Sorry, the world file is corrupted!" "../data/SHORT|File doesn't exist!" \
+         $'\e[2JX|\\x1b[2JX: File doesn\'t exist!'; do
+  name=${c%%|*} message=${c#*|} shown=${c%%|*}
+  shown=${shown//$'\e'/ESC}
   play 'wait 0.1' --level "$name"
-  [ "$status" -eq 3 ] || fail "--level $name: status $status"
-  grep -qF "$message" "$work/err" || fail "--level $name: stderr was '$(cat "$work/err")', expected '$message'"
-  logged "No level is currently loaded." || fail "--level $name: a level is loaded"
+  [ "$status" -eq 3 ] || fail "--level $shown: status $status"
+  grep -qF "$message" "$work/err" || fail "--level $shown: stderr was '$(cat -v "$work/err")', expected '$message'"
+  ! grep -q $'\e' "$work/err" || fail "--level: an escape character reached the terminal: '$(cat -v "$work/err")'"
+  logged "No level is currently loaded." || fail "--level $shown: a level is loaded"
 done
 
 # The link holds the file's bytes in base64url, and the file's name.

@@ -4,8 +4,9 @@
 // writes no file; a replay link plays to its score and a run's replay
 // downloads; the level list shows the bundled levels and a level saved
 // in the game, and choosing one loads it; the level in memory downloads as
-// the file the headless game saves; an upload loads after a reload; and on
-// a touch screen the key pad plays the first level and types a name.
+// the file the headless game saves; an upload loads after a reload; an own
+// level is renamed with its table and deleted, after questions; and on a
+// touch screen the key pad plays the first level and types a name.
 // Usage: node page_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
 "use strict";
 const { execFileSync } = require("child_process");
@@ -48,7 +49,8 @@ function headless(worlds, keys, args) {
   } catch (error) {
     if (error.status !== 3) throw error;  // 3: the script ran out at a wait for a key, as intended
   }
-  return { shot: fs.readFileSync(shot), data };
+  const replay = path.join(data, "replays", "last.mvr");
+  return { shot: fs.readFileSync(shot), data, replayText: fs.existsSync(replay) ? fs.readFileSync(replay, "utf8") : "" };
 }
 
 const savedFiles = (page) => page.evaluate(() => FS.readdir("/persist/morvantile").filter((f) => !/^\.\.?$/.test(f)));
@@ -229,6 +231,40 @@ async function uploadsLoadAfterAReload(browser, server) {
   await page.finish();
 }
 
+// An own level is renamed (a name the game refuses is asked for again),
+// with its table, and deleted, each after a question; the list follows.
+async function renameAndDelete(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.evaluate((bytes) => FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes)), [...fs.readFileSync(shortWorld)]);
+  await page.press("l", "Enter filename to load:");
+  await enterName(page, "OWN", "Name: OWN");
+  await page.press("p", "You have done it!");
+  await page.press("Enter", "Top Scorers");
+  await page.keyboard.type("Owner");
+  await page.press("Enter", "Ok");
+  await page.press("Enter", "Select Choice and Press Enter");
+  const answers = ["bad/name", "MOVED"];
+  const seen = [];
+  page.on("dialog", (dialog) => {
+    seen.push(dialog.type());
+    dialog.accept(dialog.type() === "prompt" ? answers.shift() : undefined);
+  });
+  const row = (name) => `#levels tr:has(button[aria-label="Play ${name}"])`;
+  await page.click(`#levels button[aria-label="Rename OWN"]`);
+  await page.waitForSelector(row("MOVED"), { timeout: 5000 });
+  check(!(await page.$(row("OWN"))), "OWN is still listed after its rename");
+  check(JSON.stringify(seen) === '["prompt","alert","prompt"]', `the rename asked ${seen}`);
+  check(await page.$eval(row("MOVED"), (r) => r.cells[3].textContent) === /^score: (\d+)$/m.exec(
+          headless([shortWorld], "Enter wait 20 Enter", ["--level", "SHORT"]).replayText)[1],
+        "the renamed level lost its best score");
+  await page.click(`#levels button[aria-label="Delete MOVED"]`);
+  await page.waitForSelector(row("MOVED"), { state: "detached", timeout: 5000 });
+  const files = await savedFiles(page);
+  check(!files.some((f) => /^(OWN|MOVED)\./.test(f)), `files left after the deletion: ${files}`);
+  await page.finish();
+}
+
 // On a phone the key pad is there, the canvas fills the width, and the pad
 // alone plays the first level to its exit and types a name into its table.
 async function keyPadPlaysOnATouchScreen() {
@@ -271,7 +307,7 @@ async function keyPadPlaysOnATouchScreen() {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload]) {
+    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, renameAndDelete]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

@@ -23,6 +23,20 @@ done
 
 # Waits up to 10 s for the window titled Morvantile of process $1.
 find_window() { timeout 10 xdotool search --sync --pid "$1" --name '^Morvantile$' 2>/dev/null | head -1; }
+# Waits up to 10 s for a line of the text log $1 that ends in $2.
+logged() {
+  for _ in $(seq 100); do grep -q "$2\$" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+# In the World Builder of window $1, whose text log is $2: a block on the
+# cursor's cell, then a step right, whose read-out in the log shows that the
+# block before it is placed.
+place_block() {
+  press "$1" c
+  press "$1" b
+  press "$1" Right
+  logged "$2" "	21,14" || fail "$3: the World Builder did not take the keys"
+}
 # Presses and releases a key in window $1, with time between like a typist.
 press() { xdotool keydown --window "$1" "$2" sleep 0.05 keyup --window "$1" "$2" sleep 0.05 2>/dev/null; }
 
@@ -248,13 +262,11 @@ signals=TERM
 for signal in $signals; do
   rescue="$work/rescue-$signal"
   mkdir -p "$rescue"
-  "$game" --data-dir "$rescue" /EDITOR >"$work/game.out" 2>"$work/game.err" &
+  "$game" --data-dir "$rescue" /EDITOR --text-log "$rescue.log" >"$work/game.out" 2>"$work/game.err" &
   pid=$!
   window=$(find_window "$pid")
   if [ -n "$window" ]; then
-    press "$window" c
-    press "$window" b
-    sleep 0.3
+    place_block "$window" "$rescue.log" "SIG$signal"
     kill -"$signal" "$pid"
     timeout 5 tail --pid "$pid" -f /dev/null
     wait "$pid" 2>/dev/null
@@ -278,13 +290,11 @@ if command -v Xvfb >/dev/null; then
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   rescue="$work/rescue-lost"
   mkdir -p "$rescue"
-  DISPLAY=":$n" "$game" --data-dir "$rescue" /EDITOR >"$work/game.out" 2>"$work/game.err" &
+  DISPLAY=":$n" "$game" --data-dir "$rescue" /EDITOR --text-log "$rescue.log" >"$work/game.out" 2>"$work/game.err" &
   pid=$!
   window=$(DISPLAY=":$n" find_window "$pid")
   if [ -n "$window" ]; then
-    DISPLAY=":$n" press "$window" c
-    DISPLAY=":$n" press "$window" b
-    sleep 0.3
+    DISPLAY=":$n" place_block "$window" "$rescue.log" "a lost X connection"
     kill "$xvfb"
     wait "$xvfb" 2>/dev/null
     xvfb=""
