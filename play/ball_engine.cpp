@@ -100,6 +100,7 @@ class BallRun : public BoardRunView {
         game_.screen.Delay(kStepDelay);
         if (point.erase) PlaceBall(point.px, point.py);
       }
+      state_.run.walk.frame = point.frame;
       PlayTick(game_, state_, *this);
     }
     StoreInGame(state_, game_);

@@ -16,14 +16,19 @@ void TakeClicks(Game& game, MarkerWalk& walk) {
   while (game.screen.PollPointer(event)) {
     int x, y;
     if (event.kind != PointerEvent::kPress || event.secondary || !PixelToCell(event.x, event.y, x, y)) continue;
-    walk = {true, x, y, kWalkTicks - 1};
+    walk.active = true;
+    walk.goalX = x;
+    walk.goalY = y;
+    walk.ticks = kWalkTicks;
   }
 }
 
 // The direction key of the walk's step in this tick, or "" when none is
 // due. The walk ends at its goal and where the step would be refused.
 std::string WalkKey(Game& game, MarkerWalk& walk) {
-  if (!walk.active || ++walk.ticks < kWalkTicks) return "";
+  if (!walk.active) return "";
+  if (walk.frame) ++walk.ticks;
+  if (walk.ticks < kWalkTicks) return "";
   walk.ticks = 0;
   const Board& board = game.board;
   const int dx = (walk.goalX > board.mx) - (walk.goalX < board.mx);

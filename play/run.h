@@ -18,17 +18,20 @@ enum RunFlag : std::int16_t {
 // result stays a 16-bit number that the scoring can always handle.
 inline constexpr std::int16_t kMaxTimeUnits = 32767;
 
-// The marker's walk to a clicked cell: one step every kWalkTicks ticks of
+// The marker's walk to a clicked cell: one step every kWalkTicks frames of
 // play (44 ms at the 11 ms frame, about a held key's repeat), each step the
 // direction key toward the goal, diagonal while both coordinates differ,
 // then straight. It ends at the goal, before a step onto metal, and at any
-// key.
+// key. Ticks that come without a frame (while the ball waits for a block,
+// after a bounce) take no time, so they do not count: a step never follows
+// the last one sooner than 44 ms of play, as the solver's key gap assumes.
 inline constexpr int kWalkTicks = 4;
 struct MarkerWalk {
   bool active = false;
   int goalX = 0;
   int goalY = 0;
-  int ticks = 0;  // ticks since the last step
+  int ticks = 0;       // frames since the last step
+  bool frame = true;   // this tick came after a frame of play
   bool operator==(const MarkerWalk&) const = default;
 };
 
