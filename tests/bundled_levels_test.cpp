@@ -144,6 +144,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, BundledLevelTest, ::testing::ValuesIn(LevelName
 // each with a par, the key model and phase it holds for, and a best with a
 // key at every tick that is no worse (tests/levels/check_level.sh proves the
 // figures themselves).
+// The program carries the level files in a shorter form; what it gives back
+// is each file as it is, byte for byte, the earlier sets' too.
+TEST(Bundled, TextsAreTheLevelFilesExactly) {
+  auto files = [](const fs::path& folder, bool sets) {
+    std::multiset<std::pair<std::string, std::string>> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const fs::path& path = entry.path();
+      bool inASet = path.parent_path().parent_path().filename() == "earlier";
+      if (path.extension() != ".txt" || path.stem().string().rfind("LEVEL", 0) != 0 || inASet != sets) continue;
+      found.emplace(path.stem().string(), test::ReadText(path.string()));
+    }
+    return found;
+  };
+  auto embedded = [](const std::vector<BundledLevel>& levels) {
+    std::multiset<std::pair<std::string, std::string>> found;
+    for (const BundledLevel& level : levels) found.emplace(level.name, level.text);
+    return found;
+  };
+  EXPECT_EQ(embedded(BundledLevels()), files(kRoot / "levels", false));
+  EXPECT_EQ(embedded(EarlierLevels()), files(kRoot / "levels" / "earlier", true));
+  EXPECT_FALSE(EarlierLevels().empty());
+}
+
 TEST(Pars, OneLinePerBundledLevel) {
   std::vector<std::string> names;
   for (const ParLine& line : ParLines()) {
