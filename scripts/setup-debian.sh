@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev xvfb xdotool x11-apps imagemagick
           emscripten chromium
-          desktop-file-utils appstream man-db dpkg-dev lintian)
+          desktop-file-utils appstream man-db dpkg-dev lintian python3)
 # npm for the browser tests' one package (some Node.js builds bring their own).
 command -v npm >/dev/null || packages+=(npm)
 scripts/install-missing.sh "${packages[@]}"
