@@ -66,7 +66,9 @@ std::string Hex(unsigned char c) {
 std::string KeyOfName(const std::string& name) {
   for (const NamedKey& k : KeyTable())
     if (name == k.name) return k.code;
-  if (name.size() == 1) return name;
+  // A character names its own key, except NUL, which only starts an
+  // extended key's code.
+  if (name.size() == 1) return name[0] == '\0' ? "" : name;
   const int first = HexByte(name, 0);
   if (name.size() == 4 && first > 0) return std::string(1, static_cast<char>(first));
   if (name.size() == 8 && first == 0) {

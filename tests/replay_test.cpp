@@ -166,6 +166,8 @@ TEST(Replay, RefusesHostileFiles) {
       {Replaced(good, "stock: 0 1 1", "stock: 0 1 2"), "the fingerprint is not the level's"},
       {Replaced(good, "10 F1", "2 F1"), "tick 2 does not follow tick 3"},
       {Replaced(good, "10 F1", "10 F13"), "unknown key 'F13'"},
+      // A lone NUL starts an extended key; it names no key of its own.
+      {Replaced(good, "10 F1", std::string("10 ") + '\0'), "unknown key '\\x00'"},
       {Replaced(good, "-> Tab Enter", "Tab Enter"), "one key per tick"},
       {Replaced(good, "Tab Enter", ""), "no window keys follow"},
       {Replaced(good, "You have done it!", "You are dead."), "a run that ends in death has no score"},
