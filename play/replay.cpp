@@ -56,17 +56,7 @@ std::vector<std::string> Words(const std::string& line) {
 // Reads the lines one after another and knows where it is, for messages.
 class LineReader {
  public:
-  explicit LineReader(const std::string& text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(line);
-      start = end + 1;
-    }
-  }
+  explicit LineReader(const std::string& text) : lines_(SplitLines(text)) {}
 
   bool AtEnd() const { return next_ >= lines_.size(); }
   std::size_t LineNumber() const { return next_; }  // of the line last taken

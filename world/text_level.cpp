@@ -14,20 +14,6 @@ namespace {
 constexpr int kRows = kInteriorBottom - kInteriorTop + 1;     // 28
 constexpr int kColumns = kInteriorRight - kInteriorLeft + 1;  // 40
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string Trim(const std::string& s) {
   std::size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return "";
@@ -188,6 +174,20 @@ bool ParseTextLevel(const std::string& text, Level& level, std::string& error) {
 
   level = out;
   return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 std::string FormatTextLevel(const Level& level) {

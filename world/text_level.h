@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "world/level.h"
 
@@ -41,5 +42,9 @@ inline constexpr std::size_t kMaxTextLevelSize = 1 << 20;
 // The text level for a level, every header line written; ParseTextLevel
 // reads it back to the same level.
 std::string FormatTextLevel(const Level& level);
+
+// The lines of a text, without their line ends ("\n", or "\r\n"); a last
+// line without one counts too.
+std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace morv
