@@ -22,7 +22,7 @@ Display::Display() : pixels_(kScreenWidth * kScreenHeight, 0) { ResetPalette(); 
 void Display::Clear() {
   bool changed = std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t pixel) { return pixel != 0; });
   if (changed) std::fill(pixels_.begin(), pixels_.end(), 0);
-  Changed(changed);
+  Changed(changed, 0, kScreenHeight - 1);
   textColumn_ = textRow_ = 0;
 }
 
@@ -49,6 +49,7 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t sty
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   int bit = 15;
+  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
   bool changed = false;
   for (;;) {
     if (style & (1u << bit)) changed |= Plot(x1, y1, colour);
@@ -58,7 +59,7 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t sty
     if (e2 >= dy) { err += dy; x1 += sx; }
     if (e2 <= dx) { err += dx; y1 += sy; }
   }
-  Changed(changed);
+  Changed(changed, top, bottom);
 }
 
 void Display::Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
@@ -80,7 +81,7 @@ void Display::FillBox(int x1, int y1, int x2, int y2, int colour) {
     std::uint8_t* row = pixels_.data() + y * kScreenWidth;
     if (std::all_of(row + x1, row + x2 + 1, [value](std::uint8_t p) { return p == value; })) continue;
     std::fill(row + x1, row + x2 + 1, value);
-    Changed(true);
+    Changed(true, y, y);
   }
 }
 
@@ -106,7 +107,7 @@ void Display::Arc(double cx, double cy, double radius, int colour, double start,
   // them with lines keeps the outline 8-connected and closed.
   int steps = std::max(8, static_cast<int>(std::ceil((end - start) * std::max(rx, ry) * 2)));
   auto [px, py] = point(start);
-  Changed(Plot(px, py, colour));
+  Changed(Plot(px, py, colour), py, py);
   for (int i = 1; i <= steps; ++i) {
     auto [nx, ny] = point(start + (end - start) * i / steps);
     if (nx != px || ny != py) Line(px, py, nx, ny, colour);
@@ -165,7 +166,25 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   // Every marked pixel was painted: the painted box holds all the marks.
   for (int row = top; row <= bottom; ++row)
     std::fill(fillSeen_.begin() + row * kScreenWidth + left, fillSeen_.begin() + row * kScreenWidth + right + 1, 0);
-  Changed(changed);
+  Changed(changed, top, bottom);
+}
+
+void Display::Changed(bool changed, int top, int bottom) {
+  if (!changed) return;
+  ++generation_;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kScreenHeight - 1);
+  for (int y = top; y <= bottom; ++y) rowGeneration_[y] = generation_;
+}
+
+bool Display::RowsChangedSince(std::uint64_t generation, int& top, int& bottom) const {
+  if (generation_ == generation) return false;
+  top = 0;
+  while (top < kScreenHeight && rowGeneration_[top] <= generation) ++top;
+  if (top == kScreenHeight) return false;
+  bottom = kScreenHeight - 1;
+  while (rowGeneration_[bottom] <= generation) --bottom;
+  return true;
 }
 
 int Display::Pixel(int x, int y) const {
@@ -174,7 +193,7 @@ int Display::Pixel(int x, int y) const {
 }
 
 void Display::SetPixel(int x, int y, int colour) {
-  Changed(Plot(x, y, colour));
+  Changed(Plot(x, y, colour), y, y);
 }
 
 Image Display::Capture(int x1, int y1, int x2, int y2) const {
@@ -208,7 +227,7 @@ void Display::Place(const Image& image, int x, int y, RasterOp op) {
       }
     }
   }
-  Changed(changed);
+  Changed(changed, y, y + image.height - 1);
 }
 
 void Display::WriteText(const std::string& text) {
@@ -219,7 +238,7 @@ void Display::WriteText(const std::string& text) {
       const std::uint8_t* rows = kFont8x16[c - kFontFirstCode];
       for (int j = 0; j < 16; ++j)
         for (int i = 0; i < 8; ++i)
-          if (rows[j] & (0x80 >> i)) Changed(Plot(x0 + i, y0 + j, 15));
+          if (rows[j] & (0x80 >> i)) Changed(Plot(x0 + i, y0 + j, 15), y0 + j, y0 + j);
     }
     if (++textColumn_ == 80) {
       textColumn_ = 0;

@@ -91,6 +91,11 @@ class Display {
   // pixel in the colour it already has is no change), so a backend can tell
   // whether there is anything new to show.
   std::uint64_t Generation() const { return generation_; }
+  // The band of rows, top to bottom, that holds every pixel changed after
+  // the given generation (it may hold unchanged rows too); false when no
+  // pixel changed since. A backend then compares only those rows with what
+  // it shows.
+  bool RowsChangedSince(std::uint64_t generation, int& top, int& bottom) const;
 
  private:
   // Both return whether the pixel changed. Callers gather that in a local
@@ -105,7 +110,9 @@ class Display {
     pixel = value;
     return true;
   }
-  void Changed(bool changed) { generation_ += changed; }
+  // One change, if there was one, to pixels within rows top to bottom
+  // (clipped to the screen).
+  void Changed(bool changed, int top, int bottom);
 
   std::vector<std::uint8_t> pixels_;
   std::array<Rgb, 16> palette_{};
@@ -113,6 +120,8 @@ class Display {
   int textColumn_ = 0;
   int textRow_ = 0;
   std::uint64_t generation_ = 0;
+  // For each row, the generation of the last change within it.
+  std::array<std::uint64_t, kScreenHeight> rowGeneration_{};
   // FloodFill's working space, all zero between fills.
   std::vector<std::uint8_t> fillSeen_;
   std::vector<int> fillStack_;

@@ -27,15 +27,60 @@ TEST(ChangedArea, IsTheBoundingBoxOfTheDifferences) {
     std::vector<std::uint8_t> now = shown;
     for (auto [x, y] : c.changed) now[y * kScreenWidth + x] = 2;
     PixelArea area;
-    ASSERT_TRUE(ChangedArea(now.data(), shown.data(), area));
+    ASSERT_TRUE(ChangedArea(now.data(), shown.data(), 0, kScreenHeight - 1, area));
     EXPECT_EQ(area.x, c.expected.x);
     EXPECT_EQ(area.y, c.expected.y);
     EXPECT_EQ(area.w, c.expected.w);
     EXPECT_EQ(area.h, c.expected.h);
   }
   PixelArea untouched{1, 2, 3, 4};
-  EXPECT_FALSE(ChangedArea(shown.data(), shown.data(), untouched));
+  EXPECT_FALSE(ChangedArea(shown.data(), shown.data(), 0, kScreenHeight - 1, untouched));
   EXPECT_EQ(untouched.w, 3) << "left as it was when nothing changed";
+}
+
+// The shown frame follows the display through draws that change pixels,
+// draws that change nothing, and a change drawn back before it was taken;
+// its copy always ends up equal to the display's pixels.
+TEST(ShownFrame, TakesWhatChangedSinceTheLastTake) {
+  Display display;
+  ShownFrame frame(display);
+  PixelArea area;
+  ASSERT_TRUE(frame.Take(area, true));
+  EXPECT_EQ(area.w, kScreenWidth);
+  EXPECT_FALSE(frame.Pending());
+  EXPECT_FALSE(frame.Take(area, false));
+
+  display.FillBox(100, 50, 101, 62, 1);  // a cursor bar
+  EXPECT_TRUE(frame.Pending());
+  ASSERT_TRUE(frame.Take(area, false));
+  EXPECT_EQ(area.x, 100);
+  EXPECT_EQ(area.y, 50);
+  EXPECT_EQ(area.w, 2);
+  EXPECT_EQ(area.h, 13);
+
+  display.FillBox(100, 50, 101, 62, 1);  // the same again: no change
+  EXPECT_FALSE(frame.Pending());
+  display.FillBox(100, 50, 101, 62, 7);
+  display.FillBox(100, 50, 101, 62, 1);  // and back before it is shown
+  EXPECT_TRUE(frame.Pending());
+  EXPECT_FALSE(frame.Take(area, false));
+  EXPECT_FALSE(frame.Pending());
+
+  // Changes far apart, taken together; then hidden again.
+  display.SetPixel(3, 400, 9);
+  display.SetPixel(600, 20, 9);
+  ASSERT_TRUE(frame.Take(area, false));
+  EXPECT_EQ(area.x, 3);
+  EXPECT_EQ(area.y, 20);
+  EXPECT_EQ(area.w, 598);
+  EXPECT_EQ(area.h, 381);
+  display.FillBox(100, 50, 101, 62, 0);
+  ASSERT_TRUE(frame.Take(area, false));
+  EXPECT_EQ(area.y, 50);
+  display.Clear();
+  ASSERT_TRUE(frame.Take(area, false));
+  EXPECT_EQ(area.y, 20);
+  EXPECT_EQ(area.h, 381);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -244,6 +247,59 @@ TEST(Display, OnlyRealChangesCountAsNewPictures) {
   before = d.Generation();
   d.SetPalette(7, 40, 42, 42);
   EXPECT_NE(d.Generation(), before);
+}
+
+// A backend compares only the rows the display reports as changed, so a
+// row left out would leave the window showing an old picture. Every kind of
+// drawing, clipped at the edges or not, with one or several operations
+// since the generation asked about: every row that differs lies in the band,
+// and nothing is reported when no pixel changed.
+TEST(Display, TheRowsChangedHoldEveryChangedPixel) {
+  std::uint32_t seed = 7;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  auto x = [&] { return next(700) - 30; };
+  auto y = [&] { return next(540) - 30; };
+  Display d;
+  for (int step = 0; step < 3000; ++step) {
+    Display before = d;
+    std::uint64_t generation = d.Generation();
+    int operations = 1 + next(3);
+    for (int i = 0; i < operations; ++i) {
+      int colour = next(3);  // few colours, so many operations change nothing
+      switch (next(11)) {
+        case 0: d.Line(x(), y(), x(), y(), colour, next(2) ? kSolid : kDotted); break;
+        case 1: d.Box(x(), y(), x(), y(), colour); break;
+        case 2: d.FillBox(x(), y(), x(), y(), colour); break;
+        case 3: d.Circle(x(), y(), next(60), colour, 0.5 + next(3) * 0.4); break;
+        case 4: d.Arc(x(), y(), next(60), colour, -0.5, -2.5); break;
+        case 5: d.FloodFill(x(), y(), colour, next(3)); break;
+        case 6: d.SetPixel(x(), y(), colour); break;
+        case 7: {
+          int left = x(), top = y();
+          d.Place(d.Capture(left, top, left + next(50), top + next(50)), x(), y(), static_cast<RasterOp>(next(5)));
+          break;
+        }
+        case 8: d.WriteText(std::string(1 + next(3), static_cast<char>('A' + next(26)))); break;
+        case 9: if (next(20) == 0) d.Clear(); break;
+        default: d.SetPalette(next(16), next(64), 0, 0); break;
+      }
+    }
+    int top = -1, bottom = -1;
+    bool reported = d.RowsChangedSince(generation, top, bottom);
+    for (int row = 0; row < kScreenHeight; ++row) {
+      bool differs = !std::equal(d.Pixels() + row * kScreenWidth, d.Pixels() + (row + 1) * kScreenWidth,
+                                 before.Pixels() + row * kScreenWidth);
+      if (differs) {
+        ASSERT_TRUE(reported && row >= top && row <= bottom) << "step " << step << " row " << row;
+      }
+    }
+    if (d.Generation() == generation) {
+      EXPECT_FALSE(reported) << "step " << step;
+    }
+  }
 }
 
 }  // namespace

@@ -106,13 +106,19 @@ void SdlPresenter::DrawSharpRow(std::uint8_t* row, int bytes, Tap tap, int x1, i
 // surface, and only that part of the window updated. A blinking cursor
 // then costs a few hundred pixels, not the whole window.
 void SdlPresenter::Present() {
-  shownGeneration_ = display_.Generation();
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
+  if (!surface) {
+    // Nothing can be shown now; the next present that can shows it all.
+    surface_ = nullptr;
+    PixelArea skipped;
+    frame_.Take(skipped, true);
+    return;
+  }
   bool full = reshow_ || surface->w != windowWidth_ || surface->h != windowHeight_ || surface != surface_ ||
               display_.Palette() != palette_;
   reshow_ = false;
-  PixelArea area{0, 0, kScreenWidth, kScreenHeight};
+  PixelArea area;
+  if (!frame_.Take(area, full)) return;
   if (full) {
     surface_ = surface;
     Layout(surface->w, surface->h);
@@ -123,10 +129,7 @@ void SdlPresenter::Present() {
                                static_cast<Uint8>(rgb_[n][2]));
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  } else if (!ChangedArea(display_.Pixels(), shown_.data(), area)) {
-    return;
   }
-  std::copy(display_.Pixels(), display_.Pixels() + shown_.size(), shown_.begin());
 
   // A sharp picture's column or row blends its source with the next one,
   // so one before the changed area shows part of it too.

@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "base/display.h"
+#include "platform/changed_area.h"
 
 namespace morv {
 
 class SdlPresenter {
  public:
   SdlPresenter(const Display& display, SDL_Window* window, bool sharp)
-      : display_(display), window_(window), sharp_(sharp), shown_(kScreenWidth * kScreenHeight, 0) {}
+      : display_(display), window_(window), sharp_(sharp), frame_(display) {}
 
   void SetSharp(bool sharp) {
     sharp_ = sharp;
@@ -32,7 +33,7 @@ class SdlPresenter {
   bool ToGamePixel(int x, int y, int& gameX, int& gameY) const;
 
   // Something new to show that has not been shown yet.
-  bool Pending() const { return reshow_ || display_.Generation() != shownGeneration_; }
+  bool Pending() const { return reshow_ || frame_.Pending(); }
   // The window's contents may be lost or stretched: the next present shows
   // all of them again.
   void Reshow() { reshow_ = true; }
@@ -57,8 +58,7 @@ class SdlPresenter {
   bool sharp_;
   bool reshow_ = true;
   bool reportedFirstFrame_ = false;
-  std::uint64_t shownGeneration_ = 0;
-  std::vector<std::uint8_t> shown_;  // the game pixels the window shows
+  ShownFrame frame_;  // the game pixels the window shows
   std::array<Rgb, 16> palette_{};
   std::array<Uint32, 16> colours_{};  // the palette in the surface's format
   std::array<std::array<int, 3>, 16> rgb_{};  // the palette as 8-bit components

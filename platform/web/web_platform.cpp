@@ -70,7 +70,7 @@ class WebPlatform : public Platform, private PaceHost {
       : display_(display),
         onPoll_(onPoll),
         pacer_(*this, PagePaceRules()),
-        shown_(kScreenWidth * kScreenHeight, 0),
+        frame_(display),
         rgba_(kScreenWidth * kScreenHeight * 4, 255) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
@@ -242,32 +242,29 @@ class WebPlatform : public Platform, private PaceHost {
   // A yield to the browser, for the key events that came meanwhile.
   void TakeEvents() override { emscripten_sleep(0); }
   bool KeyWaiting() override { return !keys_.empty() || pointer_.Waiting(); }
-  bool Pending() override { return display_.Generation() != shownGeneration_; }
+  bool Pending() override { return frame_.Pending(); }
 
   // Converts the game pixels that differ from the last present through the
   // palette and puts that rectangle on the canvas; a new palette redraws
   // everything.
   void Present() override {
-    shownGeneration_ = display_.Generation();
-    const std::uint8_t* pixels = display_.Pixels();
     bool full = !hasPresented_ || display_.Palette() != palette_;
     hasPresented_ = true;
-    PixelArea area{0, 0, kScreenWidth, kScreenHeight};
+    PixelArea area;
+    if (!frame_.Take(area, full)) return;
+    const std::uint8_t* pixels = display_.Pixels();
     if (full) {
       palette_ = display_.Palette();
       for (int n = 0; n < 16; ++n)
         colours_[n] = {static_cast<std::uint8_t>(ScaleComponent(palette_[n].r)),
                        static_cast<std::uint8_t>(ScaleComponent(palette_[n].g)),
                        static_cast<std::uint8_t>(ScaleComponent(palette_[n].b)), 255};
-    } else if (!ChangedArea(pixels, shown_.data(), area)) {
-      return;
     }
     for (int y = area.y; y < area.y + area.h; ++y) {
       const std::uint8_t* source = pixels + y * kScreenWidth;
       std::uint8_t* row = rgba_.data() + y * kScreenWidth * 4;
       for (int x = area.x; x < area.x + area.w; ++x) std::memcpy(row + x * 4, colours_[source[x] & 15].data(), 4);
     }
-    std::memcpy(shown_.data(), pixels, shown_.size());
     morv_put_frame(rgba_.data(), area.x, area.y, area.w, area.h);
   }
 
@@ -281,8 +278,7 @@ class WebPlatform : public Platform, private PaceHost {
   Modifiers held_;
 
   bool hasPresented_ = false;
-  std::uint64_t shownGeneration_ = 0;
-  std::vector<std::uint8_t> shown_;  // the game pixels the canvas shows
+  ShownFrame frame_;                 // the game pixels the canvas shows
   std::vector<std::uint8_t> rgba_;   // the canvas's pixels
   std::array<Rgb, 16> palette_{};
   std::array<std::array<std::uint8_t, 4>, 16> colours_{};
