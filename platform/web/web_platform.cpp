@@ -24,14 +24,17 @@ namespace {
 // The canvas the game draws on and takes the pointer from.
 constexpr const char* kCanvas = "#screen";
 
-// Puts the changed rectangle of the RGBA frame on the canvas.
+// Puts a w x h rectangle of RGBA pixels on the canvas at (x, y).
 EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   const canvas = Module["canvas"];
-  if (!Module.morvContext) Module.morvContext = canvas.getContext("2d", {alpha: false});
-  // A view of the frame in the program's memory, made anew each time since
+  // A desynchronized canvas lets Chromium show a change without the whole
+  // page's paint cycle, which halves what the browser spends on each blink
+  // of a text field's cursor; browsers without it ignore the hint.
+  if (!Module.morvContext) Module.morvContext = canvas.getContext("2d", {alpha: false, desynchronized: true});
+  // A view of the pixels in the program's memory, made anew each time since
   // the memory may have grown since the last present.
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-  Module.morvContext.putImageData(new ImageData(pixels, 640, 480), 0, 0, x, y, w, h);
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+  Module.morvContext.putImageData(new ImageData(pixels, w, h), x, y);
 });
 
 // Sleeps for up to ms milliseconds, or until morv_wake_up() is called (by a
@@ -71,7 +74,7 @@ class WebPlatform : public Platform, private PaceHost {
         onPoll_(onPoll),
         pacer_(*this, PagePaceRules()),
         frame_(display),
-        rgba_(kScreenWidth * kScreenHeight * 4, 255) {
+        rgba_(kScreenWidth * kScreenHeight * 4) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnBlur);
@@ -260,10 +263,13 @@ class WebPlatform : public Platform, private PaceHost {
                        static_cast<std::uint8_t>(ScaleComponent(palette_[n].g)),
                        static_cast<std::uint8_t>(ScaleComponent(palette_[n].b)), 255};
     }
+    // Only the changed rectangle is converted and handed over: the browser
+    // then copies a few hundred bytes for a blinking cursor, not the frame.
+    rgba_.resize(static_cast<std::size_t>(area.w) * area.h * 4);
+    std::uint8_t* out = rgba_.data();
     for (int y = area.y; y < area.y + area.h; ++y) {
       const std::uint8_t* source = pixels + y * kScreenWidth;
-      std::uint8_t* row = rgba_.data() + y * kScreenWidth * 4;
-      for (int x = area.x; x < area.x + area.w; ++x) std::memcpy(row + x * 4, colours_[source[x] & 15].data(), 4);
+      for (int x = area.x; x < area.x + area.w; ++x, out += 4) std::memcpy(out, colours_[source[x] & 15].data(), 4);
     }
     morv_put_frame(rgba_.data(), area.x, area.y, area.w, area.h);
   }
@@ -279,7 +285,7 @@ class WebPlatform : public Platform, private PaceHost {
 
   bool hasPresented_ = false;
   ShownFrame frame_;                 // the game pixels the canvas shows
-  std::vector<std::uint8_t> rgba_;   // the canvas's pixels
+  std::vector<std::uint8_t> rgba_;   // the changed rectangle's pixels
   std::array<Rgb, 16> palette_{};
   std::array<std::array<std::uint8_t, 4>, 16> colours_{};
 };

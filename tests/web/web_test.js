@@ -88,9 +88,11 @@ async function editorSaveSurvivesReload(browser, server) {
 }
 
 // The picture at the largest whole scale that fits the window (a fraction
-// only below 640 x 480), centred, with crisp pixels.
+// only below 640 x 480), centred, with crisp pixels: at scale 2 each game
+// pixel is a 2 x 2 block of its own colour on the page the browser shows.
 async function pictureFitsTheWindow(browser, server) {
-  const page = await browser.open(server.url + "/index.html");
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
   const cases = [
     { window: [1400, 1000], picture: [60, 20, 1280, 960] },
     { window: [1279, 2000], picture: [319.5, 760, 640, 480] },
@@ -109,6 +111,28 @@ async function pictureFitsTheWindow(browser, server) {
     if (JSON.stringify(seen.box) !== JSON.stringify(c.picture))
       fail(`in a ${c.window.join(" x ")} window the picture is at ${seen.box.join(", ")}, not ${c.picture.join(", ")}`);
     if (seen.rendering !== "pixelated") fail(`the canvas is drawn with image-rendering ${seen.rendering}`);
+    if (c.picture[2] === 1280) {
+      const [x, y, width, height] = c.picture;
+      const shown = await page.screenshot({ clip: { x, y, width, height } });
+      const difference = await page.evaluate(async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none" });
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+        scratch.drawImage(bitmap, 0, 0);
+        const page = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const game = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+        for (let py = 0; py < bitmap.height; py++)
+          for (let px = 0; px < bitmap.width; px++) {
+            const i = (py * bitmap.width + px) * 4, j = ((py >> 1) * 640 + (px >> 1)) * 4;
+            for (let k = 0; k < 3; k++)
+              if (page[i + k] !== game[j + k])
+                return `page pixel (${px}, ${py}) is ${page.slice(i, i + 3).join(",")}, its game pixel ` +
+                       `${game.slice(j, j + 3).join(",")}`;
+          }
+        return null;
+      }, shown.toString("base64"));
+      if (difference) fail(`the picture is not shown with crisp pixels at scale 2: ${difference}`);
+    }
   }
   await page.finish();
 }
