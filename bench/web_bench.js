@@ -9,8 +9,9 @@
 //   back);
 // - the CPU time of the whole browser while the page waits at the main menu,
 //   in the load dialog's text field and in the World Builder, against an
-//   empty page; compare with
-//   bench/window_speed.sh for the window backend.
+//   empty page and against a page that shows nothing but the text field's
+//   blinking cursor (the least a page pays for that blink in this browser);
+//   compare with bench/window_speed.sh for the window backend.
 // - the pace of play: a level whose ball rolls 30 cells to its exit by
 //   itself, timed from the run's first status bar to "You have done it!"
 //   less the 110 ms the ball rests against the exit, against 30 steps of
@@ -69,8 +70,9 @@ async function firstFrame(browser, url) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// CPU ticks of every process below this one (the browser and its helpers).
-function browserTicks() {
+// The CPU time, in nanoseconds, of every process below this one (the
+// browser and its helpers): the scheduler's count for each of their threads.
+function browserTime() {
   const parents = new Map();
   const ticks = new Map();
   for (const entry of fs.readdirSync("/proc")) {
@@ -79,9 +81,12 @@ function browserTicks() {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       parents.set(+entry, +fields[1]);
-      ticks.set(+entry, +fields[11] + +fields[12]);
+      let time = 0;
+      for (const task of fs.readdirSync(`/proc/${entry}/task`))
+        time += +fs.readFileSync(`/proc/${entry}/task/${task}/schedstat`, "utf8").split(" ")[0];
+      ticks.set(+entry, time);
     } catch (error) {
-      // the process ended meanwhile
+      // the process or thread ended meanwhile
     }
   }
   let total = 0;
@@ -94,10 +99,10 @@ function browserTicks() {
 }
 
 // The browser's share of one core while the page waits, after 3 s to
-// settle: the median of 5 samples of 3 s each (the clock ticks are 10 ms,
-// so one sample varies by a third of a per cent), and the time the page's
-// own main thread was busy (more precise than the clock ticks, but without
-// the browser's other processes). Returns the median.
+// settle: the median of 15 samples of 1 s each (the browser now and then
+// does seconds-long work of its own, which a median of short samples leaves
+// out), and the time the page's own main thread was busy. Returns the
+// median.
 async function idleCpu(browser, page, label) {
   await new Promise((r) => setTimeout(r, 3000));
   const session = await browser.context.newCDPSession(page);
@@ -105,17 +110,17 @@ async function idleCpu(browser, page, label) {
   const busy = async () =>
     (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
   const shares = [], busyShares = [];
-  for (let i = 0; i < 5; i++) {
-    const before = browserTicks(), busyBefore = await busy();
+  for (let i = 0; i < 15; i++) {
+    const before = browserTime(), busyBefore = await busy();
     const start = Date.now();
-    await new Promise((r) => setTimeout(r, 3000));
-    const used = (browserTicks() - before) / 100;  // clock ticks of 10 ms
+    await new Promise((r) => setTimeout(r, 1000));
+    const used = (browserTime() - before) / 1e9;
     const seconds = (Date.now() - start) / 1000;
     shares.push(100 * used / seconds);
     busyShares.push(1000 * (await busy() - busyBefore) / seconds);
   }
   const share = median(shares);
-  console.log(`web_bench: ${share.toFixed(2)}% of a core ${label}, the median of 5 samples of 3 s ` +
+  console.log(`web_bench: ${share.toFixed(2)}% of a core ${label}, the median of 15 samples of 1 s ` +
               `(the page's main thread ${median(busyShares).toFixed(2)} ms a second)`);
   await session.detach();
   return share;
@@ -169,6 +174,9 @@ async function pace(browser, server, work) {
     let page = await browser.open(server.url + "/empty.html");
     const empty = await idleCpu(browser, page, "with an empty page");
     await page.close();
+    page = await browser.open(server.url + "/blink.html");
+    const blink = await idleCpu(browser, page, "with a page showing only a text field's blinking cursor");
+    await page.close();
     page = await browser.open(server.url + "/index.html?log");
     await page.waitForText("Select Choice and Press Enter");
     const menu = await idleCpu(browser, page, "at the main menu");
@@ -183,9 +191,10 @@ async function pace(browser, server, work) {
 
     const step = await pace(browser, server, work);
     // The same figures as bench/window_speed.sh gives for the window.
-    const points = (share) => `${share >= menu ? "+" : ""}${(share - menu).toFixed(2)}`;
+    const points = (share, base = menu) => `${share >= base ? "+" : ""}${(share - base).toFixed(2)}`;
     console.log(`web_bench: side by side: idle at the main menu ${menu.toFixed(2)}% (empty page ` +
-                `${empty.toFixed(2)}%), in a text field ${field.toFixed(2)}% (${points(field)} points), in the ` +
+                `${empty.toFixed(2)}%), in a text field ${field.toFixed(2)}% (${points(field)} points; the bare ` +
+                `blink ${points(blink, empty)} points over the empty page), in the ` +
                 `World Builder ${builder.toFixed(2)}% (${points(builder)} points); pace ${step.toFixed(1)} ms ` +
                 `per step (374)`);
   } finally {

@@ -8,6 +8,9 @@
 #   Builder. Each screen settles for 1 s, then the game's CPU time (all its
 #   threads, in nanoseconds from /proc) is taken over 10 s as a share of one
 #   core;
+# - the floor of the text field's figure: the same measure of
+#   build/bench/blink_floor, a bare SDL window that shows nothing but the
+#   cursor's blink (the least any SDL program pays for it on this machine);
 # - key latency after idling: the time from xdotool's key press, after 2 s
 #   at the menu, to the load dialog's prompt drawn (seen in --text-log), the
 #   median of 5 (it includes starting xdotool itself);
@@ -65,6 +68,14 @@ builder=$share
 xdotool key --window "$window" Escape sleep 0.3
 finish
 
+"$build/bench/blink_floor" &
+pid=$!
+measure "in a bare SDL window showing only the cursor's blink"
+floor=$share
+kill "$pid"
+wait "$pid" || true
+pid=""
+
 start
 latencies=()
 for _ in 1 2 3 4 5; do
@@ -85,5 +96,5 @@ pace=$("$build/bench/pace")
 echo "$pace"
 step=$(echo "$pace" | sed -n 's/.*mean \([0-9.]*\) ms.*/\1/p')
 points() { awk -v a="$1" -v m="$menu" 'BEGIN {printf "%+.3f", a - m}'; }
-echo "window_speed: side by side: idle at the main menu $menu%, in a text field $field% ($(points "$field") points)," \
-  "in the World Builder $builder% ($(points "$builder") points); pace $step ms per step (374)"
+echo "window_speed: side by side: idle at the main menu $menu%, in a text field $field% ($(points "$field") points;" \
+  "the bare blink $floor%), in the World Builder $builder% ($(points "$builder") points); pace $step ms per step (374)"

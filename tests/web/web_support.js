@@ -10,17 +10,37 @@ const { chromium } = require("playwright-core");
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css", ".txt": "text/plain" };
 
-// An empty page with a canvas like the game's, for comparing start-up times.
-const emptyPage = '<!doctype html><html><body style="margin:0;background:#000">' +
-  '<canvas id="screen" width="640" height="480"></canvas></body></html>';
+// An empty page with a canvas like the game's, for comparing start-up times;
+// and the same canvas showing nothing but a text field's blinking cursor (a
+// 2 x 13 pixel bar shown for 360 ms and hidden for 362), for the least a
+// page pays for that blink in this browser.
+const canvasPage = (script) => '<!doctype html><html><body style="margin:0;background:#000">' +
+  '<canvas id="screen" width="640" height="480" style="image-rendering:pixelated"></canvas>' + script + '</body></html>';
+const pages = {
+  "/empty.html": canvasPage(""),
+  "/blink.html": canvasPage(`<script>
+    const context = document.getElementById("screen").getContext("2d", { alpha: false, desynchronized: true });
+    context.fillStyle = "#aaa";
+    context.fillRect(0, 0, 640, 480);
+    const bar = new ImageData(2, 13);
+    let shown = false;
+    const blink = () => {
+      shown = !shown;
+      for (let i = 0; i < bar.data.length; i += 4) bar.data.set(shown ? [0, 0, 170, 255] : [170, 170, 170, 255], i);
+      context.putImageData(bar, 300, 230);
+      setTimeout(blink, shown ? 360 : 362);
+    };
+    setTimeout(blink, 362);
+  </script>`),
+};
 
-// Serves the folder on a free port of 127.0.0.1, and /empty.html.
+// Serves the folder on a free port of 127.0.0.1, and the pages above.
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    if (name === "/empty.html") {
+    if (Object.hasOwn(pages, name)) {
       response.writeHead(200, { "Content-Type": "text/html" });
-      return response.end(emptyPage);
+      return response.end(pages[name]);
     }
     const file = path.join(folder, path.normalize(name).replace(/^(\.\.[\/\\])+/, ""));
     fs.readFile(file, (error, data) => {
