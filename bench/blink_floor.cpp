@@ -1,8 +1,8 @@
-// The least CPU any SDL 2 program pays for a text field's blinking cursor,
-// for comparison with the game's own figure in bench/window_speed.sh: a
-// window as large as the game's at scale 2 that does nothing but show a
-// 4 x 26 pixel bar for 360 ms and hide it for 362 ms (180 and 181 passes
-// of 2 ms), sleeping in SDL_WaitEventTimeout between the changes and
+// What an SDL 2 program that does nothing else pays for a text field's
+// blinking cursor, for comparison with the game's own figure in
+// bench/window_speed.sh: a window as large as the game's at scale 2 that
+// does nothing but show a 4 x 26 pixel bar for 360 ms and hide it for 362
+// ms (180 and 181 passes of 2 ms), sleeping in SDL_WaitEventTimeout between the changes and
 // showing each through the window surface, as the game's backend does.
 // Runs until it is closed or killed. Usage: build/bench/blink_floor
 #include <SDL.h>
@@ -27,7 +27,8 @@ int main() {
     if (SDL_GetTicks64() < next) continue;
     shown = !shown;
     next += shown ? 360 : 362;
-    SDL_FillRect(surface, &bar, shown ? SDL_MapRGB(surface->format, 0, 0, 170) : SDL_MapRGB(surface->format, 170, 170, 170));
+    SDL_FillRect(surface, &bar,
+                 shown ? SDL_MapRGB(surface->format, 0, 0, 170) : SDL_MapRGB(surface->format, 170, 170, 170));
     SDL_UpdateWindowSurfaceRects(window, &bar, 1);
   }
 }

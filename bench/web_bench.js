@@ -10,7 +10,7 @@
 // - the CPU time of the whole browser while the page waits at the main menu,
 //   in the load dialog's text field and in the World Builder, against an
 //   empty page and against a page that shows nothing but the text field's
-//   blinking cursor (the least a page pays for that blink in this browser);
+//   blinking cursor (what a page that does nothing else pays for it in this browser);
 //   compare with bench/window_speed.sh for the window backend.
 // - the pace of play: a level whose ball rolls 30 cells to its exit by
 //   itself, timed from the run's first status bar to "You have done it!"

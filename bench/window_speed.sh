@@ -10,7 +10,7 @@
 #   core;
 # - the floor of the text field's figure: the same measure of
 #   build/bench/blink_floor, a bare SDL window that shows nothing but the
-#   cursor's blink (the least any SDL program pays for it on this machine);
+#   cursor's blink (what a program that does nothing else pays for it on this machine);
 # - key latency after idling: the time from xdotool's key press, after 2 s
 #   at the menu, to the load dialog's prompt drawn (seen in --text-log), the
 #   median of 5 (it includes starting xdotool itself);

@@ -12,8 +12,8 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 
 // An empty page with a canvas like the game's, for comparing start-up times;
 // and the same canvas showing nothing but a text field's blinking cursor (a
-// 2 x 13 pixel bar shown for 360 ms and hidden for 362), for the least a
-// page pays for that blink in this browser.
+// 2 x 13 pixel bar shown for 360 ms and hidden for 362), for what a page
+// that does nothing else pays for that blink in this browser.
 const canvasPage = (script) => '<!doctype html><html><body style="margin:0;background:#000">' +
   '<canvas id="screen" width="640" height="480" style="image-rendering:pixelated"></canvas>' + script + '</body></html>';
 const pages = {
