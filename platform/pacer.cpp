@@ -117,4 +117,12 @@ int Pacer::QuietWaits(int waits, std::uint32_t us) {
   return done;
 }
 
+std::string PacedPollAfterQuietWaits(Platform& platform, Pacer& pacer, int maxQuiet, std::uint32_t us, int& quiet) {
+  quiet = 0;
+  std::string key = platform.PollKey();
+  if (!key.empty() || maxQuiet <= 0) return key;
+  quiet = pacer.QuietWaits(maxQuiet, us);
+  return platform.PollKey();
+}
+
 }  // namespace morv

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
 
 namespace morv {
 
@@ -96,5 +99,10 @@ class Pacer {
   bool hasPresented_ = false;
   std::int64_t lastPresent_ = 0;
 };
+
+// Platform::PollKeyAfterQuietWaits for a backend paced by pacer: a poll,
+// and when it finds no key, the quiet waits slept in one go and a poll after
+// them.
+std::string PacedPollAfterQuietWaits(Platform& platform, Pacer& pacer, int maxQuiet, std::uint32_t us, int& quiet);
 
 }  // namespace morv

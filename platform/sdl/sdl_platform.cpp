@@ -71,11 +71,7 @@ class SdlPlatform : public Platform, private PaceHost {
   void Wait(std::uint32_t us) override { pacer_.Wait(us); }
 
   std::string PollKeyAfterQuietWaits(int maxQuiet, std::uint32_t us, int& quiet) override {
-    quiet = 0;
-    std::string key = PollKey();
-    if (!key.empty() || maxQuiet <= 0) return key;
-    quiet = pacer_.QuietWaits(maxQuiet, us);
-    return PollKey();
+    return PacedPollAfterQuietWaits(*this, pacer_, maxQuiet, us, quiet);
   }
 
   double TimeOfDay() override {
