@@ -74,7 +74,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 // browser and its helpers): the scheduler's count for each of their threads.
 function browserTime() {
   const parents = new Map();
-  const ticks = new Map();
+  const times = new Map();
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
@@ -84,13 +84,13 @@ function browserTime() {
       let time = 0;
       for (const task of fs.readdirSync(`/proc/${entry}/task`))
         time += +fs.readFileSync(`/proc/${entry}/task/${task}/schedstat`, "utf8").split(" ")[0];
-      ticks.set(+entry, time);
+      times.set(+entry, time);
     } catch (error) {
       // the process or thread ended meanwhile
     }
   }
   let total = 0;
-  for (const [pid, value] of ticks) {
+  for (const [pid, value] of times) {
     let p = pid;
     while (p > 1 && p !== process.pid) p = parents.get(p) || 0;
     if (p === process.pid && pid !== process.pid) total += value;

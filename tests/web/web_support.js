@@ -142,11 +142,8 @@ async function withHelpers(page, url) {
 
   page.waitForPicture = (png, timeout = 5000) =>
     page.evaluate(async ({ base64, timeout }) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none", premultiplyAlpha: "none" });
-      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
-      scratch.drawImage(bitmap, 0, 0);
-      const want = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const bitmap = await pngPixels(base64);
+      const want = bitmap.data;
       const canvas = document.getElementById("screen");
       const compare = () => {
         if (canvas.width !== bitmap.width || canvas.height !== bitmap.height)
@@ -178,6 +175,17 @@ async function withHelpers(page, url) {
     return Buffer.from(url.split(",")[1], "base64");
   };
 
+  // For the checks that compare pictures inside the page: a PNG, given as
+  // base64, decoded as the browser decodes it (an ImageData).
+  await page.addInitScript(() => {
+    window.pngPixels = async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+      scratch.drawImage(bitmap, 0, 0);
+      return scratch.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+  });
   await page.goto(url);
   return page;
 }

@@ -115,11 +115,8 @@ async function pictureFitsTheWindow(browser, server) {
       const [x, y, width, height] = c.picture;
       const shown = await page.screenshot({ clip: { x, y, width, height } });
       const difference = await page.evaluate(async (base64) => {
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none" });
-        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
-        scratch.drawImage(bitmap, 0, 0);
-        const page = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const bitmap = await pngPixels(base64);
+        const page = bitmap.data;
         const game = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
         for (let py = 0; py < bitmap.height; py++)
           for (let px = 0; px < bitmap.width; px++) {
@@ -265,14 +262,7 @@ async function scoreSurvivesReload(browser, server) {
 // Pixels that differ between two PNGs, decoded as the browser decodes them.
 function pngsDiffer(page, a, b) {
   return page.evaluate(async (pictures) => {
-    const pixels = async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none", premultiplyAlpha: "none" });
-      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
-      scratch.drawImage(bitmap, 0, 0);
-      return scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    };
-    const [x, y] = await Promise.all(pictures.map(pixels));
+    const [x, y] = (await Promise.all(pictures.map(pngPixels))).map((picture) => picture.data);
     if (x.length !== y.length) return -1;
     let count = 0;
     for (let i = 0; i < x.length; i += 4) count += x[i] !== y[i] || x[i + 1] !== y[i + 1] || x[i + 2] !== y[i + 2];
