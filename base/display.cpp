@@ -36,9 +36,8 @@ void Display::SetPalette(int entry, int r, int g, int b) {
 void Display::ResetPalette() {
   // The standard 16 colours on the 0..63 scale.
   static constexpr Rgb kStandard[16] = {
-      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-      {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-      {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+      {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   for (int n = 0; n < 16; ++n) SetPalette(n, kStandard[n].r, kStandard[n].g, kStandard[n].b);
 }
 
@@ -56,8 +55,14 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t sty
     bit = (bit + 15) % 16;
     if (x1 == x2 && y1 == y2) break;
     int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x1 += sx; }
-    if (e2 <= dx) { err += dx; y1 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
   }
   Changed(changed, top, bottom);
 }
@@ -89,8 +94,7 @@ void Display::Circle(double cx, double cy, double radius, int colour, double asp
   Arc(cx, cy, radius, colour, 0.0, 2 * std::numbers::pi, aspect);
 }
 
-void Display::Arc(double cx, double cy, double radius, int colour, double start, double end,
-                  double aspect) {
+void Display::Arc(double cx, double cy, double radius, int colour, double start, double end, double aspect) {
   const double kTwoPi = 2 * std::numbers::pi;
   bool startLine = start < 0, endLine = end < 0;
   start = std::fabs(start);
@@ -192,9 +196,7 @@ int Display::Pixel(int x, int y) const {
   return pixels_[y * kScreenWidth + x];
 }
 
-void Display::SetPixel(int x, int y, int colour) {
-  Changed(Plot(x, y, colour), y, y);
-}
+void Display::SetPixel(int x, int y, int colour) { Changed(Plot(x, y, colour), y, y); }
 
 Image Display::Capture(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);

@@ -66,8 +66,7 @@ class Display {
   // radius when aspect < 1, else the vertical one. The outline is
   // 8-connected, so a 4-connected fill bounded by its colour cannot leak.
   void Circle(double cx, double cy, double radius, int colour, double aspect = 1.0);
-  void Arc(double cx, double cy, double radius, int colour, double start, double end,
-           double aspect = 1.0);
+  void Arc(double cx, double cy, double radius, int colour, double start, double end, double aspect = 1.0);
 
   // Paints the 4-connected region around (x, y) up to pixels of the border
   // colour. Nothing happens when (x, y) itself has the border colour.

@@ -78,8 +78,8 @@ int CreateTempFile(const std::string& path, std::string& tempPath) {
   std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder + "." + name + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
-               std::to_string(counter++);
+    tempPath =
+        folder + "." + name + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -248,8 +248,7 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
   }
 
   std::optional<std::string> previous = replacing ? Previous(path) : std::nullopt;
-  return ReplaceFile(path, bytes, replacing ? static_cast<int>(old.st_mode & 0777) : -1) &&
-         ChangeLasts(path, previous);
+  return ReplaceFile(path, bytes, replacing ? static_cast<int>(old.st_mode & 0777) : -1) && ChangeLasts(path, previous);
 }
 
 namespace {

@@ -85,7 +85,8 @@ std::string NameOfKey(const std::string& keyCode) {
     const auto c = static_cast<unsigned char>(keyCode[0]);
     return c > 32 && c < 127 ? keyCode : Hex(c);
   }
-  if (keyCode.size() == 2 && keyCode[0] == '\0' && keyCode[1] != '\0') return Hex(0) + Hex(static_cast<unsigned char>(keyCode[1]));
+  if (keyCode.size() == 2 && keyCode[0] == '\0' && keyCode[1] != '\0')
+    return Hex(0) + Hex(static_cast<unsigned char>(keyCode[1]));
   return "";
 }
 

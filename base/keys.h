@@ -54,7 +54,8 @@ inline bool IsExtended(const std::string& keyCode, int scanCode) {
 // An ordinary key upper-cased (ASCII letters only); an extended key code is
 // returned as it is, since its scan code is no letter.
 inline std::string UpperKey(std::string keyCode) {
-  if (keyCode.size() == 1 && keyCode[0] >= 'a' && keyCode[0] <= 'z') keyCode[0] = static_cast<char>(keyCode[0] - 'a' + 'A');
+  if (keyCode.size() == 1 && keyCode[0] >= 'a' && keyCode[0] <= 'z')
+    keyCode[0] = static_cast<char>(keyCode[0] - 'a' + 'A');
   return keyCode;
 }
 

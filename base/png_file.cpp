@@ -16,7 +16,6 @@ void AppendToString(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-
 // The PNG bytes of an RGB picture; false when libpng fails.
 bool EncodePng(int width, int height, const std::string& rgb, std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   }
   double real = std::chrono::duration<double>(Clock::now() - start).count();
   double played = static_cast<double>(platform.NowMicros()) / 1e6;
-  std::printf("headless_speed: %d steps, %.1f virtual s in %.3f real s: %.0f virtual s per real s\n", steps,
-              played, real, played / real);
+  std::printf("headless_speed: %d steps, %.1f virtual s in %.3f real s: %.0f virtual s per real s\n", steps, played,
+              real, played / real);
   return 0;
 }

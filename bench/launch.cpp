@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(folder);
   std::sort(times.begin(), times.end());
   std::sort(cpuTimes.begin(), cpuTimes.end());
-  std::printf("launch: %.1f ms median from launch to the menu on the screen (fastest %.1f, slowest %.1f, %d starts),"
-              " %.1f ms of CPU\n",
-              times[times.size() / 2], times.front(), times.back(), runs, cpuTimes[cpuTimes.size() / 2]);
+  std::printf(
+      "launch: %.1f ms median from launch to the menu on the screen (fastest %.1f, slowest %.1f, %d starts),"
+      " %.1f ms of CPU\n",
+      times[times.size() / 2], times.front(), times.back(), runs, cpuTimes[cpuTimes.size() / 2]);
   return 0;
 }

@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     slowest = std::max(slowest, ms);
     fastest = std::min(fastest, ms);
   }
-  std::printf("pace: %d steps of 34 x 0.011 s; mean %.2f ms (error %+.2f ms), fastest %.2f, slowest %.2f, "
-              "worst error %.2f ms (%.2f%%) against %.0f ms\n",
-              steps, sum / steps, sum / steps - goal, fastest, slowest, worst, 100 * worst / goal, goal);
+  std::printf(
+      "pace: %d steps of 34 x 0.011 s; mean %.2f ms (error %+.2f ms), fastest %.2f, slowest %.2f, "
+      "worst error %.2f ms (%.2f%%) against %.0f ms\n",
+      steps, sum / steps, sum / steps - goal, fastest, slowest, worst, 100 * worst / goal, goal);
   return 0;
 }

@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (int step = 1; step < 39; ++step) {
-      const double ms =
-          std::chrono::duration<double, std::milli>(ends[34 * step + 33] - ends[34 * step - 1]).count();
+      const double ms = std::chrono::duration<double, std::milli>(ends[34 * step + 33] - ends[34 * step - 1]).count();
       if (std::getenv("PACE_VERBOSE")) std::printf("%.2f\n", ms);
       sum += ms;
       ++steps;
@@ -66,10 +65,11 @@ int main(int argc, char** argv) {
       fastest = std::min(fastest, ms);
     }
   }
-  std::printf("play_pace: %d steps of PlayLevel in the window; mean %.2f ms (error %+.2f ms, %+.2f%%), "
-              "fastest %.2f, slowest %.2f, worst error %.2f ms (%.2f%%) against %.0f ms; "
-              "CPU %.1f%% of a core over %.1f s of play\n",
-              steps, sum / steps, sum / steps - goal, 100 * (sum / steps - goal) / goal, fastest, slowest, worst,
-              100 * worst / goal, goal, 100 * cpu / wall, wall);
+  std::printf(
+      "play_pace: %d steps of PlayLevel in the window; mean %.2f ms (error %+.2f ms, %+.2f%%), "
+      "fastest %.2f, slowest %.2f, worst error %.2f ms (%.2f%%) against %.0f ms; "
+      "CPU %.1f%% of a core over %.1f s of play\n",
+      steps, sum / steps, sum / steps - goal, 100 * (sum / steps - goal) / goal, fastest, slowest, worst,
+      100 * worst / goal, goal, 100 * cpu / wall, wall);
   return 0;
 }

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   const int result = PlayLevel(game);
   const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double played = static_cast<double>(platform.NowMicros()) / 1e6;
-  std::printf("play_speed: a run of %.0f virtual s (result %d) in %.3f real s: %.0f times real speed\n", played,
-              result, real, played / real);
+  std::printf("play_speed: a run of %.0f virtual s (result %d) in %.3f real s: %.0f times real speed\n", played, result,
+              real, played / real);
   return result == -1 ? 0 : 1;
 }

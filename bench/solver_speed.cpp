@@ -55,8 +55,9 @@ void RulesAgainstGame() {
     shown += point.frame;
   }
   const double rulesSeconds = Since(start);
-  std::printf("rules: %ld ticks in %.3f s (%.0f ticks/s); the game headless: %.3f s (%.0f ticks/s); %.0f times faster\n",
-              ticks, rulesSeconds, ticks / rulesSeconds, gameSeconds, ticks / gameSeconds, gameSeconds / rulesSeconds);
+  std::printf(
+      "rules: %ld ticks in %.3f s (%.0f ticks/s); the game headless: %.3f s (%.0f ticks/s); %.0f times faster\n", ticks,
+      rulesSeconds, ticks / rulesSeconds, gameSeconds, ticks / gameSeconds, gameSeconds / rulesSeconds);
 }
 
 // Plays the solution through the game without a window.

@@ -13,8 +13,8 @@ namespace morv {
 namespace {
 
 // Colours of the looks.
-constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kGold = 4, kBrown = 6, kLightGrey = 7,
-              kDarkGrey = 8, kLightCyan = 11, kLightMagenta = 13, kYellow = 14, kWhite = 15;
+constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kGold = 4, kBrown = 6, kLightGrey = 7, kDarkGrey = 8, kLightCyan = 11,
+              kLightMagenta = 13, kYellow = 14, kWhite = 15;
 
 struct Point {
   int i, j;
@@ -213,8 +213,7 @@ void Board::PaintThorns(int x, int y, int d) {
                 kLightMagenta);
     pen.Fill(4, 10, kLightMagenta, kLightMagenta);
   } else {
-    pen.Outline({{0, 0}, {0, 2}, {1, 2}, {4, 12}, {7, 2}, {8, 2}, {11, 12}, {14, 2}, {15, 2}, {15, 0}},
-                kLightMagenta);
+    pen.Outline({{0, 0}, {0, 2}, {1, 2}, {4, 12}, {7, 2}, {8, 2}, {11, 12}, {14, 2}, {15, 2}, {15, 0}}, kLightMagenta);
     pen.Fill(4, 4, kLightMagenta, kLightMagenta);
   }
   pen.Line(4, 0, 4, 15, kLightMagenta);
@@ -271,8 +270,22 @@ void Board::PlaceCommand(int x, int y, int code) {
       pen.Line(7, 12, 5, 10, kBlack);
       break;
     case tile::kBarricade:
-      pen.Outline({{4, 2}, {7, 5}, {10, 2}, {12, 2}, {12, 4}, {9, 7}, {12, 10}, {12, 12}, {10, 12}, {7, 9},
-                   {4, 12}, {2, 12}, {2, 10}, {5, 7}, {2, 4}, {2, 2}},
+      pen.Outline({{4, 2},
+                   {7, 5},
+                   {10, 2},
+                   {12, 2},
+                   {12, 4},
+                   {9, 7},
+                   {12, 10},
+                   {12, 12},
+                   {10, 12},
+                   {7, 9},
+                   {4, 12},
+                   {2, 12},
+                   {2, 10},
+                   {5, 7},
+                   {2, 4},
+                   {2, 2}},
                   kBlack);
       pen.Fill(7, 7, kWhite, kBlack);
       break;

@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
     int side;
     std::string rgb;
   };
-  const Size sizes[] = {{16, Halve(small, 32)},          {32, small},
-                        {48, Draw(kThree.rows, 48)},      {64, Enlarge(small, 32, 2)},
-                        {128, Enlarge(small, 32, 4)},     {256, Enlarge(small, 32, 8)}};
+  const Size sizes[] = {{16, Halve(small, 32)},       {32, small},
+                        {48, Draw(kThree.rows, 48)},  {64, Enlarge(small, 32, 2)},
+                        {128, Enlarge(small, 32, 4)}, {256, Enlarge(small, 32, 8)}};
   for (const Size& size : sizes) {
     std::string dir = folder + "/" + std::to_string(size.side) + "x" + std::to_string(size.side) + "/apps";
     std::string error;

@@ -252,8 +252,7 @@ char StoredTile(char key) {
   }
 }
 
-void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell target, bool move,
-               bool& ballPlaced) {
+void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell target, bool move, bool& ballPlaced) {
   Level& level = board.level;
   const Cell start = level.ballStart;
   const bool carryStart = move && ballPlaced && area.Holds(start);
@@ -280,8 +279,7 @@ void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell 
 void FillArea(Board& board, const Selection& area, char key1, char key2, FillStyle style, bool& ballPlaced) {
   for (int x = area.x1; x <= area.x2; ++x)
     for (int y = area.y1; y <= area.y2; ++y) {
-      bool second = style == kAlternate ? ((x - area.x1) + (y - area.y1)) % 2 == 1
-                                        : board.random.Next() < 0.5;
+      bool second = style == kAlternate ? ((x - area.x1) + (y - area.y1)) % 2 == 1 : board.random.Next() < 0.5;
       PaintDroppingStart(board, x, y, second ? key2 : key1, ballPlaced);
     }
 }

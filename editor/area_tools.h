@@ -44,8 +44,7 @@ char StoredTile(char key);
 // on the ball's start drops it; a move carries a start that lies in the area.
 // The start cell, when still placed, is repainted for the caller to draw the
 // ball image on.
-void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell target, bool move,
-               bool& ballPlaced);
+void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell target, bool move, bool& ballPlaced);
 
 // Paints every cell in column order: key1, or key2 on the odd cells of a
 // checkerboard from (x1, y1) (Alternate) or where a random number drawn for

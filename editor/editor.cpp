@@ -38,18 +38,18 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"/", ShowKeyChart},         // key chart
-    {"?", ShowKeyChart},         //
-    {F(1), ShowKeyChart},        //
-    {F(2), TestLevel},           // test the level with a run of the ball
-    {F(3), NewLevel},            // start a new level
-    {F(4), EditDirections},      // direction or gravity
-    {F(5), EditCommandCount},    // number of commands
-    {F(6), EditTitle},           // level title
-    {F(7), AreaToolsCommand},    // area tools
-    {F(8), EditPenalty},         // penalties
-    {F(9), FloodFillKey},        // flood fill
-    {F(10), EditInitialSquare},  // the initial square
+    {"/", ShowKeyChart},                      // key chart
+    {"?", ShowKeyChart},                      //
+    {F(1), ShowKeyChart},                     //
+    {F(2), TestLevel},                        // test the level with a run of the ball
+    {F(3), NewLevel},                         // start a new level
+    {F(4), EditDirections},                   // direction or gravity
+    {F(5), EditCommandCount},                 // number of commands
+    {F(6), EditTitle},                        // level title
+    {F(7), AreaToolsCommand},                 // area tools
+    {F(8), EditPenalty},                      // penalties
+    {F(9), FloodFillKey},                     // flood fill
+    {F(10), EditInitialSquare},               // the initial square
     {std::string(1, key::kCtrlZ), UndoStep},  // undo
     {std::string(1, key::kCtrlY), RedoStep},  // redo
 };

@@ -30,7 +30,8 @@ inline bool InRange(const Level& level) {
   }
   const Cell& s = level.initialSquare;
   if (s.x < kInteriorLeft || s.x > kInteriorRight || s.y < kInteriorTop || s.y > kInteriorBottom) return false;
-  if (level.fallLimit < 0 || level.fallLimit > kMaxFallLimit || level.timeCost < 0 || level.timeCost > kMaxCost) return false;
+  if (level.fallLimit < 0 || level.fallLimit > kMaxFallLimit || level.timeCost < 0 || level.timeCost > kMaxCost)
+    return false;
   for (int k = 1; k <= 3; ++k)
     if (level.commandStock[k] < 0 || level.commandStock[k] > kMaxCommandStock || level.commandCost[k] < 0 ||
         level.commandCost[k] > kMaxCost)

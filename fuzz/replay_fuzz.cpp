@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(fuzz::InRange(replay.level) && replay.level.BallStartSet(), "a level within its ranges, with its ball start");
   Check(LevelFingerprint(replay.level) == replay.fingerprint, "the fingerprint is the level's");
   Check(replay.blockClock >= 0 && replay.blockClock < 60, "block clock 0..59");
-  for (std::size_t k = 1; k < replay.keys.size(); ++k) Check(replay.keys[k - 1].tick < replay.keys[k].tick, "ticks in order");
+  for (std::size_t k = 1; k < replay.keys.size(); ++k)
+    Check(replay.keys[k - 1].tick < replay.keys[k].tick, "ticks in order");
   for (const ReplayKey& k : replay.keys) Check(!k.key.empty(), "every key line holds a key");
   Check(CanWriteReplay(replay), "an accepted replay writes back to itself");
   return 0;

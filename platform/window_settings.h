@@ -21,8 +21,8 @@
 namespace morv {
 
 struct WindowSettings {
-  int scale = 2;       // used while width and height are 0
-  int width = 0;       // the size the user gave the window; 0 = none
+  int scale = 2;  // used while width and height are 0
+  int width = 0;  // the size the user gave the window; 0 = none
   int height = 0;
   bool fullScreen = false;
   // The picture at the largest 4:3 size that fits, its pixels scaled up by

@@ -23,9 +23,18 @@ enum class Ending : std::uint8_t { kNone, kExit, kThorns, kFall };
 // What the player does at one tick: one key of the game's controls, or none.
 enum class Action : std::uint8_t {
   kNone,
-  kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn,  // marker moves, in the order of kDirectionKeys
-  kAntigravity, kBarricade, kBridge,                     // keys 1, 2, 3
-  kRemove,                                               // Space or Del
+  kHome,
+  kUp,
+  kPgUp,
+  kLeft,
+  kRight,
+  kEnd,
+  kDown,
+  kPgDn,  // marker moves, in the order of kDirectionKeys
+  kAntigravity,
+  kBarricade,
+  kBridge,  // keys 1, 2, 3
+  kRemove,  // Space or Del
   kEsc,
 };
 inline constexpr int kActionCount = 14;
@@ -36,8 +45,19 @@ Action ActionOfKey(const std::string& keyCode);
 
 // The engine's place within a time unit.
 enum class Stage : std::uint8_t {
-  kUnitStart, kFallPass, kFalling, kFallFrame, kWaitCheck, kWaiting, kDecide,
-  kStepFrame, kBounceOut, kBounceBack, kBounceTick, kUnitEnd, kEnded,
+  kUnitStart,
+  kFallPass,
+  kFalling,
+  kFallFrame,
+  kWaitCheck,
+  kWaiting,
+  kDecide,
+  kStepFrame,
+  kBounceOut,
+  kBounceBack,
+  kBounceTick,
+  kUnitEnd,
+  kEnded,
 };
 
 struct BallState {
@@ -59,9 +79,9 @@ struct BallState {
   std::int16_t h = 1, g = 1;            // its directions; h is 0 while it waits for a block
   Run run;
   std::int16_t fallLimit = 10;
-  std::int16_t blockClock = 0;          // 0..59, the game's, never reset between runs
-  std::int16_t mx = 0, my = 0;          // the marker
-  std::string fallingBlocks;            // entries as FallingBlockEntry writes them
+  std::int16_t blockClock = 0;  // 0..59, the game's, never reset between runs
+  std::int16_t mx = 0, my = 0;  // the marker
+  std::string fallingBlocks;    // entries as FallingBlockEntry writes them
 
   // Where the engine stands: which stage, which of the two fall passes, the
   // cells fallen in this pass, the frame within a fall, step or bounce, the

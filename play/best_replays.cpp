@@ -123,7 +123,8 @@ BestReplays ReadBestReplays(const std::string& dataDir, const std::string& fileN
     return {};
   BestReplays entries;
   for (const BestReplay& e : index.entries)
-    if (std::any_of(table.begin(), table.end(), [&](const HighScoreEntry& t) { return t.name == e.name && t.score == e.score; }))
+    if (std::any_of(table.begin(), table.end(),
+                    [&](const HighScoreEntry& t) { return t.name == e.name && t.score == e.score; }))
       entries.push_back(e);
   return entries;
 }

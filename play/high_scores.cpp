@@ -16,9 +16,7 @@ bool Printable(const std::string& text) {
 std::uint8_t RandomByte(Random& random) { return static_cast<std::uint8_t>(std::floor(256 * random.Next())); }
 
 // The running key of byte i (from 1) of a field whose base bytes are base.
-std::uint8_t RunningKey(std::uint8_t base, std::size_t i) {
-  return static_cast<std::uint8_t>(base + i * kKeyStep);
-}
+std::uint8_t RunningKey(std::uint8_t base, std::size_t i) { return static_cast<std::uint8_t>(base + i * kKeyStep); }
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
   std::uint32_t v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -48,8 +46,7 @@ std::uint32_t LevelFingerprint(const Level& level) {
   std::uint32_t sum = 0;
   std::uint32_t weight = 1;
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
-    for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
-      sum += static_cast<unsigned char>(level.At(x, y)) * weight++;
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x) sum += static_cast<unsigned char>(level.At(x, y)) * weight++;
   for (int k = 1; k <= 3; ++k)
     sum += static_cast<std::uint32_t>(level.commandStock[k]) * kStockWeight[k] +
            static_cast<std::uint32_t>(level.commandCost[k]) * kCostWeight[k];
@@ -66,7 +63,9 @@ DecodedTable DecodeHighScores(const std::vector<std::uint8_t>& bytes, const std:
   // Records past the end of the file read as zero bytes.
   std::array<std::uint8_t, kReadSize> file{};
   std::copy_n(bytes.begin(), std::min(bytes.size(), kReadSize), file.begin());
-  auto allZero = [](const std::uint8_t* field) { return std::all_of(field, field + kNameSize, [](auto b) { return b == 0; }); };
+  auto allZero = [](const std::uint8_t* field) {
+    return std::all_of(field, field + kNameSize, [](auto b) { return b == 0; });
+  };
 
   const std::uint8_t* header = file.data();
   DecodedTable decoded;  // kNoTable

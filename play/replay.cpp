@@ -213,8 +213,8 @@ bool ParseReplay(const std::string& text, Replay& replay, std::string& error) {
   }
 
   if (!field("message", out.message)) return false;
-  if (!IsResultMessage(out.message)) return fail("the message is \"" + std::string(kDoneMessage) + "\" or \"" +
-                                                 kDeadMessage + "\"");
+  if (!IsResultMessage(out.message))
+    return fail("the message is \"" + std::string(kDoneMessage) + "\" or \"" + kDeadMessage + "\"");
   if (!field("time-units", value)) return false;
   if (!ParseDecimal<std::int16_t>(value, 0, kMaxTimeUnits, out.timeUnits))
     return fail("the time units need a number 0.." + std::to_string(kMaxTimeUnits));

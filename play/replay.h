@@ -40,10 +40,10 @@ struct Replay {
   // fingerprint, which match it with a table of best scores.
   std::string fileName;
   std::uint32_t fingerprint = 0;
-  std::int16_t blockClock = 0;      // 0..59, as the run started
-  std::uint64_t randomState = 0;    // the generator's state as the run started
-  Level level;                      // as the run started, its ball start set
-  std::vector<ReplayKey> keys;      // in order of their ticks, one per tick at most
+  std::int16_t blockClock = 0;    // 0..59, as the run started
+  std::uint64_t randomState = 0;  // the generator's state as the run started
+  Level level;                    // as the run started, its ball start set
+  std::vector<ReplayKey> keys;    // in order of their ticks, one per tick at most
   // The result: the closing message (kDoneMessage or kDeadMessage), the
   // time units counted and the score (-1 for none: a death, Esc, or a score
   // beyond the table's limit).

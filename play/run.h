@@ -30,8 +30,8 @@ struct MarkerWalk {
   bool active = false;
   int goalX = 0;
   int goalY = 0;
-  int ticks = 0;       // frames since the last step
-  bool frame = true;   // this tick came after a frame of play
+  int ticks = 0;      // frames since the last step
+  bool frame = true;  // this tick came after a frame of play
   bool operator==(const MarkerWalk&) const = default;
 };
 

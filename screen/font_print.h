@@ -14,16 +14,16 @@ namespace morv {
 // Glyph modes: the value mod 4 picks the raster operation, bit value 4 drops
 // the light grey background box.
 enum GlyphMode {
-  kGlyphXor = 0,        // 15 XOR background on the glyph
-  kGlyphOr = 1,         // white glyphs
-  kGlyphAnd = 2,        // cell black except the shape, which keeps its colours
-  kGlyphBlack = 3,      // OR, then XOR: black glyphs
+  kGlyphXor = 0,    // 15 XOR background on the glyph
+  kGlyphOr = 1,     // white glyphs
+  kGlyphAnd = 2,    // cell black except the shape, which keeps its colours
+  kGlyphBlack = 3,  // OR, then XOR: black glyphs
   kGlyphNoBackground = 4,
   // The combinations the game draws with.
-  kWhiteOnGrey = kGlyphOr,                       // push-button labels
-  kBlackOnGrey = kGlyphBlack,                    // messages and dialog texts
-  kXorNoBox = kGlyphXor | kGlyphNoBackground,    // yellow on blue, white on black
-  kWhiteNoBox = kGlyphOr | kGlyphNoBackground,   // headings and prompts
+  kWhiteOnGrey = kGlyphOr,                      // push-button labels
+  kBlackOnGrey = kGlyphBlack,                   // messages and dialog texts
+  kXorNoBox = kGlyphXor | kGlyphNoBackground,   // yellow on blue, white on black
+  kWhiteNoBox = kGlyphOr | kGlyphNoBackground,  // headings and prompts
 };
 
 // Draws text (codes 32..127) with the top-left corner of its first character

@@ -47,9 +47,12 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
   std::vector<Button> buttons(n);
   int rowLeft = RoundHalfEven(x - (n * w + 5 * (n - 1)) / 2.0);
   for (int t = 0; t < n; ++t) {
-    if (layout == kRowCentred) buttons[t] = {rowLeft + t * (w + 5), y};
-    else if (layout == kColumnLeft) buttons[t] = {x, y + 21 * t};
-    else buttons[t] = {x - w / 2, y + 21 * t};
+    if (layout == kRowCentred)
+      buttons[t] = {rowLeft + t * (w + 5), y};
+    else if (layout == kColumnLeft)
+      buttons[t] = {x, y + 21 * t};
+    else
+      buttons[t] = {x - w / 2, y + 21 * t};
   }
 
   for (int t = 0; t < n; ++t) {
@@ -77,7 +80,8 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
       framed = focus;
     }
 
-    if (IsKey(key, key::kTab) || IsExtended(key, key::kRight) || IsExtended(key, key::kDown)) ++focus;
+    if (IsKey(key, key::kTab) || IsExtended(key, key::kRight) || IsExtended(key, key::kDown))
+      ++focus;
     else if (IsExtended(key, key::kShiftTab) || IsExtended(key, key::kLeft) || IsExtended(key, key::kUp))
       --focus;
     else if (key == "\r" || key == " ")

@@ -1,6 +1,6 @@
 // The screen kit's shared context: the display, the platform it is shown on,
-// the glyph and ball images captured at start-up and the optional text log. Every drawing and input routine of the game takes a
-// Screen.
+// the glyph and ball images captured at start-up and the optional text log. Every drawing and input routine of the game
+// takes a Screen.
 #pragma once
 
 #include <array>

@@ -69,9 +69,7 @@ struct Filter {
     if (singlePoint) Allow('.', text.find('.') == std::string::npos);
   }
 
-  bool Allows(const std::string& key) const {
-    return key.size() == 1 && allowed.find(key[0]) != std::string::npos;
-  }
+  bool Allows(const std::string& key) const { return key.size() == 1 && allowed.find(key[0]) != std::string::npos; }
 
   std::string allowed;
   bool upper, lower, capitalFirst, capitalWords, spaceRule, minusFirst, singlePoint;
@@ -144,9 +142,12 @@ std::string TextEntry(Screen& screen, int x, int y, int maxLength, const std::st
     ++blink;
     screen.Delay(0.002f);
     int length = static_cast<int>(text.size());
-    if (blink > 12 * 30) blink = 0;
-    else if (blink > 6 * 30) cursorBar(length, 7);
-    else if (blink < 6 * 30) cursorBar(length, 1);
+    if (blink > 12 * 30)
+      blink = 0;
+    else if (blink > 6 * 30)
+      cursorBar(length, 7);
+    else if (blink < 6 * 30)
+      cursorBar(length, 1);
   } while (key != "\r");
 
   cursorBar(static_cast<int>(text.size()), 7);

@@ -23,18 +23,23 @@ namespace morv {
 
 // The filters the game uses, with their maximum lengths (a title's is the
 // level's kMaxTitle).
-inline const std::string kFileNameFilter = "\\CN\x7f" "A()-!";
+inline const std::string kFileNameFilter =
+    "\\CN\x7f"
+    "A()-!";
 inline constexpr int kFileNameLength = 8;
-inline const std::string kTitleFilter = "CLNS\x7f" "A ";
+inline const std::string kTitleFilter =
+    "CLNS\x7f"
+    "A ";
 inline const std::string kNumberFilter = "N";
 inline constexpr int kNumberLength = 3;
-inline const std::string kPlayerNameFilter = " ]CLNS\x7f" "A ";
+inline const std::string kPlayerNameFilter =
+    " ]CLNS\x7f"
+    "A ";
 inline constexpr int kPlayerNameLength = 30;
 
 // Runs the field with its top-left corner at (x, y), 8 * maxLength + 5
 // pixels wide and 17 rows high, starting with text, until Enter; returns the
 // text. The field stays on the screen.
-std::string TextEntry(Screen& screen, int x, int y, int maxLength, const std::string& text,
-                      const std::string& filter);
+std::string TextEntry(Screen& screen, int x, int y, int maxLength, const std::string& text, const std::string& filter);
 
 }  // namespace morv

@@ -45,7 +45,8 @@ void DrawPlayerStatus(Game& game) {
     DrawPanel(s.display, 316 - h, 405, 324 + h, 474, kRaisedPanel);
     DrawPanel(s.display, 320 - h, 427, 320 + h, 470, kSunkenPanel);
     FontPrint(s, "Name: " + game.fileName, -1, 432, kWhiteNoBox);
-    FontPrint(s, level.title.empty() ? "This level has not been titled." : "Title: " + level.title, -1, 448, kWhiteNoBox);
+    FontPrint(s, level.title.empty() ? "This level has not been titled." : "Title: " + level.title, -1, 448,
+              kWhiteNoBox);
   }
   s.display.FillBox(320 - h, 409, 320 + h, 427, 0);
   DrawPanel(s.display, 320 - h, 409, 320 + h, 426, kSunkenFrame4);
@@ -176,9 +177,7 @@ void MainMenu(Game& game) {
       case kSave:
         if (game.level.BallStartSet()) SaveFlow(game);
         break;
-      case kLoad:
-        LoadFlow(game);
-        break;
+      case kLoad: LoadFlow(game); break;
     }
     if (!game.level.BallStartSet()) {
       if (!editor && game.menuChoice == kPlayOrEdit) Tell(s, "First you must load a level!", 220, 427);

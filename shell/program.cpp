@@ -107,10 +107,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       (arg == "--help" ? options.help : options.version) = true;
       return true;
     }
-    static const char* const kValueOptions[] = {"--data-dir",  "--seed",   "--script",       "--text-log",
-                                                "--shot",      "--scale",  "--scaling",      "--level",
-                                                "--link-level", "--link-name", "--replay", "--replay-speed",
-                                                "--record"};
+    static const char* const kValueOptions[] = {
+        "--data-dir", "--seed",       "--script",    "--text-log", "--shot",         "--scale", "--scaling",
+        "--level",    "--link-level", "--link-name", "--replay",   "--replay-speed", "--record"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -152,7 +151,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (arg == "--link-level") {
       options.linkLevel = value;
     } else if (arg == "--link-name") {
-      if (!IsSafeFileName(value)) return error = "--link-name needs a name of up to 8 capitals, digits and ( ) - !", false;
+      if (!IsSafeFileName(value))
+        return error = "--link-name needs a name of up to 8 capitals, digits and ( ) - !", false;
       options.linkName = value;
     }
   }
@@ -224,7 +224,8 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     Script script;
     ReadResult read = ReadFile(options.scriptPath, kMaxScriptSize, text);
     if (read != ReadResult::kRead) {
-      std::cerr << "morvantile: script " << ShownPath(options.scriptPath) << " " << ReadProblem(read, kMaxScriptSize) << "\n";
+      std::cerr << "morvantile: script " << ShownPath(options.scriptPath) << " " << ReadProblem(read, kMaxScriptSize)
+                << "\n";
       return 2;
     }
     if (!ParseScript(text, script, error)) {

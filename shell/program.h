@@ -30,7 +30,6 @@ using GameStarted = std::function<void(Game&)>;
 // lost (on X11; unsaved editor work is rescued first, as when the window is
 // closed), kStatusRescueFailed (6) when unsaved editor work had to be
 // rescued and could not be written, whatever ended the program.
-int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow,
-               const GameStarted& started = {});
+int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow, const GameStarted& started = {});
 
 }  // namespace morv

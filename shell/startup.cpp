@@ -7,9 +7,7 @@ namespace morv {
 
 bool WantsHelp(const std::string& commandLine) { return commandLine.find('?') != std::string::npos; }
 
-bool WantsEditor(const std::string& commandLine) {
-  return ToUpper(commandLine).find("/EDITOR") != std::string::npos;
-}
+bool WantsEditor(const std::string& commandLine) { return ToUpper(commandLine).find("/EDITOR") != std::string::npos; }
 
 void SetUpProgram(Game& game, bool editorSwitch, std::optional<std::uint32_t> seed) {
   Screen& screen = game.screen;

@@ -1,12 +1,12 @@
 #include "solver/solver.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <pthread.h>
 #include <thread>
 #include <unordered_set>
 
@@ -130,9 +130,7 @@ Action PutAction(char put) {
 // Records what one call of the rules touched and which command reads it met.
 class Recorder : public RunView {
  public:
-  void CellChanged(const BallState& s, int x, int y) override {
-    changes.push_back({CellIndex(x, y), s.At(x, y)});
-  }
+  void CellChanged(const BallState& s, int x, int y) override { changes.push_back({CellIndex(x, y), s.At(x, y)}); }
   void CommandRead(const BallState&, int x, int y) override {
     reads.push_back(CellIndex(x, y));
     changesBeforeRead.push_back(changes.size());
@@ -271,8 +269,8 @@ class Search {
         [&](std::uint32_t done, int last, std::int32_t lastTick, std::array<int, 4> stock) -> bool {
       if (done == (1u << n) - 1) return true;
       if (OutOfBudget()) return false;
-      const std::uint64_t key = (static_cast<std::uint64_t>(done) << 32) ^ (static_cast<std::uint64_t>(last + 1) << 26) ^
-                                static_cast<std::uint32_t>(lastTick + 1);
+      const std::uint64_t key = (static_cast<std::uint64_t>(done) << 32) ^
+                                (static_cast<std::uint64_t>(last + 1) << 26) ^ static_cast<std::uint32_t>(lastTick + 1);
       if (!seen.insert(key).second) return false;
       const int fx = last < 0 ? level_.initialSquare.x : jobs[last].x;
       const int fy = last < 0 ? level_.initialSquare.y : jobs[last].y;

@@ -26,8 +26,8 @@
 namespace morv {
 
 struct SolveOptions {
-  int keyGapMs = 40;       // play time between two keys; 0: a key at any tick
-  double seconds = 60;     // the search's time budget (for all phases together)
+  int keyGapMs = 40;    // play time between two keys; 0: a key at any tick
+  double seconds = 60;  // the search's time budget (for all phases together)
   std::int64_t memoryMb = 1024;
   std::array<bool, 4> without{};  // [1..3]: that kind may not be placed, nor board ones moved
   int threads = 1;
@@ -48,13 +48,13 @@ struct TimedKey {
 
 struct Solution {
   bool found = false;
-  bool proven = false;      // the search ran to its end within its budget
+  bool proven = false;  // the search ran to its end within its budget
   std::int32_t score = 0;
   std::int16_t timeUnits = 0;
-  std::vector<TimedKey> keys;   // every key, marker moves included, in order
-  std::int64_t states = 0;      // ticks simulated
+  std::vector<TimedKey> keys;  // every key, marker moves included, in order
+  std::int64_t states = 0;     // ticks simulated
   double seconds = 0;
-  int phase = 0;                // the block clock's start, mod 4
+  int phase = 0;  // the block clock's start, mod 4
   // For the slack report: per command key, the ticks it could move later
   // and still give the same run (its window's end minus its tick).
   std::vector<std::int32_t> slack;

@@ -53,8 +53,8 @@ TEST(Marker, StylesFollowTheTile) {
     char tile;
     bool outline;
   };
-  for (const Case& c : {Case{' ', false}, Case{'S', false}, Case{'W', false}, Case{'B', false},
-                        Case{'<', true}, Case{'>', true}, Case{'1', true}, Case{'2', true}, Case{'3', true}}) {
+  for (const Case& c : {Case{' ', false}, Case{'S', false}, Case{'W', false}, Case{'B', false}, Case{'<', true},
+                        Case{'>', true}, Case{'1', true}, Case{'2', true}, Case{'3', true}}) {
     BoardHarness b;
     b.board.PlaceTile(20, 14, c.tile);
     Image plain = b.Square(20, 14);
@@ -137,7 +137,12 @@ TEST(DrawBoard, KeepsTheStockAndListsUnsupportedBlocks) {
   EXPECT_EQ(b.level, before);
   // The showcase block, the three-block row over an empty row and the
   // lone block near the bottom, in the order of the redraw.
-  const std::string once = "11 4" "3225" "3325" "3425" "2527";
+  const std::string once =
+      "11 4"
+      "3225"
+      "3325"
+      "3425"
+      "2527";
   EXPECT_EQ(b.board.fallingBlocks, once);
   b.board.DrawBoard();
   EXPECT_EQ(b.board.fallingBlocks, once + once);
@@ -186,7 +191,7 @@ TEST(RenderLevel, DocsPicture) {
   ReadGrid(TilesLevel(), b.level);
   b.h.game.random.Seed(2024);
   b.board.DrawBoard();
-  b.board.MoveMarker(39, 4);   // an empty cell of the showcase row
+  b.board.MoveMarker(39, 4);    // an empty cell of the showcase row
   b.board.ToggleMarker(29, 4);  // the rightward valve of the showcase row
   std::filesystem::create_directories(std::string(root) + "/docs");
   ASSERT_TRUE(WritePng(std::string(root) + "/docs/tiles.png", b.h.display));

@@ -13,8 +13,8 @@
 
 #include <filesystem>
 #include <set>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 #include "image_compare.h"
 #include "play/replay.h"

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <map>
-#include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "base/files.h"
 #include "test_support.h"
@@ -161,12 +161,14 @@ TEST(DataDir, UnchangedLevelsOfAnEarlierSetGiveWayToTheNewOnes) {
     std::function<void()> make;
   };
   const std::vector<Kept> kept = {
-      {"LEVEL2", [&] {
+      {"LEVEL2",
+       [&] {
          Level level = ParsedLevel(Named(EarlierLevels(), "LEVEL2"));
          level.Set(20, 20, level.At(20, 20) == ' ' ? 'W' : ' ');
          save("LEVEL2", level);
        }},
-      {"LEVEL3", [&] {
+      {"LEVEL3",
+       [&] {
          Level level = ParsedLevel(Named(EarlierLevels(), "LEVEL3"));
          level.title = "Mine now";
          save("LEVEL3", level);

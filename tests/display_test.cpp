@@ -14,7 +14,7 @@ namespace {
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   const std::pair<double, int> cases[] = {{388.5, 388}, {389.5, 390}, {0.5, 0}, {1.5, 2},
-                                          {-0.5, 0},   {-1.5, -2},   {2.4, 2}, {2.6, 3}};
+                                          {-0.5, 0},    {-1.5, -2},   {2.4, 2}, {2.6, 3}};
   for (auto [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
 }
 
@@ -32,9 +32,9 @@ TEST(Display, RasterOperations) {
     int screen, image, expected;
   };
   const Case cases[] = {
-      {RasterOp::kOr, 1, 14, 15},  {RasterOp::kOr, 8, 7, 15},    {RasterOp::kAnd, 7, 15, 7},
-      {RasterOp::kAnd, 6, 3, 2},   {RasterOp::kInvert, 9, 3, 12}, {RasterOp::kInvert, 0, 0, 15},
-      {RasterOp::kCopy, 9, 3, 3},  {RasterOp::kXor, 1, 15, 14},  {RasterOp::kXor, 7, 15, 8},
+      {RasterOp::kOr, 1, 14, 15}, {RasterOp::kOr, 8, 7, 15},     {RasterOp::kAnd, 7, 15, 7},
+      {RasterOp::kAnd, 6, 3, 2},  {RasterOp::kInvert, 9, 3, 12}, {RasterOp::kInvert, 0, 0, 15},
+      {RasterOp::kCopy, 9, 3, 3}, {RasterOp::kXor, 1, 15, 14},   {RasterOp::kXor, 7, 15, 8},
   };
   for (const Case& c : cases) {
     Display d;
@@ -174,8 +174,10 @@ TEST(Display, FloodFillPaintsExactlyTheReachableRegion) {
     Display d;
     for (int i = 0; i < 400; ++i) {
       int x = next(640), y = next(480), colour = 4 + next(2);
-      if (next(2)) d.Line(x, y, x + next(200) - 100, y, colour);
-      else d.Line(x, y, x, y + next(200) - 100, colour);
+      if (next(2))
+        d.Line(x, y, x + next(200) - 100, y, colour);
+      else
+        d.Line(x, y, x, y + next(200) - 100, colour);
     }
     int x = next(640), y = next(480), border = 4 + next(2);
     int paint = round % 3 == 0 ? border : round % 3 == 1 ? 9 : 9 - border;
@@ -283,7 +285,9 @@ TEST(Display, TheRowsChangedHoldEveryChangedPixel) {
           break;
         }
         case 8: d.WriteText(std::string(1 + next(3), static_cast<char>('A' + next(26)))); break;
-        case 9: if (next(20) == 0) d.Clear(); break;
+        case 9:
+          if (next(20) == 0) d.Clear();
+          break;
         default: d.SetPalette(next(16), next(64), 0, 0); break;
       }
     }

@@ -78,7 +78,7 @@ Session Drive(const std::string& name, const std::string& level, const std::stri
   for (std::size_t at; (at = script.find("DIR/")) != std::string::npos;) script.replace(at, 4, s.dir + "/");
   test::WriteText(s.Path("keys.txt"), script);
   std::vector<std::string> args = {"--script", s.Path("keys.txt"), "--text-log", s.Path("log.txt"), "--data-dir",
-                                   s.dir, "--seed", "3"};
+                                   s.dir,      "--seed",           "3"};
   if (editor) args.push_back("/EDITOR");
   s.status = RunProgram(args, nullptr);
   s.log = test::ParseLog(test::ReadText(s.Path("log.txt")));
@@ -122,7 +122,9 @@ const std::vector<StepCase> kStepCases = {
     {"initial_square", {}, "F10 Right Right Down Enter Enter", "Right Right Down"},
     // STICK on the metal already there changes nothing; the drag from (22, 15)
     // to (25, 16) lays metal on every cell it crosses, as one step.
-    {"mouse_drag", {"M"}, "K M press 328 248 move 360 248 move 376 264 release 376 264 Esc",
+    {"mouse_drag",
+     {"M"},
+     "K M press 328 248 move 360 248 move 376 264 release 376 264 Esc",
      "Right Right Right Right Down"},
 };
 
@@ -140,8 +142,8 @@ TEST_P(EveryStep, IsUndoneAndRedone) {
                     "C " + c.step + " Ctrl+Z shot DIR/undone.png Esc" + SaveAs("UNDONE") + "C " + c.cursor +
                         " Ctrl+Y shot DIR/redone.png close");
   // A plain editor on the level before the step; the step alone.
-  Session plain = Drive(c.name + std::string("_plain"), level,
-                        "C " + c.cursor + " shot DIR/before.png Esc C " + c.step + " close");
+  Session plain =
+      Drive(c.name + std::string("_plain"), level, "C " + c.cursor + " shot DIR/before.png Esc C " + c.step + " close");
   const std::string before = plain.Decoded("START"), after = plain.Decoded("RESCUE1");
   ASSERT_NE(after, "") << "the step changed nothing";
   EXPECT_EQ(s.Decoded("UNDONE"), before);
@@ -185,8 +187,7 @@ TEST(EditHistory, NewLevelIsUndoneAndRedone) {
   Session s = Drive("new_level", TextLevel({"MB1"}, "title: Old\n"),
                     "C Right F3 Y Ctrl+Z shot DIR/undone.png Ctrl+Y shot DIR/redone.png Ctrl+Z Esc" + SaveAs("BACK"));
   EXPECT_EQ(s.Decoded("BACK"), s.Decoded("START"));
-  Session plain = Drive("new_level_plain", TextLevel({"MB1"}, "title: Old\n"),
-                        "C Right shot DIR/before.png");
+  Session plain = Drive("new_level_plain", TextLevel({"MB1"}, "title: Old\n"), "C Right shot DIR/before.png");
   EXPECT_TRUE(test::PngMatchesPicture(s.Path("undone.png"), plain.Path("before.png")));
   test::WriteText(plain.Path("fresh.keys"), "C Right shot " + plain.Path("fresh.png"));
   test::RunGame("/EDITOR --script " + plain.Path("fresh.keys") + " --data-dir " + plain.dir);
@@ -211,8 +212,8 @@ TEST(EditHistory, AThousandStepsAndAThousandUndos) {
   };
   const std::string level = TextLevel({"T"});
   Session s = Drive("thousand", level,
-                  "C " + steps(1000) + Repeat("Ctrl+Z", 1001) + "Esc" + SaveAs("BACK") + "C " + steps(1001) +
-                      Repeat("Ctrl+Z", 1001) + "Esc" + SaveAs("FIRST"));
+                    "C " + steps(1000) + Repeat("Ctrl+Z", 1001) + "Esc" + SaveAs("BACK") + "C " + steps(1001) +
+                        Repeat("Ctrl+Z", 1001) + "Esc" + SaveAs("FIRST"));
   EXPECT_EQ(s.Decoded("BACK"), s.Decoded("START"));
   Session first = Drive("thousand_first", level, "C B Esc" + SaveAs("FIRST"));
   EXPECT_EQ(s.Decoded("FIRST"), first.Decoded("FIRST"));
@@ -228,7 +229,7 @@ TEST(EditHistory, NothingChangedIsNoStep) {
   // tools, a test run and the key chart change nothing: the one undo takes
   // the block back.
   Session s = Drive("no_step", TextLevel({"M", "*"}),
-                  "C B B Down * F7 Esc F9 Esc F2 wait 3 Enter F1 Enter Ctrl+Z Esc" + SaveAs("OUT"));
+                    "C B B Down * F7 Esc F9 Esc F2 wait 3 Enter F1 Enter Ctrl+Z Esc" + SaveAs("OUT"));
   EXPECT_EQ(s.Decoded("OUT"), s.Decoded("START"));
 }
 
@@ -268,8 +269,8 @@ TEST(EditHistory, LoadingAWorldForgetsTheSteps) {
 TEST(EditHistory, CtrlKeysElsewhereAreKeysLikeAnyOther) {
   // A title and a file name refuse the control codes; the menu, its
   // questions and a run ignore them as they ignore "Q".
-  Session typed = Drive("fields", TextLevel({}),
-                      "C F6 Esc \"Ab\" Ctrl+Z Ctrl+Y \"c\" Enter Esc S Esc \"OU\" Ctrl+Z \"T\" Enter");
+  Session typed =
+      Drive("fields", TextLevel({}), "C F6 Esc \"Ab\" Ctrl+Z Ctrl+Y \"c\" Enter Esc S Esc \"OU\" Ctrl+Z \"T\" Enter");
   std::string out = typed.Decoded("OUT");
   EXPECT_NE(out.find("title: Abc\n"), std::string::npos) << out;
   struct Case {

@@ -1,8 +1,8 @@
 // The World Builder driven the way a designer drives it: the real program in
 // editor mode on a key script, then the text log, the screen and the world
 // saved from the menu, read back with the level tool.
-#include "editor/cursor.h"
 #include "editor/editor.h"
+#include "editor/cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +178,10 @@ TEST(Editor, SettingsDialogsKeepTheirBoundsAndTheChangeFlag) {
          // Typed once, then shown again by the field that opened again.
          EXPECT_EQ(CountAt(s.log, "28", 207, 11), 2);
        }},
-      {"an empty gravity field is 0", "F4 G Esc Enter", true, [](const Level& l, const Session&) { EXPECT_EQ(l.fallLimit, 0); }},
-      {"the same gravity again", "F4 G Enter", false, [](const Level& l, const Session&) { EXPECT_EQ(l.fallLimit, 10); }},
+      {"an empty gravity field is 0", "F4 G Esc Enter", true,
+       [](const Level& l, const Session&) { EXPECT_EQ(l.fallLimit, 0); }},
+      {"the same gravity again", "F4 G Enter", false,
+       [](const Level& l, const Session&) { EXPECT_EQ(l.fallLimit, 10); }},
       {"bridge stock 256 refused, 255 taken", "F5 B B Enter Esc \"256\" Enter Esc \"255\" Enter", true,
        [](const Level& l, const Session& s) {
          EXPECT_EQ(l.commandStock[3], 255);
@@ -205,10 +207,13 @@ TEST(Editor, SettingsDialogsKeepTheirBoundsAndTheChangeFlag) {
          EXPECT_EQ(l.commandCost[2], 0);
          EXPECT_TRUE(Find(s.log, "Barricade penalty ="));
        }},
-      {"horizontal direction", "F4 D H L", true, [](const Level& l, const Session&) { EXPECT_EQ(l.horizontalDirection, -1); }},
+      {"horizontal direction", "F4 D H L", true,
+       [](const Level& l, const Session&) { EXPECT_EQ(l.horizontalDirection, -1); }},
       // The row opens on the current direction, so Enter keeps it.
-      {"the same vertical direction", "F4 D V Enter", false, [](const Level& l, const Session&) { EXPECT_EQ(l.verticalDirection, 1); }},
-      {"vertical direction", "F4 D V U", true, [](const Level& l, const Session&) { EXPECT_EQ(l.verticalDirection, -1); }},
+      {"the same vertical direction", "F4 D V Enter", false,
+       [](const Level& l, const Session&) { EXPECT_EQ(l.verticalDirection, 1); }},
+      {"vertical direction", "F4 D V U", true,
+       [](const Level& l, const Session&) { EXPECT_EQ(l.verticalDirection, -1); }},
       {"a title", "F6 Esc \"Deep Pit\" Enter", true,
        [](const Level& l, const Session& s) {
          EXPECT_EQ(l.title, "Deep Pit");
@@ -305,7 +310,8 @@ TEST(Editor, StickRepeatsItsKeyAndEndsQuietlyOrWithItsMessages) {
     SCOPED_TRACE(c.keys);
     // The first Esc ends STICK where it is still on; at the menu an Esc does
     // nothing.
-    Session s = RunEditor(std::string("C Up * Down ") + c.keys + " Esc Esc " + SaveAs("OUT"), TextLevel({}, "title: Stick\n"));
+    Session s =
+        RunEditor(std::string("C Up * Down ") + c.keys + " Esc Esc " + SaveAs("OUT"), TextLevel({}, "title: Stick\n"));
     EXPECT_EQ(CursorRow(s.Saved("OUT")), std::string(c.row));
     for (const char* message : {"The key pressed wasn't valid.", "Sticked key has been cleared."}) {
       const Logged* shown = Find(s.log, message);
@@ -346,8 +352,9 @@ TEST(Editor, CursorStepsInEightDirectionsAndRefusesWholeStepsAtTheBorder) {
 }
 
 TEST(Editor, NewLevelAsksFirstAndThenClearsEverything) {
-  const std::string busy = TextLevel(Row15("BW<"), "title: Busy\nfall-limit: 3\nstock: 1 2 3\ncost: 4 5 6\n"
-                                                    "time-cost: 7\nhorizontal: left\ninitial-square: 5 6\n");
+  const std::string busy = TextLevel(Row15("BW<"),
+                                     "title: Busy\nfall-limit: 3\nstock: 1 2 3\ncost: 4 5 6\n"
+                                     "time-cost: 7\nhorizontal: left\ninitial-square: 5 6\n");
   Level before;
   std::string error;
   ASSERT_TRUE(ParseTextLevel(busy, before, error)) << error;
@@ -386,9 +393,11 @@ TEST(Editor, NewLevelAsksFirstAndThenClearsEverything) {
 
 TEST(Editor, KeyChartClosesWithTheBoardAsItWas) {
   // A board with tiles, the ball image on a valve, STICK on.
-  Session s = RunEditor("C Right Right * Left K M Left shot DIR/before.png F1 shot DIR/chart.png Enter "
-                        "shot DIR/after.png Right Esc Esc " + SaveAs("OUT"),
-                        TextLevel(Row15("BW<T"), "title: Chart\n"));
+  Session s = RunEditor(
+      "C Right Right * Left K M Left shot DIR/before.png F1 shot DIR/chart.png Enter "
+      "shot DIR/after.png Right Esc Esc " +
+          SaveAs("OUT"),
+      TextLevel(Row15("BW<T"), "title: Chart\n"));
   EXPECT_TRUE(test::PngMatchesGolden(s.dir + "/chart.png", "editor-key-chart"));
   // Soil and bridges are drawn with random grains; this board has none, so
   // the redraw gives back every pixel.
@@ -399,10 +408,9 @@ TEST(Editor, KeyChartClosesWithTheBoardAsItWas) {
 
 // A short course for test runs: the ball starts at (21, 15) on a floor, digs
 // through soil, pushes a block and runs to the wall at the right.
-const std::string kCourse = TextLevel(
-    {"", "", "", "", "", "", "", "", "", "", "", "", "", std::string(19, ' ') + "* S  B     W",
-     std::string(19, ' ') + "WWWWWWWWWWWWW"},
-    "title: Course\ninitial-square: 30 10\n");
+const std::string kCourse = TextLevel({"", "", "", "", "", "", "", "", "", "", "", "", "",
+                                       std::string(19, ' ') + "* S  B     W", std::string(19, ' ') + "WWWWWWWWWWWWW"},
+                                      "title: Course\ninitial-square: 30 10\n");
 
 TEST(Editor, TestRunLeavesTheLevelAsItWasAndTheCursorOnTheMiddle) {
   Level course;
@@ -412,8 +420,7 @@ TEST(Editor, TestRunLeavesTheLevelAsItWasAndTheCursorOnTheMiddle) {
   // the stock on the way (the marker starts on the initial square), end the
   // run with Esc and, once its message shows, close it with Enter; then
   // "Up B" shows where the cursor is.
-  Session s =
-      RunEditor("C Left Left F2 wait 1 2 wait 1 Esc wait 1 Enter Up B Esc " + SaveAs("OUT"), kCourse);
+  Session s = RunEditor("C Left Left F2 wait 1 2 wait 1 Esc wait 1 Enter Up B Esc " + SaveAs("OUT"), kCourse);
   Level saved = s.Saved("OUT");
   Level expected = course;
   expected.Set(21, 14, 'B');

@@ -72,9 +72,9 @@ TEST_F(Files, ReadsOnlyRegularFilesUpToTheLimitAndNeverWaits) {
       {Path("missing"), 100, ReadResult::kCannotOpen, ""},
       {Path("dangling"), 100, ReadResult::kCannotOpen, ""},
       {Path("folder"), 100, ReadResult::kFolder, ""},
-      {Path("pipe"), 100, ReadResult::kNotAFile, ""},  // no writer: must not wait for one
-      {"/dev/zero", 100, ReadResult::kNotAFile, ""},   // endless
-      {"/dev/null", 100, ReadResult::kRead, ""},       // the empty file
+      {Path("pipe"), 100, ReadResult::kNotAFile, ""},        // no writer: must not wait for one
+      {"/dev/zero", 100, ReadResult::kNotAFile, ""},         // endless
+      {"/dev/null", 100, ReadResult::kRead, ""},             // the empty file
       {"/proc/self/status", 10, ReadResult::kTooLarge, ""},  // says it is empty, is not
   };
   for (const Case& c : cases) {
@@ -108,11 +108,9 @@ TEST_F(Files, OpenForUpdateCreatesAMissingFileButNothingElse) {
     ReadResult result;
     std::string bytes;  // on kRead
   } cases[] = {
-      {"ten", 10, ReadResult::kRead, "0123456789"},
-      {"ten", 9, ReadResult::kTooLarge, ""},
+      {"ten", 10, ReadResult::kRead, "0123456789"},  {"ten", 9, ReadResult::kTooLarge, ""},
       {"missing", 10, ReadResult::kRead, ""},  // created empty
-      {"folder", 10, ReadResult::kFolder, ""},
-      {"pipe", 10, ReadResult::kNotAFile, ""},
+      {"folder", 10, ReadResult::kFolder, ""},       {"pipe", 10, ReadResult::kNotAFile, ""},
       {"dangling", 10, ReadResult::kCannotOpen, ""},  // creates nothing where it points
   };
   for (const Case& c : cases) {
@@ -170,8 +168,8 @@ TEST_F(Files, WhatCannotBeReplacedStaysAsItIs) {
   fs::create_directory(Path("folder"));
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
   test::WriteText(Path("plain"), "x");
-  for (std::string path : {Path("folder"), Path("pipe"), Path("no-such-folder/a"), Path("plain/a"),
-                           std::string("/proc/a")})
+  for (std::string path :
+       {Path("folder"), Path("pipe"), Path("no-such-folder/a"), Path("plain/a"), std::string("/proc/a")})
     EXPECT_FALSE(WriteFile(path, "new")) << path;
   EXPECT_TRUE(fs::is_directory(Path("folder")));
   EXPECT_TRUE(fs::is_fifo(Path("pipe")));
@@ -183,9 +181,8 @@ TEST_F(Files, WriteProtectedFileAndReadOnlyFolderAreRefusedForAUser) {
   ::chmod(Path("protected").c_str(), 0444);
   fs::create_directory(Path("readonly"));
   ::chmod(Path("readonly").c_str(), 0555);
-  int result = test::RunUnprivileged([&] {
-    return (WriteFile(Path("protected"), "new") ? 1 : 0) + (WriteFile(Path("readonly/a"), "new") ? 2 : 0);
-  });
+  int result = test::RunUnprivileged(
+      [&] { return (WriteFile(Path("protected"), "new") ? 1 : 0) + (WriteFile(Path("readonly/a"), "new") ? 2 : 0); });
   if (result == test::kNotUnprivileged) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(result, 0) << "1: the protected file was replaced, 2: the read-only folder was written";
   EXPECT_EQ(test::ReadText(Path("protected")), "old");
@@ -237,12 +234,12 @@ TEST_F(Files, StaleTempFilesOfDeadProcessesAreRemoved) {
   std::string deadTemp = ".A.MVT.morvantile-" + std::to_string(dead) + "-0";
   std::string ownTemp = ".B.MVT.morvantile-" + std::to_string(::getpid()) + "-3";
   std::vector<std::string> kept = {
-      ownTemp,                                                // a save of this process
-      ".C.MVT.morvantile-1-0",                                // PID 1 always runs
-      ".D.MVT.morvantile-" + std::to_string(dead),            // not a name of ours
+      ownTemp,                                      // a save of this process
+      ".C.MVT.morvantile-1-0",                      // PID 1 always runs
+      ".D.MVT.morvantile-" + std::to_string(dead),  // not a name of ours
       ".E.MVT.morvantile-" + std::to_string(dead) + "-x",
-      "G.MVT.morvantile-" + std::to_string(dead) + "-0",      // not hidden
-      "H.MVT.tmp-" + std::to_string(dead) + "-0",             // another program's
+      "G.MVT.morvantile-" + std::to_string(dead) + "-0",  // not hidden
+      "H.MVT.tmp-" + std::to_string(dead) + "-0",         // another program's
       "LEVEL1.MVT",
   };
   for (const std::string& name : kept) test::WriteText(Path(name), "x");
@@ -379,7 +376,7 @@ TEST_F(Files, ChangeHookRunsAfterEachChangeAndARefusalPutsTheFileBack) {
   EXPECT_FALSE(WriteFile(Path("n"), "refused"));  // the old bytes stay
   EXPECT_FALSE(WriteFile(Path("b"), "x"));        // a new file goes again
   EXPECT_EQ(WriteNewFile(Path("c"), "x"), NewFileResult::kFailed);
-  EXPECT_FALSE(RemoveFile(Path("n")));            // and a removed one comes back
+  EXPECT_FALSE(RemoveFile(Path("n")));  // and a removed one comes back
   EXPECT_EQ(calls.size(), 7u);
   EXPECT_EQ(test::ReadText(Path("n")), "x");
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"n"});

@@ -28,8 +28,7 @@ using test::Logged;
 // in the floor four cells on; the marker starts in the ball's row above the
 // exit. Two barricades in stock at a cost of 10.
 Level ShortRun() {
-  std::string text =
-      "title: Short Run\nstock: 0 2 0\ncost: 10 10 10\ntime-cost: 1\ninitial-square: 6 10\ngrid:\n";
+  std::string text = "title: Short Run\nstock: 0 2 0\ncost: 10 10 10\ntime-cost: 1\ninitial-square: 6 10\ngrid:\n";
   for (int y = 2; y <= 29; ++y) {
     if (y == 10)
       text += "*" + std::string(39, ' ');
@@ -173,8 +172,8 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
        true, annsTable},
       {"initial square changed", [&](const std::string& d) { Install(d, newSquare); }, newSquare, "LEVEL1", true,
        annsTable},
-      {"a cell edited in the World Builder", [](const std::string& d) { Edit(d, "L Enter C M Esc S Enter E"); },
-       edited, "LEVEL1", false, "No high scores: the level has changed since LEVEL1.HS was written.\n"},
+      {"a cell edited in the World Builder", [](const std::string& d) { Edit(d, "L Enter C M Esc S Enter E"); }, edited,
+       "LEVEL1", false, "No high scores: the level has changed since LEVEL1.HS was written.\n"},
       {"copied beside another world",
        [&](const std::string& d) {
          Install(d, ShortRun(), "LEVEL2");

@@ -134,31 +134,37 @@ TEST(HighScoreFormat, ReaderDecidesWhatATableIsWorth) {
       {"another level's file", good, "LEVEL2", 0x010203, TableSource::kOtherLevel},
       {"a prefix of the name", good, "LEVEL", 0x010203, TableSource::kOtherLevel},
       {"the level changed", good, "LEVEL1", 0x010204, TableSource::kLevelChanged},
-      {"stored file name with a control character",
-       FormatBytes("LEV\x1bL1", 0x010203, two, 0x40, Bytes(19, 0x11), 1), "LEVEL1", 0x010203,
-       TableSource::kDamaged},
+      {"stored file name with a control character", FormatBytes("LEV\x1bL1", 0x010203, two, 0x40, Bytes(19, 0x11), 1),
+       "LEVEL1", 0x010203, TableSource::kDamaged},
       {"no byte decodes to zero", with([](Bytes& b) { b[7] ^= 0xFF; }), "LEVEL1", 0x010203, TableSource::kDamaged},
-      {"a 25-character name fills the header",
-       FormatBytes(std::string(25, 'N'), 0, {}, 1, {}, 0), std::string(25, 'N'), 0, TableSource::kStored},
+      {"a 25-character name fills the header", FormatBytes(std::string(25, 'N'), 0, {}, 1, {}, 0), std::string(25, 'N'),
+       0, TableSource::kStored},
       {"entry with a control character", with([](Bytes& b) { b[34 + 29] ^= 'A' ^ '\n'; }), "LEVEL1", 0x010203,
        TableSource::kDamaged},
       {"scores out of order", with([&](Bytes& b) { entryScore(b, 2, 4 ^ 0x1234567); }), "LEVEL1", 0x010203,
        TableSource::kDamaged},
       {"negative score", with([&](Bytes& b) { entryScore(b, 1, 0xFFFFFFFF ^ 0x1234567); }), "LEVEL1", 0x010203,
        TableSource::kDamaged},
-      {"score past the limit", with([&](Bytes& b) { entryScore(b, 2, 100'000'000 ^ 0x1234567); }), "LEVEL1",
-       0x010203, TableSource::kDamaged},
+      {"score past the limit", with([&](Bytes& b) { entryScore(b, 2, 100'000'000 ^ 0x1234567); }), "LEVEL1", 0x010203,
+       TableSource::kDamaged},
       // A file cut short reads as zero bytes past its end: the second entry
       // record is all zero, so the table ends after the first.
-      {"cut after the first entry", Bytes(good.begin(), good.begin() + 68), "LEVEL1", 0x010203,
-       TableSource::kStored, {{"Ann", 5}}},
+      {"cut after the first entry",
+       Bytes(good.begin(), good.begin() + 68),
+       "LEVEL1",
+       0x010203,
+       TableSource::kStored,
+       {{"Ann", 5}}},
       {"all-zero record ends the table",
        with([](Bytes& b) {
          std::fill(b.begin() + 68, b.end(), 0);
          Bytes more = b;
          b.insert(b.end(), more.begin() + 34, more.begin() + 68);
        }),
-       "LEVEL1", 0x010203, TableSource::kStored, {{"Ann", 5}}},
+       "LEVEL1",
+       0x010203,
+       TableSource::kStored,
+       {{"Ann", 5}}},
   };
   for (const Case& c : cases) {
     DecodedTable decoded = DecodeHighScores(c.bytes, c.fileName, c.fingerprint);
@@ -195,7 +201,10 @@ TEST(HighScoreFormat, FingerprintCoversTheContentsButNotTitleOrInitialSquare) {
   using Change = std::function<void(Level&)>;
   const std::pair<const char*, Change> kept[] = {
       {"title", [](Level& l) { l.title = "Another"; }},
-      {"initial square", [](Level& l) { l.initialSquare = {3, 4}; }},
+      {"initial square",
+       [](Level& l) {
+         l.initialSquare = {3, 4};
+       }},
   };
   for (const auto& [what, change] : kept) {
     Level level = Sample();

@@ -83,7 +83,8 @@ std::optional<std::vector<int>> ReadIndices(const std::string& path) {
 }
 
 ::testing::AssertionResult MatchesGolden(const Display& display, const std::string& name) {
-  fs::path scratch = fs::temp_directory_path() / ("morvantile-golden-" + std::to_string(getpid()) + "-" + name + ".png");
+  fs::path scratch =
+      fs::temp_directory_path() / ("morvantile-golden-" + std::to_string(getpid()) + "-" + name + ".png");
   if (!WritePng(scratch.string(), display)) return ::testing::AssertionFailure() << "cannot write " << scratch;
   auto result = PngMatchesGolden(scratch.string(), name);
   fs::remove(scratch);

@@ -12,8 +12,8 @@ TEST(Level, CellIsFree) {
   EXPECT_TRUE(level.CellIsFree(4, 5));
   EXPECT_TRUE(level.CellIsFree(5, 5));
   EXPECT_FALSE(level.CellIsFree(6, 5));
-  EXPECT_FALSE(level.CellIsFree(1, 5));   // the border
-  EXPECT_TRUE(level.CellIsFree(0, 5));    // outside the columns: free, grid not read
+  EXPECT_FALSE(level.CellIsFree(1, 5));  // the border
+  EXPECT_TRUE(level.CellIsFree(0, 5));   // outside the columns: free, grid not read
   EXPECT_TRUE(level.CellIsFree(43, 99));
 }
 

@@ -49,8 +49,8 @@ struct ProgramRun {
 ProgramRun RunScript(const std::string& dir, const std::string& keys, bool editor) {
   test::WriteText(dir + "/keys.txt", keys);
   fs::remove(dir + "/log.txt");
-  std::vector<std::string> args = {"--script", dir + "/keys.txt", "--text-log", dir + "/log.txt",
-                                   "--data-dir", dir, "--seed", "3"};
+  std::vector<std::string> args = {"--script", dir + "/keys.txt", "--text-log", dir + "/log.txt", "--data-dir",
+                                   dir,        "--seed",          "3"};
   if (editor) args.push_back("/EDITOR");
   int status = RunProgram(args, nullptr);
   return {status, ParseLog(test::ReadText(dir + "/log.txt"))};
@@ -143,11 +143,11 @@ TEST(MainMenu, EditorScreenAndSaveRules) {
   // SAVE with no ball start; load ONE; save under its own name (no
   // question); save as TWO and refuse; save as TWO and accept; EXIT.
   std::string keys =
-      "S Enter "                       // Initial coordinates not set!, Ok
+      "S Enter "  // Initial coordinates not set!, Ok
       "L Esc \"ONE\" Enter "
-      "S Enter "                       // saved as ONE without a question
-      "S Esc \"TWO\" Enter N "         // Overwrite? No
-      "S Esc \"TWO\" Enter Y "         // Overwrite? Yes
+      "S Enter "                // saved as ONE without a question
+      "S Esc \"TWO\" Enter N "  // Overwrite? No
+      "S Esc \"TWO\" Enter Y "  // Overwrite? Yes
       "E";
   ProgramRun run = RunScript(dir, keys, true);
   EXPECT_EQ(run.status, 0);

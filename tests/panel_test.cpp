@@ -15,14 +15,14 @@ TEST(DrawPanel, EdgesCornersAndFace) {
     Display d;
     d.FillBox(0, 0, 100, 100, 9);
     DrawPanel(d, 10, 20, 30, 40, c.style);
-    EXPECT_EQ(d.Pixel(10, 30), c.topLeft) << c.style;      // left edge
-    EXPECT_EQ(d.Pixel(20, 20), c.topLeft);                 // top edge
-    EXPECT_EQ(d.Pixel(20, 40), c.bottomRight);             // bottom edge
-    EXPECT_EQ(d.Pixel(30, 30), c.bottomRight);             // right edge
-    EXPECT_EQ(d.Pixel(10, 20), c.topLeft);                 // top-left corner
-    EXPECT_EQ(d.Pixel(30, 40), c.bottomRight);             // bottom-right corner
-    EXPECT_EQ(d.Pixel(10, 40), c.bottomRight);             // bottom-left: the bottom edge wins
-    EXPECT_EQ(d.Pixel(30, 20), c.topLeft);                 // top-right: the top edge wins
+    EXPECT_EQ(d.Pixel(10, 30), c.topLeft) << c.style;  // left edge
+    EXPECT_EQ(d.Pixel(20, 20), c.topLeft);             // top edge
+    EXPECT_EQ(d.Pixel(20, 40), c.bottomRight);         // bottom edge
+    EXPECT_EQ(d.Pixel(30, 30), c.bottomRight);         // right edge
+    EXPECT_EQ(d.Pixel(10, 20), c.topLeft);             // top-left corner
+    EXPECT_EQ(d.Pixel(30, 40), c.bottomRight);         // bottom-right corner
+    EXPECT_EQ(d.Pixel(10, 40), c.bottomRight);         // bottom-left: the bottom edge wins
+    EXPECT_EQ(d.Pixel(30, 20), c.topLeft);             // top-right: the top edge wins
     EXPECT_EQ(d.Pixel(11, 21), c.face);
     EXPECT_EQ(d.Pixel(29, 39), c.face);
     EXPECT_EQ(d.Pixel(31, 30), 9);

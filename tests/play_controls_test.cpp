@@ -95,38 +95,78 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
   };
   const Case cases[] = {
       {"on an empty cell", nullptr, {21, 15}, "3", tile::kBridgeCommand, {0, 5, 5, 4}, true},
-      {"with none in stock", [](Tick& t) { t.game.level.commandStock[1] = 0; }, {21, 15}, "1", ' ', {0, 0, 5, 5},
+      {"with none in stock",
+       [](Tick& t) { t.game.level.commandStock[1] = 0; },
+       {21, 15},
+       "1",
+       ' ',
+       {0, 0, 5, 5},
        false},
       {"over another command, given back",
-       [](Tick& t) { t.game.board.PlaceCommand(21, 15, tile::kAntigravity); }, {21, 15}, "2", tile::kBarricade,
-       {0, 5, 4, 5}, true},
-      {"over the same command", [](Tick& t) { t.game.board.PlaceCommand(21, 15, tile::kBarricade); }, {21, 15}, "2",
-       tile::kBarricade, {0, 5, 4, 5}, false},
-      {"on a wall", [](Tick& t) { t.game.board.PlaceTile(21, 15, tile::kBrickWall); }, {21, 15}, "1", 'W',
-       {0, 5, 5, 5}, true},
-      {"on soil", [](Tick& t) { t.game.board.PlaceTile(21, 15, tile::kSoil); }, {21, 15}, "1", 'S', {0, 5, 5, 5},
+       [](Tick& t) { t.game.board.PlaceCommand(21, 15, tile::kAntigravity); },
+       {21, 15},
+       "2",
+       tile::kBarricade,
+       {0, 5, 4, 5},
        true},
+      {"over the same command",
+       [](Tick& t) { t.game.board.PlaceCommand(21, 15, tile::kBarricade); },
+       {21, 15},
+       "2",
+       tile::kBarricade,
+       {0, 5, 4, 5},
+       false},
+      {"on a wall",
+       [](Tick& t) { t.game.board.PlaceTile(21, 15, tile::kBrickWall); },
+       {21, 15},
+       "1",
+       'W',
+       {0, 5, 5, 5},
+       true},
+      {"on soil", [](Tick& t) { t.game.board.PlaceTile(21, 15, tile::kSoil); }, {21, 15}, "1", 'S', {0, 5, 5, 5}, true},
       {"on the ball's cell", nullptr, {10, 10}, "1", ' ', {0, 5, 5, 5}, true},
       {"on the cell ahead, holding a command",
-       [](Tick& t) { t.game.board.PlaceCommand(11, 10, tile::kBridgeCommand); }, {11, 10}, "1",
-       tile::kBridgeCommand, {0, 5, 5, 4}, true},
+       [](Tick& t) { t.game.board.PlaceCommand(11, 10, tile::kBridgeCommand); },
+       {11, 10},
+       "1",
+       tile::kBridgeCommand,
+       {0, 5, 5, 4},
+       true},
       {"behind the ball, not bouncing", nullptr, {9, 10}, "1", tile::kAntigravity, {0, 4, 5, 5}, true},
-      {"behind the ball while it bounces", [](Tick& t) { t.run.runState = kBouncing; }, {9, 10}, "1", ' ',
-       {0, 5, 5, 5}, false},
+      {"behind the ball while it bounces",
+       [](Tick& t) { t.run.runState = kBouncing; },
+       {9, 10},
+       "1",
+       ' ',
+       {0, 5, 5, 5},
+       false},
       {"behind the ball while it bounces off a wall behind that",
        [](Tick& t) {
          t.run.runState = kBouncing;
          t.game.board.PlaceTile(8, 10, tile::kBrickWall);
        },
-       {9, 10}, "1", tile::kAntigravity, {0, 4, 5, 5}, true},
+       {9, 10},
+       "1",
+       tile::kAntigravity,
+       {0, 4, 5, 5},
+       true},
       {"above a ball falling upward",
        [](Tick& t) {
          t.run.runState = kVerticalPhase;
          t.game.level.verticalDirection = -1;
        },
-       {30, 9}, "1", ' ', {0, 5, 5, 5}, true},
+       {30, 9},
+       "1",
+       ' ',
+       {0, 5, 5, 5},
+       true},
       {"above a ball falling upward, after its vertical phase",
-       [](Tick& t) { t.game.level.verticalDirection = -1; }, {30, 9}, "1", tile::kAntigravity, {0, 4, 5, 5}, true},
+       [](Tick& t) { t.game.level.verticalDirection = -1; },
+       {30, 9},
+       "1",
+       tile::kAntigravity,
+       {0, 4, 5, 5},
+       true},
   };
   for (const Case& c : cases) {
     Tick t;
@@ -204,8 +244,10 @@ TEST(PlayTick, AClickWalksTheMarkerOneCellEveryFourTicks) {
     for (size_t tick = 0; tick < 4 * c.path.size(); ++tick) {
       Cell before = t.Marker();
       t.Press("");
-      if (tick % 4 == 0) path.push_back(t.Marker());
-      else EXPECT_EQ(t.Marker(), before) << c.what << ": moved between steps, tick " << tick;
+      if (tick % 4 == 0)
+        path.push_back(t.Marker());
+      else
+        EXPECT_EQ(t.Marker(), before) << c.what << ": moved between steps, tick " << tick;
     }
     EXPECT_EQ(path, c.path) << c.what;
   }
@@ -257,10 +299,16 @@ TEST(Cells, ClearOfBall) {
     bool clear;
   };
   const Case cases[] = {
-      {1, 1, 0, 10, 10, false},  {1, 1, 0, 11, 10, false}, {1, 1, 0, 9, 10, true},
-      {-1, 1, 0, 9, 10, false},  {-1, 1, 0, 11, 10, true}, {0, 1, 0, 11, 10, true},
-      {1, 1, 0, 10, 9, true},    {1, -1, kVerticalPhase, 30, 9, false},
-      {1, -1, 0, 30, 9, true},   {1, 1, kVerticalPhase, 10, 9, true},
+      {1, 1, 0, 10, 10, false},
+      {1, 1, 0, 11, 10, false},
+      {1, 1, 0, 9, 10, true},
+      {-1, 1, 0, 9, 10, false},
+      {-1, 1, 0, 11, 10, true},
+      {0, 1, 0, 11, 10, true},
+      {1, 1, 0, 10, 9, true},
+      {1, -1, kVerticalPhase, 30, 9, false},
+      {1, -1, 0, 30, 9, true},
+      {1, 1, kVerticalPhase, 10, 9, true},
       {1, -1, kVerticalPhase, 10, 11, true},
   };
   for (const Case& c : cases) {
@@ -352,10 +400,14 @@ TEST(LevelInfo, LinesAndTheScreenPutBack) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {10, 10, 1,
+      {10,
+       10,
+       1,
        {"You can fall through 10 units.", "Antigravity costs 10 points.", "Barricade costs 10 points.",
         "Bridge costs 10 points.", "Each Time Unit costs 1 point."}},
-      {1, 0, 0,
+      {1,
+       0,
+       0,
        {"You can fall through 1 unit.", "Antigravity costs 0 point.", "Barricade costs 0 point.",
         "Bridge costs 0 point.", "Each Time Unit costs 0 point."}},
   };

@@ -29,90 +29,166 @@ struct RunCase {
 
 // Rows start at y = 2 and columns at x = 2: row r, column c is cell (c + 2, r + 2).
 const std::vector<RunCase> kRuns = {
-    {"StartAboveExitSucceedsWithZero", "", {"*", "E"}, "", 0,
+    {"StartAboveExitSucceedsWithZero",
+     "",
+     {"*", "E"},
+     "",
+     0,
      [](const PlayHarness& p) {
        EXPECT_TRUE(p.Logged("You have done it!"));
        EXPECT_TRUE(p.Logged("ANTIGRAVITY:"));
        EXPECT_EQ(p.At(2, 2), ' ');
      }},
     {"FallOfTheLimitIsSurvived", "fall-limit: 3", {"*", "", "", "", "WE"}, "", 1, nullptr},
-    {"FallBeyondTheLimitKills", "fall-limit: 3", {"*", "", "", "", "", "WE"}, "", -1,
+    {"FallBeyondTheLimitKills",
+     "fall-limit: 3",
+     {"*", "", "", "", "", "WE"},
+     "",
+     -1,
      [](const PlayHarness& p) {
        EXPECT_TRUE(p.Logged("You are dead."));
        EXPECT_EQ(p.game.level.ballStart, (Cell{2, 6}));
      }},
     {"LongFallOntoAnExitSucceeds", "fall-limit: 3", {"*", "", "", "", "", "", "", "", "E"}, "", 0, nullptr},
-    {"LongFallOntoThornsDiesOnTheThorns", "fall-limit: 3", {"*", "", "", "", "", "", "", "", "T"}, "", -1,
-     [](const PlayHarness& p) { EXPECT_EQ(p.game.level.ballStart, (Cell{2, 10})) << "the ball moves into them"; }},
+    {"LongFallOntoThornsDiesOnTheThorns",
+     "fall-limit: 3",
+     {"*", "", "", "", "", "", "", "", "T"},
+     "",
+     -1,
+     [](const PlayHarness& p) {
+       EXPECT_EQ(p.game.level.ballStart, (Cell{2, 10})) << "the ball moves into them";
+     }},
     {"ThornsAboveABallFallingDownAreAWall", "", {"U", "*", "WWE"}, "", 2, nullptr},
     {"ExitBelowABallFallingUpIsAWall", "vertical: up", {"WWF", "*", "F"}, "", 2, nullptr},
-    {"AntigravityOnLevelGroundFlipsInTheNextUnit", "", {" F", "", "*1", "WW"}, "", 1,
+    {"AntigravityOnLevelGroundFlipsInTheNextUnit",
+     "",
+     {" F", "", "*1", "WW"},
+     "",
+     1,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.game.level.verticalDirection, -1);
        EXPECT_EQ(p.At(3, 4), ' ') << "the command is used up";
        EXPECT_EQ(p.game.level.commandStock[1], 100);
      }},
-    {"AntigravityOverADropFallsFirstThenFlips", "", {" F", "*1", "W", " W"}, "", 1,
-     [](const PlayHarness& p) { EXPECT_EQ(p.game.level.ballStart, (Cell{3, 3})); }},
+    {"AntigravityOverADropFallsFirstThenFlips",
+     "",
+     {" F", "*1", "W", " W"},
+     "",
+     1,
+     [](const PlayHarness& p) {
+       EXPECT_EQ(p.game.level.ballStart, (Cell{3, 3}));
+     }},
     {"FlipRestartsTheFallCount", "fall-limit: 2", {" F", "", "*1", "W", "", " W"}, "", 1, nullptr},
-    {"BridgeIsBuiltDiagonallyAhead", "", {"", "*3", "WW WE"}, "", 4,
+    {"BridgeIsBuiltDiagonallyAhead",
+     "",
+     {"", "*3", "WW WE"},
+     "",
+     4,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(4, 4), 'R');
        EXPECT_EQ(p.At(3, 3), ' ');
      }},
-    {"BridgeUpwardHangsFromTheCeiling", "vertical: up", {"WW WF", "*3"}, "", 4,
+    {"BridgeUpwardHangsFromTheCeiling",
+     "vertical: up",
+     {"WW WF", "*3"},
+     "",
+     4,
      [](const PlayHarness& p) { EXPECT_EQ(p.At(4, 2), 'I'); }},
-    {"BridgeWithoutRoomIsUsedUpForNothing", "", {"", "*3", "WWWWE"}, "", 4,
+    {"BridgeWithoutRoomIsUsedUpForNothing",
+     "",
+     {"", "*3", "WWWWE"},
+     "",
+     4,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(4, 4), 'W');
        EXPECT_EQ(p.At(3, 3), ' ');
        EXPECT_EQ(p.game.level.commandStock[3], 100);
      }},
-    {"BarricadeBouncesOnceAndIsRemoved", "", {"", "W*2 W", "WWWEW"}, "", 4,
+    {"BarricadeBouncesOnceAndIsRemoved",
+     "",
+     {"", "W*2 W", "WWWEW"},
+     "",
+     4,
      [](const PlayHarness& p) { EXPECT_EQ(p.At(4, 3), ' '); }},
-    {"PushedBlockFallsIntoTheGapBeyond", "", {"", "*B  ", "WW WE", "  W"}, "", 6,
+    {"PushedBlockFallsIntoTheGapBeyond",
+     "",
+     {"", "*B  ", "WW WE", "  W"},
+     "",
+     6,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(4, 4), 'B');
        EXPECT_EQ(p.At(3, 3), ' ');
        EXPECT_EQ(p.At(4, 3), ' ');
      }},
-    {"BlockWithoutRoomBeyondOnlyBounces", "", {"", "W*BW", "WWWW"}, "wait 2 Esc", -1,
+    {"BlockWithoutRoomBeyondOnlyBounces",
+     "",
+     {"", "W*BW", "WWWW"},
+     "wait 2 Esc",
+     -1,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(4, 3), 'B');
        EXPECT_EQ(p.game.level.ballStart, (Cell{3, 3}));
      }},
-    {"ValvesLetTheBallPassOneWayOnly", "", {"", "*> <", "WWWWW"}, "wait 3 Esc", -1,
+    {"ValvesLetTheBallPassOneWayOnly",
+     "",
+     {"", "*> <", "WWWWW"},
+     "wait 3 Esc",
+     -1,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(3, 3), '>');
        EXPECT_EQ(p.At(5, 3), '<');
        EXPECT_EQ(p.game.level.ballStart, (Cell{4, 3}));
      }},
-    {"CommandFallenIntoStaysAndCostsNothing", "", {"*", "2", "WWE"}, "", 2,
+    {"CommandFallenIntoStaysAndCostsNothing",
+     "",
+     {"*", "2", "WWE"},
+     "",
+     2,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(2, 3), tile::kBarricade);
        EXPECT_EQ(p.game.level.commandStock[2], 100);
      }},
-    {"CommandRestedInOverTheExitStays", "", {"*", "3", "E"}, "", 0,
+    {"CommandRestedInOverTheExitStays",
+     "",
+     {"*", "3", "E"},
+     "",
+     0,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(2, 3), tile::kBridgeCommand);
        EXPECT_EQ(p.game.level.commandStock[3], 100);
      }},
-    {"CommandFallenThroughStays", "", {"*", "1", "", "WWE"}, "", 2,
+    {"CommandFallenThroughStays",
+     "",
+     {"*", "1", "", "WWE"},
+     "",
+     2,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(2, 3), tile::kAntigravity);
        EXPECT_EQ(p.game.level.verticalDirection, 1);
      }},
-    {"BlockOverTheBallDropsAfterItLeft", "", {"B", "*", "WWE"}, "", 2,
+    {"BlockOverTheBallDropsAfterItLeft",
+     "",
+     {"B", "*", "WWE"},
+     "",
+     2,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(2, 3), 'B');
        EXPECT_EQ(p.At(2, 2), ' ');
      }},
-    {"BlockOverACommandTheBallLeavesDropsAtOnce", "", {"B", "*", "3", "WWE"}, "", 2,
+    {"BlockOverACommandTheBallLeavesDropsAtOnce",
+     "",
+     {"B", "*", "3", "WWE"},
+     "",
+     2,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(2, 4), 'B') << "the bridge command under the ball is lost to the block";
        EXPECT_EQ(p.At(2, 3), ' ');
      }},
-    {"BallWaitsForABlockAboveTheCellAhead", "", {" B", "*  ", "WWWW"}, "Esc", -1,
+    {"BallWaitsForABlockAboveTheCellAhead",
+     "",
+     {" B", "*  ", "WWWW"},
+     "Esc",
+     -1,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.game.level.ballStart, (Cell{2, 3})) << "it bounced off the block that dropped ahead";
        EXPECT_EQ(p.At(3, 2), ' ');
@@ -122,16 +198,21 @@ const std::vector<RunCase> kRuns = {
      }},
     // The lower block drops away during the bounce, so the upper one is
     // listed just before the ball pushes it on.
-    {"BlockListedAsItIsPushedMovesOnce", "", {"*B", "WBW", "W W", "WWW"}, "wait 1 Esc", -1,
+    {"BlockListedAsItIsPushedMovesOnce",
+     "",
+     {"*B", "WBW", "W W", "WWW"},
+     "wait 1 Esc",
+     -1,
      [](const PlayHarness& p) {
        EXPECT_EQ(p.At(4, 2), 'B');
        EXPECT_EQ(p.At(3, 4), 'B');
        EXPECT_EQ(p.At(3, 3), ' ');
      }},
-    {"EscDuringAFallOntoAnExitIsDeath", "fall-limit: 27",
-     {"*", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-      "E"},
-     "Esc", -1,
+    {"EscDuringAFallOntoAnExitIsDeath",
+     "fall-limit: 27",
+     {"*", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "E"},
+     "Esc",
+     -1,
      [](const PlayHarness& p) {
        EXPECT_TRUE(p.Logged("You are dead."));
        EXPECT_FALSE(p.Logged("You have done it!"));

@@ -75,7 +75,7 @@ TEST(PushButton, KeysMoveTheFocusAndChoose) {
   const Case cases[] = {
       {{"Yes", "No"}, 2, "Enter", 2},
       {{"Yes", "No"}, 1, "Space", 1},
-      {{"Play", "Load", "Exit"}, 1, "Up Enter", 3},  // wraps back to the last
+      {{"Play", "Load", "Exit"}, 1, "Up Enter", 3},    // wraps back to the last
       {{"Play", "Load", "Exit"}, 3, "Down Enter", 1},  // and on to the first
       {{"Play", "Load", "Exit"}, 1, "Tab Tab Enter", 3},
       {{"Play", "Load", "Exit"}, 1, "Right Right Right Left Enter", 3},
@@ -125,8 +125,8 @@ TEST(PushButton, ChosenButtonStaysPressedUntilTheReleaseAndSwallowsKeys) {
   h.platform.onScanCode = [&] { leftEdge.push_back(h.display.Pixel(423, 308)); };
   EXPECT_EQ(PushButton(h.screen, Items({"Yes", "No"}), 421, 300, kRowCentred, 2), 2);
   EXPECT_EQ(leftEdge, (std::vector<int>{8, 8, 8, 8}));  // pressed: dark left edge
-  EXPECT_EQ(h.display.Pixel(423, 308), 15);               // raised again
-  EXPECT_EQ(h.platform.nextKey, 4u);                     // the three keys typed meanwhile are gone
+  EXPECT_EQ(h.display.Pixel(423, 308), 15);             // raised again
+  EXPECT_EQ(h.platform.nextKey, 4u);                    // the three keys typed meanwhile are gone
 }
 
 TEST(PushButton, HeldEnterOnTheHeadlessPlatformWaitsForItsRelease) {

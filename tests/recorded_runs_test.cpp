@@ -94,8 +94,7 @@ TEST_P(RecordedRun, Replays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RecordedRun, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Runs, RecordedRun, ::testing::ValuesIn(Cases()), [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace morv

@@ -50,7 +50,6 @@ void Install(const std::string& dir, const Level& level) {
   ASSERT_EQ(SaveWorld(level, flags, random, dir + "/LEVEL1.MVT", true), kSaved);
 }
 
-
 Replay MustRead(const std::string& path) {
   Replay replay;
   std::string error;
@@ -65,8 +64,7 @@ TEST(Replay, PlaysBackHeadlessToTheSameResultAndPicture) {
   Install(dir, Tricks());
   test::WriteText(dir + "/keys.txt", std::string("L Enter P wait 0.05 ") + kTricksKeys + "wait 30 shot " + dir +
                                          "/run.png Enter \"Ann\" Enter Enter E");
-  ASSERT_EQ(test::RunGame("--data-dir " + dir + " --seed 3 --script " + dir + "/keys.txt --record " + dir +
-                          "/run.mvr"),
+  ASSERT_EQ(test::RunGame("--data-dir " + dir + " --seed 3 --script " + dir + "/keys.txt --record " + dir + "/run.mvr"),
             0);
   // The data folder keeps the last run too, the same replay.
   ASSERT_EQ(test::ReadText(dir + "/replays/last.mvr"), test::ReadText(dir + "/run.mvr"));
@@ -186,8 +184,7 @@ TEST(Replay, RefusesHostileFiles) {
   test::WriteText(dir + "/bad.mvr", good.substr(0, good.size() / 2));
   test::WriteText(dir + "/keys.txt", "Enter");
   std::string errors;
-  EXPECT_EQ(test::RunGameForErrors("--data-dir " + dir + " --replay " + dir + "/bad.mvr --script " + dir +
-                                       "/keys.txt",
+  EXPECT_EQ(test::RunGameForErrors("--data-dir " + dir + " --replay " + dir + "/bad.mvr --script " + dir + "/keys.txt",
                                    &errors),
             2);
   EXPECT_NE(errors.find("bad.mvr: line "), std::string::npos) << errors;
@@ -259,8 +256,8 @@ std::vector<std::string> ReplayFiles(const std::string& dir) {
 // One start of the game from the main menu: Every Trick played with its
 // keys, then the name typed for the table, then EXIT.
 int PlayTricks(const std::string& dir, const std::string& name) {
-  test::WriteText(dir + "/keys.txt", std::string("L Enter P wait 0.05 ") + kTricksKeys + "wait 30 Enter \"" + name +
-                                         "\" Enter Enter E");
+  test::WriteText(dir + "/keys.txt",
+                  std::string("L Enter P wait 0.05 ") + kTricksKeys + "wait 30 Enter \"" + name + "\" Enter Enter E");
   return test::RunGame("--data-dir " + dir + " --seed 3 --script " + dir + "/keys.txt");
 }
 

@@ -86,9 +86,8 @@ HighScoreTable Scores(std::initializer_list<int> scores) {
 
 // Some line of the log draws text at (x, y) in this glyph mode.
 void ExpectAt(const std::vector<Logged>& log, const std::string& text, int x, int y, int mode) {
-  bool found = std::any_of(log.begin(), log.end(), [&](const Logged& l) {
-    return l.text == text && l.x == x && l.y == y && l.mode == mode;
-  });
+  bool found = std::any_of(log.begin(), log.end(),
+                           [&](const Logged& l) { return l.text == text && l.x == x && l.y == y && l.mode == mode; });
   EXPECT_TRUE(found) << "'" << text << "' at " << x << ", " << y << " in mode " << mode;
 }
 
@@ -164,11 +163,23 @@ TEST(ScoreRun, PlacesAndReturningNames) {
       {"an empty name drops the new entry", Scores({10, 30}), 20, "Enter Enter", Scores({10, 30}), {}},
       {"a 30-character name", {}, 11, "\"" + longName + "\" Enter Enter", {{longName, 11}}, {}},
       {"a one-character name", {}, 11, "\"q\" Enter Enter", {{"Q", 11}}, {}},
-      {"improved", {{"Ann", 30}, {"Bo", 40}}, 20, "\"ann\" Enter Enter", {{"Ann", 20}, {"Bo", 40}},
+      {"improved",
+       {{"Ann", 30}, {"Bo", 40}},
+       20,
+       "\"ann\" Enter Enter",
+       {{"Ann", 20}, {"Bo", 40}},
        {"Your score has improved.", "Your previous score was 30."}},
-      {"improved from the place pushed out", annTenth, 0, "\"ann\" Enter Enter", annImproved,
+      {"improved from the place pushed out",
+       annTenth,
+       0,
+       "\"ann\" Enter Enter",
+       annImproved,
        {"Your score has improved.", "Your previous score was 100."}},
-      {"previous better", {{"Ann", 30}}, 40, "\"Ann\" Enter Enter", {{"Ann", 30}},
+      {"previous better",
+       {{"Ann", 30}},
+       40,
+       "\"Ann\" Enter Enter",
+       {{"Ann", 30}},
        {"Your previous score was better.", "Your current score is 40."}},
       {"equal", {{"Bo", 10}, {"Ann", 30}}, 30, "\"ann\" Enter Enter", {{"Bo", 10}, {"Ann", 30}}, {}},
   };
@@ -272,8 +283,8 @@ TEST(ScoreRun, WriteProtectedFileOrFolderIsNeverTouched) {
   std::string dir = test::MakeTempDir("d");
   WriteTable(dir, Scores({5, 9}));
   fs::permissions(HsPath(dir), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
   std::string bytes = test::ReadText(HsPath(dir));
   auto errorShown = [&](std::int16_t result) {
     std::vector<Logged> log = Score(dir, result, "Enter");

@@ -19,16 +19,17 @@ namespace fs = std::filesystem;
 TEST(Script, KeysWaitsShotsAndModifiers) {
   Script script;
   std::string error;
-  ASSERT_TRUE(ParseScript("modifiers ctrl alt\nEnter F10 # a comment \"x\"\n\"a b\" * wait 0.5 shot a.png\n"
-                          "Ctrl+Z Ctrl+Y Ctrl+A\n",
-                          script, error))
+  ASSERT_TRUE(
+      ParseScript("modifiers ctrl alt\nEnter F10 # a comment \"x\"\n\"a b\" * wait 0.5 shot a.png\n"
+                  "Ctrl+Z Ctrl+Y Ctrl+A\n",
+                  script, error))
       << error;
   EXPECT_TRUE(script.modifiers.ctrl && script.modifiers.alt);
   std::vector<std::string> keys;
   for (const ScriptStep& step : script.steps)
     if (step.kind == ScriptStep::kKey) keys.push_back(step.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"\r", key::Extended(key::kF1 + 9), "a", " ", "b", "*", "\x1a", "\x19",
-                                            "\x01"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"\r", key::Extended(key::kF1 + 9), "a", " ", "b", "*", "\x1a", "\x19", "\x01"}));
   ASSERT_EQ(script.steps.size(), 11u);
   EXPECT_EQ(script.steps[6].kind, ScriptStep::kWait);
   EXPECT_EQ(script.steps[6].seconds, 0.5);
@@ -80,7 +81,9 @@ TEST(Script, MistakesNameTheirLineAndShowNoRawBytes) {
       {std::string(100, 'x'), "line 1: unknown key '" + std::string(40, 'x') + "...'"},
       {"modifiers shift", "line 1: unknown modifier 'shift'"},
       {"Ctrl+z Ctrl+1", "line 1: unknown key 'Ctrl+z'"},
-      {"modifiers \x9b" "1m", "line 1: unknown modifier '\\x9b1m'"},
+      {"modifiers \x9b"
+       "1m",
+       "line 1: unknown modifier '\\x9b1m'"},
       {"Enter\nmodifiers ctrl", "line 2: modifiers belongs on the first line"},
       {"wait", "line 1: wait needs a number of seconds"},
       {"wait -1", "line 1: wait needs a number of seconds"},

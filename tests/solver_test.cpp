@@ -54,9 +54,9 @@ TEST(Solver, ProvesAtMostTheHandFoundScoresOfTheEarlierLevels) {
   for (const auto& c : cases) {
     Level level;
     std::string error;
-    ASSERT_TRUE(ParseTextLevel(test::ReadText(std::string(MORVANTILE_TEST_SOURCE) + "/../levels/earlier/set2/" +
-                                              c.name + ".txt"),
-                               level, error))
+    ASSERT_TRUE(ParseTextLevel(
+        test::ReadText(std::string(MORVANTILE_TEST_SOURCE) + "/../levels/earlier/set2/" + c.name + ".txt"), level,
+        error))
         << error;
     SolveOptions options;
     options.keyGapMs = 0;

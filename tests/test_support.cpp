@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,9 +47,9 @@ int RunLevelTool(const std::string& args, std::string* output) { return Run(MORV
 std::string MakeTempDir(const std::string& name) {
   const char* base = std::getenv("TMPDIR");
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "morvantile-tests" /
-                              (std::string(info->test_suite_name()) + "." + info->name() + "." + name + "." +
-                               std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::path(base ? base : "/tmp") / "morvantile-tests" /
+      (std::string(info->test_suite_name()) + "." + info->name() + "." + name + "." + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();

@@ -33,10 +33,10 @@ TEST(TextEntry, FileNameFilter) {
   ExpectAll(kFileNameFilter, kFileNameLength,
             {
                 {R"("level1" Enter)", "LEVEL1"},
-                {R"("my map" Enter)", "MYMAP"},          // the space is ignored
-                {R"("a(1)-!.,/" Enter)", "A(1)-!"},      // and so are other symbols
-                {R"("-x-" Enter)", "-X-"},               // "-" is an added character, not the flag
-                {R"("abcdefghi" Enter)", "ABCDEFGH"},    // a ninth character is ignored
+                {R"("my map" Enter)", "MYMAP"},        // the space is ignored
+                {R"("a(1)-!.,/" Enter)", "A(1)-!"},    // and so are other symbols
+                {R"("-x-" Enter)", "-X-"},             // "-" is an added character, not the flag
+                {R"("abcdefghi" Enter)", "ABCDEFGH"},  // a ninth character is ignored
                 {R"("abcdefghi" Backspace "xy" Enter)", "ABCDEFGX"},
                 {R"("abc" Esc Enter)", ""},
                 {R"(Esc Backspace Enter)", ""},
@@ -48,9 +48,9 @@ TEST(TextEntry, PlayerNameFilter) {
   ExpectAll(kPlayerNameFilter, kPlayerNameLength,
             {
                 {R"("jOHN sMITH" Enter)", "John Smith"},
-                {R"("  ann" Enter)", "Ann"},                 // no leading spaces
-                {R"("ann   lee" Enter)", "Ann Lee"},         // nor double ones
-                {R"("ann lee  " Enter)", "Ann Lee"},         // trailing ones are trimmed
+                {R"("  ann" Enter)", "Ann"},          // no leading spaces
+                {R"("ann   lee" Enter)", "Ann Lee"},  // nor double ones
+                {R"("ann lee  " Enter)", "Ann Lee"},  // trailing ones are trimmed
                 {R"("o'neil-mc2!" Enter)", "O'neil-mc2!"},
                 {R"("ann " Backspace "e" Enter)", "Anne"},
                 {R"("abc" Esc "x" Enter)", "X"},
@@ -89,13 +89,13 @@ TEST(TextEntry, FilterRules) {
       {"\\/CL", R"("AbC" Enter)", "AbC"},  // both: neither rule
       {"[CL" + mark + "A ", R"("hELLO wORLD" Enter)", "Hello world"},
       {"]CL" + mark + "A ", R"("hELLO wORLD" Enter)", "Hello World"},
-      {"-N", R"("-1-2" Enter)", "-12"},            // "-" only first
+      {"-N", R"("-1-2" Enter)", "-12"},  // "-" only first
       {"-N", R"("-" Backspace "-5" Enter)", "-5"},
-      {".N", R"("1.2.3" Enter)", "1.23"},          // one "." at most
+      {".N", R"("1.2.3" Enter)", "1.23"},  // one "." at most
       {".N", R"("1." Backspace ".5" Enter)", "1.5"},
-      {"-.NS", R"("--1..2" Enter)", "-1.2"},       // symbols named twice by the flags and by S
+      {"-.NS", R"("--1..2" Enter)", "-1.2"},  // symbols named twice by the flags and by S
       {"C" + mark + "XAEIOU", R"("HELLO" Enter)", "HLL"},
-      {"S" + mark + "X!", R"("!?" Enter)", "!?"},  // removal comes before the symbols
+      {"S" + mark + "X!", R"("!?" Enter)", "!?"},                // removal comes before the symbols
       {"N" + mark + "Aa" + mark + "Xa", R"("a1" Enter)", "a1"},  // an X section after A is added text
       {mark + "Aab", R"("abc" Enter)", "ab"},
   };

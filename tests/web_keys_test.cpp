@@ -74,11 +74,14 @@ TEST(WebKeys, EventsGiveTheWindowBackendsCodes) {
 // characters: the browser's make code agrees with the one the scripted
 // backend derives from the character.
 TEST(WebKeys, CharacterKeysAgreeWithTheSharedLayout) {
-  struct Place { std::string code; char plain, shifted; };
-  std::vector<Place> places = {{"Minus", '-', '_'},     {"Equal", '=', '+'},     {"BracketLeft", '[', '{'},
-                               {"BracketRight", ']', '}'}, {"Semicolon", ';', ':'}, {"Quote", '\'', '"'},
-                               {"Backquote", '`', '~'}, {"Backslash", '\\', '|'}, {"Comma", ',', '<'},
-                               {"Period", '.', '>'},    {"Slash", '/', '?'}};
+  struct Place {
+    std::string code;
+    char plain, shifted;
+  };
+  std::vector<Place> places = {{"Minus", '-', '_'},        {"Equal", '=', '+'},      {"BracketLeft", '[', '{'},
+                               {"BracketRight", ']', '}'}, {"Semicolon", ';', ':'},  {"Quote", '\'', '"'},
+                               {"Backquote", '`', '~'},    {"Backslash", '\\', '|'}, {"Comma", ',', '<'},
+                               {"Period", '.', '>'},       {"Slash", '/', '?'}};
   const char* shiftedDigits = ")!@#$%^&*(";
   for (char d = '0'; d <= '9'; ++d) places.push_back({std::string("Digit") + d, d, shiftedDigits[d - '0']});
   for (char l = 'a'; l <= 'z'; ++l) places.push_back({std::string("Key") + char(l - 32), l, char(l - 32)});

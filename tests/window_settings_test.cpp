@@ -37,10 +37,10 @@ TEST(WindowSettings, AcceptsCommentsBlankLinesAndMissingLines) {
     const char* text;
     WindowSettings expected;
   };
-  for (const Case& c : {Case{"", Scale(2)}, Case{"# nothing\n\n  \n", Scale(2)},
-                        Case{"full-screen yes   # as left\n", Scale(2, true)},
-                        Case{"size 800 600\nscale 3\n", Scale(3)}, Case{"scale 3\nsize 800 600", {3, 800, 600, false}},
-                        Case{"\tscale\t4\r\n", Scale(4)}}) {
+  for (const Case& c :
+       {Case{"", Scale(2)}, Case{"# nothing\n\n  \n", Scale(2)}, Case{"full-screen yes   # as left\n", Scale(2, true)},
+        Case{"size 800 600\nscale 3\n", Scale(3)}, Case{"scale 3\nsize 800 600", {3, 800, 600, false}},
+        Case{"\tscale\t4\r\n", Scale(4)}}) {
     WindowSettings read;
     std::string error;
     EXPECT_TRUE(ParseWindowSettings(c.text, read, error)) << c.text << ": " << error;
@@ -53,14 +53,14 @@ TEST(WindowSettings, RefusesDamageAndKeepsWhatItHad) {
     const char* text;
     const char* error;
   };
-  for (const Case& c : {Case{"scale 0", "line 1: scale needs"}, Case{"scale 17", "line 1: scale needs"},
-                        Case{"scale 2x", "line 1: scale needs"}, Case{"scale", "line 1: scale needs"},
-                        Case{"scale 99999999999999999999", "line 1: scale needs"},
-                        Case{"\nsize 100 700", "line 2: size needs"}, Case{"size 1000", "line 1: size needs"},
-                        Case{"size 1000 70000", "line 1: size needs"}, Case{"full-screen 1", "line 1: full-screen"},
-                        Case{"scale 2\n\xff\xfe", "line 2: unknown setting"},
-                        Case{"scaling smooth", "line 1: scaling needs"}, Case{"scaling", "line 1: scaling needs"},
-                        Case{"volume 11", "line 1: unknown setting"}}) {
+  for (const Case& c :
+       {Case{"scale 0", "line 1: scale needs"}, Case{"scale 17", "line 1: scale needs"},
+        Case{"scale 2x", "line 1: scale needs"}, Case{"scale", "line 1: scale needs"},
+        Case{"scale 99999999999999999999", "line 1: scale needs"}, Case{"\nsize 100 700", "line 2: size needs"},
+        Case{"size 1000", "line 1: size needs"}, Case{"size 1000 70000", "line 1: size needs"},
+        Case{"full-screen 1", "line 1: full-screen"}, Case{"scale 2\n\xff\xfe", "line 2: unknown setting"},
+        Case{"scaling smooth", "line 1: scaling needs"}, Case{"scaling", "line 1: scaling needs"},
+        Case{"volume 11", "line 1: unknown setting"}}) {
     WindowSettings read = Size(900, 900, true);
     std::string error;
     EXPECT_FALSE(ParseWindowSettings(c.text, read, error)) << c.text;

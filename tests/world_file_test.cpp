@@ -205,11 +205,19 @@ TEST(WorldFormat, OneChangedSettingsByteIsCorruption) {
   std::size_t gridEnd = 5;
   for (auto [c, n] : Runs(good)) gridEnd += n == 1 ? 1 : 2;
   std::vector<std::pair<const char*, std::size_t>> fields = {
-      {"stock 1", gridEnd},          {"cost 1", gridEnd + 1},         {"stock 2", gridEnd + 2},
-      {"cost 2", gridEnd + 3},       {"stock 3", gridEnd + 4},        {"cost 3", gridEnd + 5},
-      {"time cost", gridEnd + 6},    {"direction", gridEnd + 7},      {"title", gridEnd + 8},
-      {"checksum high", good.size() - 4}, {"checksum low", good.size() - 3},
-      {"square x", good.size() - 2}, {"square y", good.size() - 1},
+      {"stock 1", gridEnd},
+      {"cost 1", gridEnd + 1},
+      {"stock 2", gridEnd + 2},
+      {"cost 2", gridEnd + 3},
+      {"stock 3", gridEnd + 4},
+      {"cost 3", gridEnd + 5},
+      {"time cost", gridEnd + 6},
+      {"direction", gridEnd + 7},
+      {"title", gridEnd + 8},
+      {"checksum high", good.size() - 4},
+      {"checksum low", good.size() - 3},
+      {"square x", good.size() - 2},
+      {"square y", good.size() - 1},
   };
   for (auto [name, at] : fields)
     for (std::uint8_t change : {0x01, 0x10, 0x80}) {
@@ -298,11 +306,26 @@ TEST(WorldFormat, ValuesOutsideTheLevelsRangesAreCorrupted) {
       {"cost 101", [](Level& l) { l.commandCost[2] = 101; }},
       {"cost 255", [](Level& l) { l.commandCost[3] = 255; }},
       {"time cost 101", [](Level& l) { l.timeCost = 101; }},
-      {"square x 1", [](Level& l) { l.initialSquare = {1, 15}; }},
-      {"square x 42", [](Level& l) { l.initialSquare = {42, 15}; }},
-      {"square y 1", [](Level& l) { l.initialSquare = {21, 1}; }},
-      {"square y 30", [](Level& l) { l.initialSquare = {21, 30}; }},
-      {"square 0 0", [](Level& l) { l.initialSquare = {0, 0}; }},
+      {"square x 1",
+       [](Level& l) {
+         l.initialSquare = {1, 15};
+       }},
+      {"square x 42",
+       [](Level& l) {
+         l.initialSquare = {42, 15};
+       }},
+      {"square y 1",
+       [](Level& l) {
+         l.initialSquare = {21, 1};
+       }},
+      {"square y 30",
+       [](Level& l) {
+         l.initialSquare = {21, 30};
+       }},
+      {"square 0 0",
+       [](Level& l) {
+         l.initialSquare = {0, 0};
+       }},
       {"title code 127", [](Level& l) { l.title = "ab\x7f"; }},
       {"title code 31", [](Level& l) { l.title = "\x1f"; }},
       {"grid letter X", [](Level& l) { l.Set(10, 10, 'X'); }},
@@ -343,7 +366,7 @@ TEST_F(WorldFileOnDisk, SaveAndLoad) {
   EXPECT_EQ(SaveWorld(level, flags, random, path, false), kSaved);
   EXPECT_EQ(LoadWorld(loaded, flags, path), kLoaded);
   EXPECT_EQ(loaded, level);
-  EXPECT_EQ(flags, kEditorMode);  // fileError clear, the other flags kept
+  EXPECT_EQ(flags, kEditorMode);                                    // fileError clear, the other flags kept
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"LEVEL1.MVT"});  // no temporary file left
 }
 

@@ -41,9 +41,9 @@ using namespace morv;
 constexpr const char* kProgram = "morvantile-level";
 
 struct Arguments {
-  std::vector<std::string> files;      // the command's operands
-  std::optional<std::uint32_t> seed;   // --seed N
-  std::string base;                    // --base URL
+  std::vector<std::string> files;     // the command's operands
+  std::optional<std::uint32_t> seed;  // --seed N
+  std::string base;                   // --base URL
 };
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
@@ -154,12 +154,9 @@ int Scores(const Arguments& args) {
     case TableSource::kLevelChanged:
       std::cout << "No high scores: the level has changed since " << hsName << " was written.\n";
       return 0;
-    case TableSource::kDamaged:
-      std::cout << "No high scores: " << hsName << " is damaged.\n";
-      return 0;
+    case TableSource::kDamaged: std::cout << "No high scores: " << hsName << " is damaged.\n"; return 0;
     case TableSource::kNoTable:
-    case TableSource::kStored:
-      break;
+    case TableSource::kStored: break;
   }
   if (decoded.table.empty()) std::cout << "No high scores.\n";
   // An entry that kept its run's replay names it, from the data folder.
@@ -299,7 +296,8 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage();
   const std::string name = argv[1];
-  if (name == "solve" || name == "check") return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayUnattended);
+  if (name == "solve" || name == "check")
+    return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayUnattended);
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];

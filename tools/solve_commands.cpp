@@ -154,7 +154,8 @@ std::string Confirm(ReplayPlayer play, const Replay& replay) {
   const ReplayOutcome outcome = play(replay);
   if (outcome.Matches(replay)) return "";
   return "the game plays the solution to " + outcome.message + " " + std::to_string(outcome.timeUnits) +
-         " time units, score " + std::to_string(outcome.score) + (outcome.problem.empty() ? "" : ": " + outcome.problem);
+         " time units, score " + std::to_string(outcome.score) +
+         (outcome.problem.empty() ? "" : ": " + outcome.problem);
 }
 
 int SolveLevel(const Level& level, const SolveOptions& options, const std::string& fileName,

@@ -21,5 +21,4 @@ using ReplayPlayer = ReplayOutcome (*)(const Replay&);
 int SolveMain(const std::string& command, const std::vector<std::string>& words,
               bool (*readLevel)(const std::string&, Level&, std::string&), ReplayPlayer play);
 
-
 }  // namespace morv

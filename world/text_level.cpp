@@ -106,8 +106,8 @@ bool ParseTextLevel(const std::string& text, Level& level, std::string& error) {
     } else if (key == "title") {
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       if (rest.size() > kMaxTitle)
-        return fail(i, "the title has " + std::to_string(rest.size()) + " characters, at most " +
-                           std::to_string(kMaxTitle));
+        return fail(
+            i, "the title has " + std::to_string(rest.size()) + " characters, at most " + std::to_string(kMaxTitle));
       for (char c : rest)
         if (c < 32 || c > 126) return fail(i, "the title holds a character that cannot be shown");
       out.title = rest;
@@ -158,7 +158,8 @@ bool ParseTextLevel(const std::string& text, Level& level, std::string& error) {
       char c = line[column];
       char cell;
       if (!GridCell(c, cell)) {
-        std::string shown = (c >= 32 && c <= 126) ? "\"" + std::string(1, c) + "\"" : "code " + std::to_string(c & 0xFF);
+        std::string shown =
+            (c >= 32 && c <= 126) ? "\"" + std::string(1, c) + "\"" : "code " + std::to_string(c & 0xFF);
         return fail(index, shown + " at column " + std::to_string(column + 1) + " is not a tile");
       }
       int x = kInteriorLeft + column;
@@ -201,8 +202,8 @@ std::string FormatTextLevel(const Level& level) {
   text += "cost: " + std::to_string(level.commandCost[1]) + " " + std::to_string(level.commandCost[2]) + " " +
           std::to_string(level.commandCost[3]) + "\n";
   text += "time-cost: " + std::to_string(level.timeCost) + "\n";
-  text += "initial-square: " + std::to_string(level.initialSquare.x) + " " + std::to_string(level.initialSquare.y) +
-          "\n";
+  text +=
+      "initial-square: " + std::to_string(level.initialSquare.x) + " " + std::to_string(level.initialSquare.y) + "\n";
   text += "grid:\n";
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y) {
     for (int x = kInteriorLeft; x <= kInteriorRight; ++x) text += GridCharacter(level, x, y);

@@ -84,8 +84,7 @@ std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed) {
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
     for (int x = kInteriorLeft; x <= kInteriorRight; ++x) {
       char c = level.At(x, y);
-      if (level.ballStart == Cell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)})
-        c = StartMarker(c);
+      if (level.ballStart == Cell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}) c = StartMarker(c);
       if (runLength > 0 && (c != runChar || runLength == kMaxRun)) {
         w.Run(runChar, runLength);
         runLength = 0;
@@ -108,8 +107,7 @@ std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed) {
   w.Plain(timeCost ^ kTimeCostMask);
 
   auto directions = static_cast<std::uint8_t>((level.horizontalDirection == 1 ? 1 : 0) +
-                                              (level.verticalDirection == 1 ? 2 : 0) +
-                                              4 * (level.fallLimit & 31));
+                                              (level.verticalDirection == 1 ? 2 : 0) + 4 * (level.fallLimit & 31));
   w.Plain(directions);
   w.Add(directions);
 
@@ -269,7 +267,7 @@ std::string WorldFileBytes(const Level& level, Random& random) {
 }
 
 SaveResult SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
-              bool overwrite) {
+                     bool overwrite) {
   // Whether the file exists is asked of the folder, not by opening the file:
   // an existing file that cannot be read must not be replaced unasked.
   if (FileExists(path) && !overwrite) return kFileExists;

@@ -20,13 +20,13 @@ namespace morv {
 // file ever written depends on them, so they never change.
 namespace world_format {
 inline constexpr char kVersionTag[] = "V201";
-inline constexpr std::uint8_t kSeedMask = 0x5A;       // mask A: the key seed
-inline constexpr std::uint8_t kStockMask = 0xC3;      // mask B: command stock
-inline constexpr std::uint8_t kCostMask = 0x96;       // mask C: command cost
-inline constexpr std::uint8_t kTimeCostMask = 0x3C;   // mask D: time cost
+inline constexpr std::uint8_t kSeedMask = 0x5A;         // mask A: the key seed
+inline constexpr std::uint8_t kStockMask = 0xC3;        // mask B: command stock
+inline constexpr std::uint8_t kCostMask = 0x96;         // mask C: command cost
+inline constexpr std::uint8_t kTimeCostMask = 0x3C;     // mask D: time cost
 inline constexpr std::uint16_t kChecksumMask = 0xA5E1;  // mask E: the checksum
-inline constexpr std::uint8_t kTitleStep = 0x1D;      // run key step per title character
-inline constexpr std::uint16_t kSquareYWeight = 7;    // weight of initialSquare y in the sum
+inline constexpr std::uint8_t kTitleStep = 0x1D;        // run key step per title character
+inline constexpr std::uint16_t kSquareYWeight = 7;      // weight of initialSquare y in the sum
 inline constexpr int kMaxRun = 255;
 inline constexpr std::size_t kMinSize = 31;    // the tag and 27 bytes
 inline constexpr std::size_t kMaxSize = 1167;  // every run one cell, a 30-character title
@@ -35,16 +35,16 @@ inline constexpr std::size_t kMaxSize = 1167;  // every run one cell, a 30-chara
 // Result codes of LoadWorld and DecodeWorld.
 enum LoadResult : int {
   kLoaded = 0,
-  kNoSuchFile = 1,     // "File doesn't exist!"
-  kWrongSize = 2,      // size outside 31..1167 or no version tag: "File size doesn't match!"
-  kCorrupted = 3,      // "Sorry, the world file is corrupted!"
+  kNoSuchFile = 1,  // "File doesn't exist!"
+  kWrongSize = 2,   // size outside 31..1167 or no version tag: "File size doesn't match!"
+  kCorrupted = 3,   // "Sorry, the world file is corrupted!"
 };
 
 // Result codes of SaveWorld.
 enum SaveResult : int {
   kSaved = 0,
-  kFileExists = 1,     // overwrite was false: "Overwrite original file?"
-  kCannotWrite = 2,    // "Can't write to file!"
+  kFileExists = 1,   // overwrite was false: "Overwrite original file?"
+  kCannotWrite = 2,  // "Can't write to file!"
 };
 
 // The message that the main menu shows for a LoadWorld result above 0.
@@ -86,6 +86,6 @@ std::string WorldFileBytes(const Level& level, Random& random);
 // replaced. fileError is cleared before the
 // write and set when any step of it fails.
 SaveResult SaveWorld(const Level& level, std::int16_t& programFlags, Random& random, const std::string& path,
-              bool overwrite);
+                     bool overwrite);
 
 }  // namespace morv

@@ -65,17 +65,12 @@ std::string HeadlessPlatform::NextKey() {
       case ScriptStep::kShot:
         if (!WritePng(step.path, display_)) std::cerr << "morvantile: cannot write " << ShownPath(step.path) << "\n";
         break;
-      case ScriptStep::kScreenshot:
-        ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr)));
-        break;
+      case ScriptStep::kScreenshot: ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr))); break;
       case ScriptStep::kWait:
         waitUntil_ = now_ + static_cast<std::int64_t>(std::llround(step.seconds * 1e6));
         return "";
-      case ScriptStep::kClose:
-        throw ProgramExit{0, true};
-      case ScriptStep::kPointer:
-        pointer_.Push(step.pointer);
-        return "";
+      case ScriptStep::kClose: throw ProgramExit{0, true};
+      case ScriptStep::kPointer: pointer_.Push(step.pointer); return "";
       case ScriptStep::kClick: {
         PointerEvent release = step.pointer;
         release.kind = PointerEvent::kRelease;
@@ -93,8 +88,6 @@ std::string HeadlessPlatform::NextKey() {
   throw ProgramExit{3};
 }
 
-void HeadlessPlatform::ConsoleLine(const std::string& line) {
-  std::cout << line << "\n" << std::flush;
-}
+void HeadlessPlatform::ConsoleLine(const std::string& line) { std::cout << line << "\n" << std::flush; }
 
 }  // namespace morv

@@ -88,9 +88,12 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
       if (t.line != 1) return fail("modifiers belongs on the first line");
       while (i + 1 < tokens.size() && tokens[i + 1].line == 1) {
         const std::string& m = tokens[++i].text;
-        if (m == "ctrl") script.modifiers.ctrl = true;
-        else if (m == "alt") script.modifiers.alt = true;
-        else return fail("unknown modifier '" + Printable(m) + "'");
+        if (m == "ctrl")
+          script.modifiers.ctrl = true;
+        else if (m == "alt")
+          script.modifiers.alt = true;
+        else
+          return fail("unknown modifier '" + Printable(m) + "'");
       }
     } else if (t.text == "wait") {
       const Token* a = argument();

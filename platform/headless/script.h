@@ -24,9 +24,9 @@ inline constexpr std::size_t kMaxScriptSize = 1 << 20;
 
 struct ScriptStep {
   enum Kind { kKey, kWait, kShot, kScreenshot, kClose, kPointer, kClick } kind = kKey;
-  std::string key;     // key code, for kKey
-  double seconds = 0;  // for kWait
-  std::string path;    // for kShot
+  std::string key;         // key code, for kKey
+  double seconds = 0;      // for kWait
+  std::string path;        // for kShot
   PointerEvent pointer{};  // for kPointer, and the press of kClick
 };
 

@@ -146,9 +146,7 @@ class SdlPlatform : public Platform, private PaceHost {
         if (int make = SdlMakeCode(event.key.keysym.scancode)) lastScanCode_ = make + 128;
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        MouseButton(event.button);
-        break;
+      case SDL_MOUSEBUTTONUP: MouseButton(event.button); break;
       case SDL_MOUSEMOTION:
         if (event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK))
           Pointer(PointerEvent::kMove, event.motion.x, event.motion.y, !(event.motion.state & SDL_BUTTON_LMASK));

@@ -60,7 +60,7 @@ class SdlPresenter {
   bool reportedFirstFrame_ = false;
   ShownFrame frame_;  // the game pixels the window shows
   std::array<Rgb, 16> palette_{};
-  std::array<Uint32, 16> colours_{};  // the palette in the surface's format
+  std::array<Uint32, 16> colours_{};          // the palette in the surface's format
   std::array<std::array<int, 3>, 16> rgb_{};  // the palette as 8-bit components
   SDL_Surface* surface_ = nullptr;
   int windowWidth_ = 0;

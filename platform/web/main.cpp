@@ -17,9 +17,11 @@ namespace {
 
 // Tells the page that the program has ended: EXIT was chosen, or the page
 // address asked for something the program refuses (a seed that is no number).
+// clang-format off
 EM_JS(void, morv_program_ended, (int status), {
   if (Module["onProgramEnd"]) Module["onProgramEnd"](status);
 });
+// clang-format on
 
 }  // namespace
 

@@ -30,18 +30,23 @@ struct LevelReport {
 LevelReport reported;
 bool hasReported = false;
 
+// clang-format off
 EM_JS(void, morv_level_changed, (const char* name, const char* title, int unsaved, int linked, int editor), {
   if (Module["onLevelChanged"])
     Module["onLevelChanged"]({name: UTF8ToString(name), title: UTF8ToString(title), unsaved: !!unsaved,
                               linked: !!linked, editor: !!editor});
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, morv_files_changed, (), {
   if (Module["onFilesChanged"]) Module["onFilesChanged"]();
 });
+// clang-format on
 
 // The page's file changes wait in Module.morvRequests, each
 // {op, name, to, bytes, done(error)}; the first one is read here.
+// clang-format off
 EM_JS(int, morv_request_waiting, (), { return Module.morvRequests && Module.morvRequests.length ? 1 : 0; });
 EM_JS(int, morv_request_text_size, (), {
   const r = Module.morvRequests[0];
@@ -57,6 +62,7 @@ EM_JS(int, morv_request_bytes_size, (), {
 });
 EM_JS(void, morv_request_bytes, (std::uint8_t* out), { HEAPU8.set(Module.morvRequests[0].bytes, out); });
 EM_JS(void, morv_request_done, (const char* error), { Module.morvRequests.shift().done(UTF8ToString(error)); });
+// clang-format on
 
 std::string Path(const std::string& name, const char* extension) {
   return DataFilePath(watched->dataDir, name, extension);
@@ -76,7 +82,8 @@ bool MoveTable(const std::string& from, const std::string& to, const Level& leve
   if (table.empty()) return RemoveFile(Path(to, ".HS"));
   Random random(static_cast<std::uint32_t>(emscripten_get_now()));
   std::vector<std::uint8_t> out = EncodeHighScores(table, to, LevelFingerprint(level), random);
-  return !out.empty() && WriteFile(Path(to, ".HS"), std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+  return !out.empty() &&
+         WriteFile(Path(to, ".HS"), std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
 }
 
 // Carries out one file change of the page; "" when done, else why not.
@@ -109,7 +116,8 @@ void ServeRequest() {
   std::string bytes(morv_request_bytes_size(), '\0');
   if (!bytes.empty()) morv_request_bytes(reinterpret_cast<std::uint8_t*>(bytes.data()));
   std::size_t first = text.find('\n'), second = text.find('\n', first + 1);
-  std::string error = Carry(text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1), bytes);
+  std::string error =
+      Carry(text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1), bytes);
   morv_request_done(error.c_str());
 }
 
@@ -186,5 +194,4 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* morv_page_level() {
   return levelBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int morv_page_level_size() { return static_cast<int>(levelBytes.size()); }
-
 }

@@ -17,17 +17,20 @@ int WebKeyUsage(const std::string& code) {
   }
   if (code.size() == 7 && code.compare(0, 6, "Numpad") == 0 && code[6] >= '0' && code[6] <= '9')
     return code[6] == '0' ? 98 : 89 + (code[6] - '1');
-  struct Entry { const char* code; int usage; };
+  struct Entry {
+    const char* code;
+    int usage;
+  };
   static const Entry kKeys[] = {
-      {"Enter", 40}, {"Escape", 41}, {"Backspace", 42}, {"Tab", 43}, {"Space", 44}, {"Minus", 45},
-      {"Equal", 46}, {"BracketLeft", 47}, {"BracketRight", 48}, {"Backslash", 49}, {"Semicolon", 51},
-      {"Quote", 52}, {"Backquote", 53}, {"Comma", 54}, {"Period", 55}, {"Slash", 56}, {"CapsLock", 57},
-      {"PrintScreen", 70}, {"ScrollLock", 71}, {"Insert", 73}, {"Home", 74}, {"PageUp", 75},
-      {"Delete", 76}, {"End", 77}, {"PageDown", 78}, {"ArrowRight", 79}, {"ArrowLeft", 80},
-      {"ArrowDown", 81}, {"ArrowUp", 82}, {"NumLock", 83}, {"NumpadDivide", 84}, {"NumpadMultiply", 85},
-      {"NumpadSubtract", 86}, {"NumpadAdd", 87}, {"NumpadEnter", 88}, {"NumpadDecimal", 99},
-      {"IntlBackslash", 100}, {"ControlLeft", 224}, {"ShiftLeft", 225}, {"AltLeft", 226},
-      {"ControlRight", 228}, {"ShiftRight", 229}, {"AltRight", 230},
+      {"Enter", 40},         {"Escape", 41},         {"Backspace", 42},      {"Tab", 43},          {"Space", 44},
+      {"Minus", 45},         {"Equal", 46},          {"BracketLeft", 47},    {"BracketRight", 48}, {"Backslash", 49},
+      {"Semicolon", 51},     {"Quote", 52},          {"Backquote", 53},      {"Comma", 54},        {"Period", 55},
+      {"Slash", 56},         {"CapsLock", 57},       {"PrintScreen", 70},    {"ScrollLock", 71},   {"Insert", 73},
+      {"Home", 74},          {"PageUp", 75},         {"Delete", 76},         {"End", 77},          {"PageDown", 78},
+      {"ArrowRight", 79},    {"ArrowLeft", 80},      {"ArrowDown", 81},      {"ArrowUp", 82},      {"NumLock", 83},
+      {"NumpadDivide", 84},  {"NumpadMultiply", 85}, {"NumpadSubtract", 86}, {"NumpadAdd", 87},    {"NumpadEnter", 88},
+      {"NumpadDecimal", 99}, {"IntlBackslash", 100}, {"ControlLeft", 224},   {"ShiftLeft", 225},   {"AltLeft", 226},
+      {"ControlRight", 228}, {"ShiftRight", 229},    {"AltRight", 230},
   };
   for (const Entry& entry : kKeys)
     if (code == entry.code) return entry.usage;
@@ -58,11 +61,14 @@ std::string WebKeyCode(const WebKeyEvent& event) {
     int n = std::atoi(name.c_str() + 1);
     return n >= 1 && n <= 10 ? key::Extended(key::kF1 + n - 1) : "";
   }
-  struct Entry { const char* name; int scan; };
+  struct Entry {
+    const char* name;
+    int scan;
+  };
   static const Entry kCursor[] = {
-      {"Home", key::kHome}, {"ArrowUp", key::kUp}, {"PageUp", key::kPgUp}, {"ArrowLeft", key::kLeft},
-      {"ArrowRight", key::kRight}, {"End", key::kEnd}, {"ArrowDown", key::kDown}, {"PageDown", key::kPgDn},
-      {"Delete", key::kDelete},
+      {"Home", key::kHome},      {"ArrowUp", key::kUp},       {"PageUp", key::kPgUp},
+      {"ArrowLeft", key::kLeft}, {"ArrowRight", key::kRight}, {"End", key::kEnd},
+      {"ArrowDown", key::kDown}, {"PageDown", key::kPgDn},    {"Delete", key::kDelete},
   };
   for (const Entry& entry : kCursor)
     if (name == entry.name) return key::Extended(entry.scan);

@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kCanvas = "#screen";
 
 // Puts a w x h rectangle of RGBA pixels on the canvas at (x, y).
+// clang-format off
 EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   const canvas = Module["canvas"];
   // A desynchronized canvas lets Chromium show a change without the whole
@@ -36,9 +37,11 @@ EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int 
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
   Module.morvContext.putImageData(new ImageData(pixels, w, h), x, y);
 });
+// clang-format on
 
 // Sleeps for up to ms milliseconds, or until morv_wake_up() is called (by a
 // key event meanwhile).
+// clang-format off
 EM_ASYNC_JS(void, morv_idle_sleep, (int ms), {
   await new Promise((resolve) => {
     const timer = setTimeout(() => Module.morvWakeUp(), ms);
@@ -49,21 +52,28 @@ EM_ASYNC_JS(void, morv_idle_sleep, (int ms), {
     };
   });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, morv_wake_up, (), {
   if (Module.morvWakeUp) Module.morvWakeUp();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, morv_time_of_day, (), {
   const now = new Date();
   return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, morv_toggle_full_screen, (), {
   const page = Module["canvas"].parentElement;
   if (document.fullscreenElement) document.exitFullscreen();
   else if (page.requestFullscreen) page.requestFullscreen();
 });
+// clang-format on
 
 // The browser page's Platform: key events from the page's window, the
 // frame put on the canvas, and the pace kept by sleeping through Asyncify.
@@ -165,7 +175,7 @@ class WebPlatform : public Platform, private PaceHost {
     for (int i = 0; i < event->numTouches; ++i) {
       const EmscriptenTouchPoint& touch = event->touches[i];
       if (!touch.isChanged) continue;
-      PointerEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? PointerEvent::kPress
+      PointerEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerEvent::kPress
                                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerEvent::kMove
                                                                      : PointerEvent::kRelease;
       static_cast<WebPlatform*>(self)->Pointer(kind, touch.targetX, touch.targetY, false);
@@ -280,8 +290,8 @@ class WebPlatform : public Platform, private PaceHost {
   Modifiers held_;
 
   bool hasPresented_ = false;
-  ShownFrame frame_;                 // the game pixels the canvas shows
-  std::vector<std::uint8_t> rgba_;   // the changed rectangle's pixels
+  ShownFrame frame_;                // the game pixels the canvas shows
+  std::vector<std::uint8_t> rgba_;  // the changed rectangle's pixels
   std::array<Rgb, 16> palette_{};
   std::array<std::array<std::uint8_t, 4>, 16> colours_{};
 };

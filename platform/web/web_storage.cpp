@@ -9,9 +9,8 @@ namespace morv {
 namespace {
 
 // paths: one per line.
-EM_ASYNC_JS(int, morv_store_paths, (const char* paths), {
-  return (await Module["storage"].store(UTF8ToString(paths).split("\n"))) ? 1 : 0;
-});
+EM_ASYNC_JS(int, morv_store_paths, (const char* paths),
+            { return (await Module["storage"].store(UTF8ToString(paths).split("\n"))) ? 1 : 0; });
 
 bool holding = false;
 std::string held;  // the paths noted while holding, one per line
