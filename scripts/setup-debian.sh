@@ -3,7 +3,7 @@
 # (scripts/run.sh installs only what playing needs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config clang-format-14 libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev xvfb xdotool x11-apps imagemagick
           emscripten chromium
           desktop-file-utils appstream man-db dpkg-dev lintian python3)
