@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace morv::test {
 
@@ -44,14 +46,65 @@ int RunGameForErrors(const std::string& args, std::string* errors) {
 
 int RunLevelTool(const std::string& args, std::string* output) { return Run(MORVANTILE_LEVEL_TOOL, args, output); }
 
+namespace {
+
+// The folders MakeTempDir made for the test that runs now. When the test
+// ends they are removed, unless it failed: then they stay for its report,
+// and the test's output says where.
+class TempDirs : public ::testing::EmptyTestEventListener {
+ public:
+  static TempDirs& Instance() {
+    static TempDirs* instance = [] {
+      auto* made = new TempDirs;  // gtest owns its listeners
+      ::testing::UnitTest::GetInstance()->listeners().Append(made);
+      return made;
+    }();
+    return *instance;
+  }
+  void Add(const std::filesystem::path& dir) { dirs_.push_back(dir); }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    for (const auto& dir : dirs_) {
+      if (info.result()->Failed()) {
+        std::printf("kept for the failure's report: %s\n", dir.c_str());
+      } else {
+        Remove(dir);
+      }
+    }
+    dirs_.clear();
+  }
+
+ private:
+  // Removes the folder, also when a test left a folder in it that its
+  // owner may not write (as the tests of refused saves make).
+  static void Remove(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::remove_all(dir, error) != static_cast<std::uintmax_t>(-1)) return;
+    for (auto it = fs::recursive_directory_iterator(dir, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+      if (it->is_directory(error)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, error);
+    if (fs::remove_all(dir, error) == static_cast<std::uintmax_t>(-1))
+      std::printf("cannot remove %s: %s\n", dir.c_str(), error.message().c_str());
+  }
+  std::vector<std::filesystem::path> dirs_;
+};
+
+// Made before any test runs, so that the listener is in place.
+[[maybe_unused]] const TempDirs& temp_dirs = TempDirs::Instance();
+
+}  // namespace
+
 std::string MakeTempDir(const std::string& name) {
-  const char* base = std::getenv("TMPDIR");
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  // A parameterized test's name holds slashes; the folder is one level.
+  std::string test = std::string(info->test_suite_name()) + "." + info->name();
+  std::replace(test.begin(), test.end(), '/', '-');
   std::filesystem::path dir =
-      std::filesystem::path(base ? base : "/tmp") / "morvantile-tests" /
-      (std::string(info->test_suite_name()) + "." + info->name() + "." + name + "." + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() / ("morvantile-" + test + "." + name + "." + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  TempDirs::Instance().Add(dir);
   return dir.string();
 }
 

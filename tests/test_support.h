@@ -41,7 +41,9 @@ int RunGameForErrors(const std::string& args, std::string* errors);
 // The same for the level tool.
 int RunLevelTool(const std::string& args, std::string* output = nullptr);
 
-// A fresh empty folder under the test's temporary directory.
+// A fresh empty folder in the temporary folder ($TMPDIR), named after the
+// test. It is removed when the test ends, unless the test failed: then it
+// stays for the report, and the test's output names it.
 std::string MakeTempDir(const std::string& name);
 
 std::string ReadText(const std::string& path);

@@ -103,8 +103,10 @@ if [ -n "$deb" ]; then
   echo "shot $work/menu.png" >"$work/keys"
   "$work/unpacked/usr/games/morvantile" --data-dir "$work" --script "$work/keys" >/dev/null
   [ $? -eq 3 ] && [ -s "$work/menu.png" ] || fail "the packaged game did not run its script"
-  # lintian as Debian runs it; an error fails, the warnings are shown.
-  lintian --fail-on error "$deb" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
+  # lintian as Debian runs it; an error fails, the warnings are shown. It
+  # leaves a cache file in its temporary folder, so it gets one inside ours.
+  mkdir -p "$work/lintian-tmp"
+  TMPDIR="$work/lintian-tmp" lintian --fail-on error "$deb" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
   grep '^[WE]:' "$work/lintian"
 fi
 
