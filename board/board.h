@@ -1,10 +1,11 @@
 // The board: the tile painters that put a tile into a cell of the level and
-// draw it in the cell's 16 x 16 square, the whole-board redraw, the marker
-// (the one highlighted cell, the cursor of a run and of the editor) and the
-// falling-block list that painting a block feeds. A Board draws on the
-// display with the program's random generator (soil grains, bridge fringes)
-// and works on the one level; it owns only the marker position and the
-// falling-block list.
+// draw it in the cell's 16 x 16 square, the whole-board redraw and the marker
+// (the one highlighted cell, the cursor of a run and of the editor). A Board
+// draws on the display with the program's random generator (soil grains,
+// bridge fringes) and works on the one level; it owns only the marker
+// position. During a run it is a view: DrawCell shows the run's cells
+// without writing them anywhere, and nothing here changes a stock or the
+// falling-block list (the run keeps those, play/ball_rules.h).
 #pragma once
 
 #include <string>
@@ -33,9 +34,15 @@ class Board {
   Board(Display& d, Random& r, Level& l) : display(d), random(r), level(l) {}
 
   // Sets and paints cell (x, y) from a tile character; "1".."3" put command
-  // cells without taking from the stock, "," and "." make valves, and any
-  // character without a tile leaves cell and screen unchanged.
+  // cells without taking from the stock, a command code takes one from its
+  // stock (the editor's moves give it back first), "," and "." make valves,
+  // and any character without a tile leaves cell and screen unchanged.
   void PlaceTile(int x, int y, char c);
+
+  // Draws tile character c (a tile of the grid or a command code) in cell
+  // (x, y) as its painter does, writing nothing, and shows the marker again
+  // when it stands there; any other character draws nothing.
+  void DrawCell(int x, int y, char c);
 
   // The painters. Each fills its whole square, writes its character into the
   // cell and, when the marker is shown on the cell, shows it again over the
@@ -50,19 +57,23 @@ class Board {
   void PaintThorns(int x, int y, int d);  // +1 "T", -1 "U"
   void PaintSoil(int x, int y);
   void PaintBridge(int x, int y, int d);  // +1 "R", -1 "I"
-  // Puts command code 0..2 on a free cell and takes one from its stock;
-  // on a cell that is not free nothing happens.
+  // Puts command code 0..2 on a free cell; on a cell that is not free
+  // nothing happens. The stock is not touched.
   void PlaceCommand(int x, int y, int code);
 
   // Clears the screen and paints every interior cell; no marker is shown
-  // afterwards. Every block over a free cell adds an entry to fallingBlocks.
+  // afterwards. The level is left as it was.
   void DrawBoard();
   // Shows the highlight on cell (x, y), or removes it when it is shown
   // there: an outline on command cells and valves, the inverted square on
-  // everything else. The marker position is not changed.
+  // everything else. The marker position is not changed. The cell's tile is
+  // the level's, or c when given (a run's cell).
   void ToggleMarker(int x, int y);
-  // Hides the marker where it is shown, shows it on (x, y) and records it.
+  void ToggleMarker(int x, int y, char c);
+  // Hides the marker where it is shown, shows it on (x, y) and records it;
+  // with from and to, the tiles of the two cells as a run holds them.
   void MoveMarker(int x, int y);
+  void MoveMarker(int x, int y, char from, char to);
 
   Display& display;
   Random& random;
@@ -70,12 +81,14 @@ class Board {
   // The cell where the marker is shown, (0, 0) when none is.
   int mx = 0;
   int my = 0;
-  // Four characters for each block that may have to fall (FallingBlockEntry).
-  std::string fallingBlocks;
 
  private:
-  // Writes the cell and shows the marker again when it stands there.
+  // A command's look, over whatever the cell held.
+  void DrawCommand(int x, int y, int code);
+  // Writes the cell (unless DrawCell is drawing) and shows the marker again
+  // when it stands there.
   void Finish(int x, int y, char c);
+  bool drawOnly_ = false;
 };
 
 }  // namespace morv

@@ -11,40 +11,19 @@ void Board::DrawBoard() {
   mx = my = 0;
   display.Clear();
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
-    for (int x = kInteriorLeft; x <= kInteriorRight; ++x) {
-      char c = level.At(x, y);
-      if (IsCommand(c)) {
-        // PlaceCommand takes one from the stock; give it back first.
-        ++level.commandStock[c + 1];
-        PlaceCommand(x, y, c);
-        continue;
-      }
-      switch (c) {
-        case tile::kBrickWall: PaintBrickWall(x, y); break;
-        case tile::kSteelWall: PaintSteelWall(x, y); break;
-        case tile::kBlock: PaintBlock(x, y); break;
-        case tile::kBridgeDown: PaintBridge(x, y, +1); break;
-        case tile::kBridgeUp: PaintBridge(x, y, -1); break;
-        case tile::kSoil: PaintSoil(x, y); break;
-        case tile::kMetal: PaintMetal(x, y); break;
-        case tile::kThornsUp: PaintThorns(x, y, +1); break;
-        case tile::kThornsDown: PaintThorns(x, y, -1); break;
-        case tile::kExitTop: PaintExit(x, y, +1); break;
-        case tile::kExitBottom: PaintExit(x, y, -1); break;
-        case tile::kValveLeft: PaintValve(x, y, -1); break;
-        case tile::kValveRight: PaintValve(x, y, +1); break;
-        default: break;  // empty (and anything else) is the cleared black
-      }
-    }
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+      // Empty is the cleared black.
+      if (const char c = level.At(x, y); c != tile::kEmpty) DrawCell(x, y, c);
 }
 
-void Board::ToggleMarker(int x, int y) {
+void Board::ToggleMarker(int x, int y) { ToggleMarker(x, y, level.At(x, y)); }
+
+void Board::ToggleMarker(int x, int y, char c) {
   // Plain variables, not a structured binding: older compilers cannot
   // capture those in a lambda.
   const auto [cellX, cellY] = CellToPixel(x, y);
   const int px = cellX, py = cellY;
   auto flip = [&](int i, int j, int mask) { display.SetPixel(px + i, py + j, display.Pixel(px + i, py + j) ^ mask); };
-  char c = level.At(x, y);
   if (IsCommand(c) || c == tile::kValveLeft || c == tile::kValveRight) {
     // An outline, so that the symbol or arrow stays readable.
     for (int i = 0; i < 16; ++i) {
@@ -62,8 +41,12 @@ void Board::ToggleMarker(int x, int y) {
 }
 
 void Board::MoveMarker(int x, int y) {
-  if (mx > 0 && my > 0) ToggleMarker(mx, my);
-  ToggleMarker(x, y);
+  MoveMarker(x, y, mx > 0 && my > 0 ? level.At(mx, my) : tile::kEmpty, level.At(x, y));
+}
+
+void Board::MoveMarker(int x, int y, char from, char to) {
+  if (mx > 0 && my > 0) ToggleMarker(mx, my, from);
+  ToggleMarker(x, y, to);
   mx = x;
   my = y;
 }

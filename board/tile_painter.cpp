@@ -78,8 +78,21 @@ std::string FallingBlockEntry(int x, int y) {
 }
 
 void Board::Finish(int x, int y, char c) {
-  level.Set(x, y, c);
-  if (x == mx && y == my) ToggleMarker(x, y);
+  if (!drawOnly_) level.Set(x, y, c);
+  if (x == mx && y == my) ToggleMarker(x, y, c);
+}
+
+void Board::DrawCell(int x, int y, char c) {
+  if (!IsTile(c)) return;
+  // The painters, with their writes to the level held back.
+  drawOnly_ = true;
+  switch (c) {
+    case tile::kAntigravity:
+    case tile::kBarricade:
+    case tile::kBridgeCommand: DrawCommand(x, y, c); break;
+    default: PlaceTile(x, y, c); break;
+  }
+  drawOnly_ = false;
 }
 
 void Board::PlaceTile(int x, int y, char c) {
@@ -87,23 +100,17 @@ void Board::PlaceTile(int x, int y, char c) {
     case tile::kAntigravity:
     case tile::kBarricade:
     case tile::kBridgeCommand:
-      level.Set(x, y, tile::kEmpty);
-      PlaceCommand(x, y, c);
+      DrawCommand(x, y, c);
+      --level.commandStock[c + 1];
       break;
     case '1':
     case '2':
     case '3':
-      // Put on the board by the editor, not used from the stock: the stock
-      // is given the command that PlaceCommand then takes.
-      level.Set(x, y, tile::kEmpty);
-      ++level.commandStock[c - '0'];
-      PlaceCommand(x, y, c - '1');
+      // Put on the board by the editor, not used from the stock.
+      DrawCommand(x, y, c - '1');
       break;
     case tile::kEmpty: PaintEmpty(x, y); break;
-    case tile::kBlock:
-      PaintBlock(x, y);
-      fallingBlocks.clear();
-      break;
+    case tile::kBlock: PaintBlock(x, y); break;
     case tile::kBridgeDown: PaintBridge(x, y, +1); break;
     case tile::kBridgeUp: PaintBridge(x, y, -1); break;
     case tile::kThornsUp: PaintThorns(x, y, +1); break;
@@ -133,8 +140,6 @@ void Board::PaintBlock(int x, int y) {
   pen.Panel(0, 0, 15, 15, kRaisedPanel);
   pen.Panel(3, 3, 12, 12, kSunkenFrame);
   Finish(x, y, tile::kBlock);
-  // Appended without looking for an entry already there.
-  if (level.CellIsFree(x, y + 1)) fallingBlocks += FallingBlockEntry(x, y);
 }
 
 void Board::PaintMetal(int x, int y) {
@@ -254,7 +259,10 @@ void Board::PaintBridge(int x, int y, int d) {
 }
 
 void Board::PlaceCommand(int x, int y, int code) {
-  if (!level.CellIsFree(x, y)) return;
+  if (level.CellIsFree(x, y)) DrawCommand(x, y, code);
+}
+
+void Board::DrawCommand(int x, int y, int code) {
   CellPen pen(display, x, y);
   pen.Box(0, 0, 15, 15, kYellow);
   pen.Panel(0, 0, 15, 15, kRaisedFrame);
@@ -300,7 +308,6 @@ void Board::PlaceCommand(int x, int y, int code) {
       break;
   }
   Finish(x, y, static_cast<char>(code));
-  --level.commandStock[code + 1];
 }
 
 }  // namespace morv

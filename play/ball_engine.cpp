@@ -12,98 +12,60 @@
 
 namespace morv {
 
-bool CellIsClearOfBall(const Level& level, const Run& run, int x, int y) {
-  BallState s;
-  s.x = level.ballStart.x;
-  s.y = level.ballStart.y;
-  s.h = level.horizontalDirection;
-  s.g = level.verticalDirection;
-  s.run = run;
-  return CellIsClearOfBall(s, x, y);
-}
+void BoardRunView::CellChanged(const BallState& s, int x, int y) { board_.DrawCell(x, y, s.At(x, y)); }
 
-void BoardRunView::CellChanged(const BallState& s, int x, int y) {
-  const char c = s.At(x, y);
-  switch (c) {
-    case tile::kEmpty: board_.PaintEmpty(x, y); break;
-    case tile::kBlock: board_.PaintBlock(x, y); break;
-    case tile::kBridgeDown: board_.PaintBridge(x, y, +1); break;
-    case tile::kBridgeUp: board_.PaintBridge(x, y, -1); break;
-    default:
-      if (IsCommand(c)) {
-        // The rules have taken the command from their own stock already.
-        board_.level.Set(x, y, tile::kEmpty);
-        board_.PlaceCommand(x, y, c);
-      }
-      break;
-  }
-  // The painters keep lists and counts of their own; the run's are these.
-  board_.level.commandStock = s.stock;
-  board_.fallingBlocks = s.fallingBlocks;
+void BoardRunView::MarkerMoved(const BallState& s) {
+  const char from = board_.mx > 0 && board_.my > 0 ? s.At(board_.mx, board_.my) : tile::kEmpty;
+  board_.MoveMarker(s.mx, s.my, from, s.At(s.mx, s.my));
 }
-
-void BoardRunView::MarkerMoved(const BallState& s) { board_.MoveMarker(s.mx, s.my); }
 
 void BoardRunView::CountsChanged(const BallState& s) {
-  board_.level.commandStock = s.stock;
-  if (screen_) DrawStatusBar(*screen_, board_.level, kCountsOnly);
-}
-
-BallState StateOfGame(const Game& game, const Run& run) {
-  BallState s = StartState(game.level, game.blockClock);
-  s.run = run;
-  s.mx = static_cast<std::int16_t>(game.board.mx);
-  s.my = static_cast<std::int16_t>(game.board.my);
-  s.fallingBlocks = game.board.fallingBlocks;
-  return s;
-}
-
-void StoreInGame(const BallState& s, Game& game) {
-  StoreInLevel(s, game.level);
-  game.board.fallingBlocks = s.fallingBlocks;
-  game.blockClock = s.blockClock;
-}
-
-void VacateCell(Board& board, int x, int y) {
-  BallState s = StartState(board.level, 0);
-  s.fallingBlocks = board.fallingBlocks;
-  BoardRunView view(board, nullptr);
-  VacateCell(s, &view, x, y);
-  board.fallingBlocks = s.fallingBlocks;
-}
-
-void DropBlocks(Game& game, const Run& run) {
-  BallState s = StateOfGame(game, run);
-  BoardRunView view(game.board, &game.screen);
-  DropBlocks(s, &view);
-  StoreInGame(s, game);
+  if (screen_) DrawStatusBar(*screen_, board_.level, s.stock, kCountsOnly);
 }
 
 namespace {
+
+// The run under way, seen through the game while it goes on; at its end,
+// however it ends, the level and the block clock take the run's end.
+class LiveRun {
+ public:
+  LiveRun(Game& game, const BallState& state) : game_(game), state_(state) { game_.liveRun = &state_; }
+  ~LiveRun() {
+    game_.liveRun = nullptr;
+    StoreInLevel(state_, game_.level);
+    game_.blockClock = state_.blockClock;
+  }
+  LiveRun(const LiveRun&) = delete;
+  LiveRun& operator=(const LiveRun&) = delete;
+
+ private:
+  Game& game_;
+  const BallState& state_;
+};
 
 class BallRun : public BoardRunView {
  public:
   explicit BallRun(Game& game) : BoardRunView(game.board, &game.screen), game_(game), display_(game.screen.display) {}
 
   std::int16_t Play() {
-    game_.board.fallingBlocks.clear();
     game_.board.DrawBoard();
     game_.board.MoveMarker(game_.level.initialSquare.x, game_.level.initialSquare.y);
     DrawStatusBar(game_.screen, game_.level, kFullBar);
     state_ = StartState(game_.level, game_.blockClock);
 
-    TickPoint point;
-    while (AdvanceToTick(state_, this, point)) {
-      StoreInGame(state_, game_);
-      if (point.frame) {
-        PlaceBall(point.px, point.py);
-        game_.screen.Delay(kStepDelay);
-        if (point.erase) PlaceBall(point.px, point.py);
+    {
+      LiveRun live(game_, state_);
+      TickPoint point;
+      while (AdvanceToTick(state_, this, point)) {
+        if (point.frame) {
+          PlaceBall(point.px, point.py);
+          game_.screen.Delay(kStepDelay);
+          if (point.erase) PlaceBall(point.px, point.py);
+        }
+        state_.run.walk.frame = point.frame;
+        PlayTick(game_, state_, *this);
       }
-      state_.run.walk.frame = point.frame;
-      PlayTick(game_, state_, *this);
     }
-    StoreInGame(state_, game_);
 
     Screen& s = game_.screen;
     if (state_.run.runState & kRunOver) {

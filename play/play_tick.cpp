@@ -25,17 +25,14 @@ void TakeClicks(Game& game, MarkerWalk& walk) {
 
 // The direction key of the walk's step in this tick, or "" when none is
 // due. The walk ends at its goal and where the step would be refused.
-std::string WalkKey(Game& game, MarkerWalk& walk) {
+std::string WalkKey(const BallState& s, MarkerWalk& walk) {
   if (!walk.active) return "";
   if (walk.frame) ++walk.ticks;
   if (walk.ticks < kWalkTicks) return "";
   walk.ticks = 0;
-  const Board& board = game.board;
-  const int dx = (walk.goalX > board.mx) - (walk.goalX < board.mx);
-  const int dy = (walk.goalY > board.my) - (walk.goalY < board.my);
-  const Level& level = game.level;
-  if ((dx == 0 && dy == 0) ||
-      (level.At(board.mx + dx, board.my + dy) == tile::kMetal && level.At(board.mx, board.my) != tile::kMetal)) {
+  const int dx = (walk.goalX > s.mx) - (walk.goalX < s.mx);
+  const int dy = (walk.goalY > s.my) - (walk.goalY < s.my);
+  if ((dx == 0 && dy == 0) || (s.At(s.mx + dx, s.my + dy) == tile::kMetal && s.At(s.mx, s.my) != tile::kMetal)) {
     walk.active = false;
     return "";
   }
@@ -59,16 +56,17 @@ void ShowRunLevelInfo(Game& game) {
 
 }  // namespace
 
-std::string LiveTickKey(Game& game, MarkerWalk& walk) {
+std::string LiveTickKey(Game& game, BallState& state) {
   // When no key waits there is nothing to throw away, and polling again
   // would lose a key that arrives just then.
   // A walk to a clicked cell stands in for the arrow keys: it gives one
   // when no key came, and any key ends it.
   Screen& s = game.screen;
+  MarkerWalk& walk = state.run.walk;
   std::string key = s.PollKey();
   if (!key.empty()) walk.active = false;
   TakeClicks(game, walk);
-  if (key.empty()) return WalkKey(game, walk);
+  if (key.empty()) return WalkKey(state, walk);
   while (!s.PollKey().empty()) {
   }
   return key;
@@ -80,20 +78,11 @@ void PlayTick(Game& game, BallState& state, RunView& view) {
   // One key per tick: keys typed faster than the ticks are lost, not queued.
   // The run's key source, when set, is asked instead (a recording or a
   // replay).
-  MarkerWalk& walk = state.run.walk;
-  const std::string key = game.runKeys ? game.runKeys->TickKey(game, walk) : LiveTickKey(game, walk);
+  const std::string key = game.runKeys ? game.runKeys->TickKey(game, state) : LiveTickKey(game, state);
   if (key.empty()) return;
 
   if (IsExtended(key, key::kF1) || key == "/" || key == "?") return ShowRunLevelInfo(game);
   ApplyAction(state, &view, ActionOfKey(key));
-}
-
-void PlayTick(Game& game, Run& run) {
-  BallState state = StateOfGame(game, run);
-  BoardRunView view(game.board, &game.screen);
-  PlayTick(game, state, view);
-  StoreInGame(state, game);
-  run = state.run;
 }
 
 }  // namespace morv

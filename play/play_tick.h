@@ -10,10 +10,8 @@
 namespace morv {
 
 // One tick of a run in progress: the rules' own part, then the key read
-// from the keyboard turned into the player's action on the run.
+// from the keyboard turned into the player's action on the run. The run's
+// state changes only through the rules; view draws what they report.
 void PlayTick(Game& game, BallState& state, RunView& view);
-
-// The same on the game's level and board, for a tick called on its own.
-void PlayTick(Game& game, Run& run);
 
 }  // namespace morv

@@ -16,9 +16,9 @@ class RecordingKeys : public RunKeys, public KeySource {
  public:
   RecordingKeys(Screen& screen, std::vector<ReplayKey>& keys) : screen_(screen), keys_(keys) {}
 
-  std::string TickKey(Game& game, MarkerWalk& walk) override {
+  std::string TickKey(Game& game, BallState& state) override {
     ++tick_;
-    std::string key = LiveTickKey(game, walk);
+    std::string key = LiveTickKey(game, state);
     if (!key.empty()) keys_.push_back({tick_, key, {}});
     return key;
   }
@@ -59,7 +59,7 @@ class ReplayKeys : public RunKeys, public KeySource {
         watch_(watch),
         lastTick_((keys_.empty() ? 0 : keys_.back().tick) + (replay.timeUnits + 1) * kMaxTicksPerTimeUnit) {}
 
-  std::string TickKey(Game&, MarkerWalk&) override {
+  std::string TickKey(Game&, BallState&) override {
     CheckWindowKeysUsed();
     ++tick_;
     if (watch_) watch_();

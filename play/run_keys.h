@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "play/run.h"
+#include "play/ball_rules.h"
 #include "screen/screen.h"
 #include "state/game.h"
 
@@ -17,9 +17,10 @@ class RunKeys {
  public:
   virtual ~RunKeys() = default;
 
-  // Called at every tick, exactly once: the key the tick acts on, "" for
-  // none.
-  virtual std::string TickKey(Game& game, MarkerWalk& walk) = 0;
+  // Called at every tick, exactly once, with the run as it stands: the key
+  // the tick acts on, "" for none. Only the marker's walk (state.run.walk)
+  // is changed here.
+  virtual std::string TickKey(Game& game, BallState& state) = 0;
 
   // The keys of the level info window that the current tick opens.
   virtual KeySource& WindowKeys() = 0;
@@ -28,6 +29,6 @@ class RunKeys {
 // The player's key for a tick: the first key waiting, the ones typed faster
 // than the ticks thrown away, not queued; or, when none came, the next step
 // of the marker's walk to a clicked cell, as an arrow key.
-std::string LiveTickKey(Game& game, MarkerWalk& walk);
+std::string LiveTickKey(Game& game, BallState& state);
 
 }  // namespace morv

@@ -26,6 +26,10 @@ void DrawCount(Screen& screen, int x, int count) {
 }  // namespace
 
 void DrawStatusBar(Screen& screen, const Level& level, std::int16_t full) {
+  DrawStatusBar(screen, level, level.commandStock, full);
+}
+
+void DrawStatusBar(Screen& screen, const Level& level, const std::array<std::int16_t, 4>& stock, std::int16_t full) {
   if (full & kFullBar) {
     DrawPanel(screen.display, 0, 0, 639, 31, kRaisedPanel);
     FontPrint(screen, "Morvantile", 550, 8, kBlackOnGrey);
@@ -38,7 +42,7 @@ void DrawStatusBar(Screen& screen, const Level& level, std::int16_t full) {
       DrawPanel(screen.display, 10, 15, 8 * static_cast<int>(level.title.size()) + 19, 29, kSunkenFrame);
     }
   }
-  for (int kind = 1; kind <= 3; ++kind) DrawCount(screen, kCountX[kind], level.commandStock[kind]);
+  for (int kind = 1; kind <= 3; ++kind) DrawCount(screen, kCountX[kind], stock[kind]);
 }
 
 }  // namespace morv

@@ -2,6 +2,7 @@
 // title and the stock of each command.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "screen/screen.h"
@@ -15,5 +16,7 @@ inline constexpr std::int16_t kFullBar = 1;
 inline constexpr std::int16_t kCountsOnly = 0;
 
 void DrawStatusBar(Screen& screen, const Level& level, std::int16_t full);
+// The same with the counts of a run's stock (the level's title beside them).
+void DrawStatusBar(Screen& screen, const Level& level, const std::array<std::int16_t, 4>& stock, std::int16_t full);
 
 }  // namespace morv

@@ -15,6 +15,7 @@
 
 namespace morv {
 
+struct BallState;
 class RunKeys;
 
 struct Game {
@@ -28,7 +29,7 @@ struct Game {
   Random random;
   Level level;
   Level snapshot;
-  // The marker and the falling-block list, shared by a run and the editor.
+  // The marker, and the painters that a run and the editor draw with.
   Board board{screen.display, random, level};
   // Counts the calls of the in-play tick, 0..59: blocks move when it is a
   // multiple of 4. It starts at 0 with the program and is never reset, so a
@@ -55,6 +56,10 @@ struct Game {
   std::string recordPath;
   // The keys of the run under way; null reads the keyboard (play/run_keys.h).
   RunKeys* runKeys = nullptr;
+  // The state of the run under way (play/ball_rules.h), null between runs:
+  // the one value the rules change and everything else reads. The level
+  // stays as it was until the run is over.
+  const BallState* liveRun = nullptr;
 };
 
 }  // namespace morv

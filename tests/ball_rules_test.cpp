@@ -14,6 +14,7 @@
 #include "play_harness.h"
 #include "random_level.h"
 #include "shell/startup.h"
+#include "world/text_level.h"
 
 namespace morv {
 namespace {
@@ -39,7 +40,10 @@ class TickKeys : public test::AnsweringPlatform {
     if (lastWasKey_) return lastWasKey_ = false, "";
     // A game that runs on past the rules' end has differed long before.
     if (seen.size() > limit) throw ProgramExit{4};
-    seen.push_back({game_->level, game_->board.mx, game_->board.my});
+    // The game's run as it stands, and the marker its board shows.
+    Seen now{game_->level, game_->board.mx, game_->board.my};
+    if (game_->liveRun) StoreInLevel(*game_->liveRun, now.level);
+    seen.push_back(now);
     const size_t tick = seen.size() - 1;
     const std::string key = tick < keys.size() ? keys[tick] : "";
     lastWasKey_ = !key.empty();
@@ -121,6 +125,30 @@ TEST(BallRules, AgreeWithTheDrawnGameAtEveryTick) {
   // The random levels must exercise what they are for.
   EXPECT_GT(exits, rounds / 15);
   EXPECT_GT(runsWithCommandsUsed, rounds / 30);
+}
+
+// A block the ball pushes on is listed as falling when the cell below its
+// new place is free (a command cell is), with no look for an entry already
+// there; on anything else it is not listed.
+TEST(BallRules, APushedBlockIsListedOverAFreeCell) {
+  struct Case {
+    char below;
+    std::string listed;
+  };
+  const Case cases[] = {
+      {' ', FallingBlockEntry(4, 2)}, {'1', FallingBlockEntry(4, 2)}, {'S', ""}, {'W', ""}, {'B', ""}};
+  for (const Case& c : cases) {
+    Level level;
+    std::string error;
+    ASSERT_TRUE(ParseTextLevel(test::TextLevel("", {"*B", std::string("WW") + c.below, "WWW"}), level, error)) << error;
+    BallState s = StartState(level, 0);
+    ASSERT_EQ(s.fallingBlocks, "");
+    // Without the controls' block steps, the list keeps what the push added.
+    TickPoint point;
+    while (s.run.timeUnits == 0) ASSERT_TRUE(AdvanceToTick(s, nullptr, point));
+    EXPECT_EQ(s.At(4, 2), tile::kBlock) << c.below;
+    EXPECT_EQ(s.fallingBlocks, c.listed) << c.below;
+  }
 }
 
 TEST(BallRules, ACopyGoesOnAsTheOriginalAndHashesAlike) {

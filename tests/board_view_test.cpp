@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/render.h"
 #include "board_fixture.h"
+#include "play/ball_rules.h"
 
 namespace morv {
 namespace {
@@ -127,25 +128,23 @@ TEST(DrawBoard, PaintsEveryCellAsPlaceTileWouldAndLeavesTheTopBlack) {
     for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(drawn.h.display.Pixel(x, y), 0) << x << ", " << y;
 }
 
-TEST(DrawBoard, KeepsTheStockAndListsUnsupportedBlocks) {
+TEST(DrawBoard, KeepsTheStockAndARunListsUnsupportedBlocks) {
   BoardHarness b;
   ReadGrid(TilesLevel(), b.level);
   b.level.commandStock = {0, 5, 0, 255};
   Level before = b.level;
-  b.board.fallingBlocks = "";
   b.board.DrawBoard();
   EXPECT_EQ(b.level, before);
-  // The showcase block, the three-block row over an empty row and the
-  // lone block near the bottom, in the order of the redraw.
+  // A run of this level starts with the showcase block, the three-block row
+  // over an empty row and the lone block near the bottom on its list, in
+  // the order of the redraw.
   const std::string once =
       "11 4"
       "3225"
       "3325"
       "3425"
       "2527";
-  EXPECT_EQ(b.board.fallingBlocks, once);
-  b.board.DrawBoard();
-  EXPECT_EQ(b.board.fallingBlocks, once + once);
+  EXPECT_EQ(StartState(b.level, 0).fallingBlocks, once);
 }
 
 TEST(DrawBoard, ThenMoveMarkerShowsExactlyOneHighlight) {

@@ -19,8 +19,8 @@ namespace {
 
 using test::StepHarness;
 
-// A drawn board with the marker on (21, 15), the ball in (10, 10) moving
-// right and falling down, and the text log of every drawing.
+// A run drawn on the board with the marker on (21, 15), the ball in
+// (10, 10) moving right and falling down, and the text log of every drawing.
 struct Tick : StepHarness {
   Tick() {
     SetGamePalette(display);
@@ -28,7 +28,8 @@ struct Tick : StepHarness {
     l.ballStart = {10, 10};
     l.commandStock = {0, 5, 5, 5};
     game.board.DrawBoard();
-    game.board.MoveMarker(21, 15);
+    state = StartState(l, 0);
+    MarkerTo(21, 15);
     screen.textLog = &log;
   }
   // One PlayTick with these keys waiting.
@@ -37,14 +38,31 @@ struct Tick : StepHarness {
     platform.keys = keys;
     platform.nextKey = 0;
     log.str("");
-    PlayTick(game, run);
+    PlayTick(game, state, view);
   }
   void Press(const std::string& key) { Press(std::vector<std::string>{key}); }
-  void MarkerTo(int x, int y) { game.board.MoveMarker(x, y); }
-  Cell Marker() const { return {static_cast<std::int16_t>(game.board.mx), static_cast<std::int16_t>(game.board.my)}; }
+  // Tile c in the run's cell, shown on the board; a command is taken from
+  // the stock, as when the player put it there.
+  void Put(int x, int y, char c) {
+    state.Set(x, y, c);
+    if (IsCommand(c)) --state.stock[c + 1];
+    game.board.DrawCell(x, y, c);
+  }
+  void MarkerTo(int x, int y) {
+    state.mx = static_cast<std::int16_t>(x);
+    state.my = static_cast<std::int16_t>(y);
+    view.MarkerMoved(state);
+  }
+  // The run's marker, which the board must show.
+  Cell Marker() const {
+    EXPECT_EQ(game.board.mx, state.mx);
+    EXPECT_EQ(game.board.my, state.my);
+    return {state.mx, state.my};
+  }
 
   Game game{screen};
-  Run run;
+  BallState state;
+  BoardRunView view{game.board, &screen};
   std::ostringstream log;
 };
 
@@ -75,8 +93,8 @@ TEST(PlayTick, MarkerMovesByTheNumericBlockWithinTheInteriorAndNotOntoMetal) {
   };
   for (const Case& c : cases) {
     Tick t;
-    t.game.board.PlaceTile(30, 20, tile::kMetal);
-    t.game.board.PlaceTile(31, 20, tile::kMetal);
+    t.Put(30, 20, tile::kMetal);
+    t.Put(31, 20, tile::kMetal);
     t.MarkerTo(c.from.x, c.from.y);
     t.Press(key::Extended(c.scanCode));
     EXPECT_EQ(t.Marker(), c.to) << c.what;
@@ -95,38 +113,26 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
   };
   const Case cases[] = {
       {"on an empty cell", nullptr, {21, 15}, "3", tile::kBridgeCommand, {0, 5, 5, 4}, true},
-      {"with none in stock",
-       [](Tick& t) { t.game.level.commandStock[1] = 0; },
-       {21, 15},
-       "1",
-       ' ',
-       {0, 0, 5, 5},
-       false},
+      {"with none in stock", [](Tick& t) { t.state.stock[1] = 0; }, {21, 15}, "1", ' ', {0, 0, 5, 5}, false},
       {"over another command, given back",
-       [](Tick& t) { t.game.board.PlaceCommand(21, 15, tile::kAntigravity); },
+       [](Tick& t) { t.Put(21, 15, tile::kAntigravity); },
        {21, 15},
        "2",
        tile::kBarricade,
        {0, 5, 4, 5},
        true},
       {"over the same command",
-       [](Tick& t) { t.game.board.PlaceCommand(21, 15, tile::kBarricade); },
+       [](Tick& t) { t.Put(21, 15, tile::kBarricade); },
        {21, 15},
        "2",
        tile::kBarricade,
        {0, 5, 4, 5},
        false},
-      {"on a wall",
-       [](Tick& t) { t.game.board.PlaceTile(21, 15, tile::kBrickWall); },
-       {21, 15},
-       "1",
-       'W',
-       {0, 5, 5, 5},
-       true},
-      {"on soil", [](Tick& t) { t.game.board.PlaceTile(21, 15, tile::kSoil); }, {21, 15}, "1", 'S', {0, 5, 5, 5}, true},
+      {"on a wall", [](Tick& t) { t.Put(21, 15, tile::kBrickWall); }, {21, 15}, "1", 'W', {0, 5, 5, 5}, true},
+      {"on soil", [](Tick& t) { t.Put(21, 15, tile::kSoil); }, {21, 15}, "1", 'S', {0, 5, 5, 5}, true},
       {"on the ball's cell", nullptr, {10, 10}, "1", ' ', {0, 5, 5, 5}, true},
       {"on the cell ahead, holding a command",
-       [](Tick& t) { t.game.board.PlaceCommand(11, 10, tile::kBridgeCommand); },
+       [](Tick& t) { t.Put(11, 10, tile::kBridgeCommand); },
        {11, 10},
        "1",
        tile::kBridgeCommand,
@@ -134,7 +140,7 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
        true},
       {"behind the ball, not bouncing", nullptr, {9, 10}, "1", tile::kAntigravity, {0, 4, 5, 5}, true},
       {"behind the ball while it bounces",
-       [](Tick& t) { t.run.runState = kBouncing; },
+       [](Tick& t) { t.state.run.runState = kBouncing; },
        {9, 10},
        "1",
        ' ',
@@ -142,8 +148,8 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
        false},
       {"behind the ball while it bounces off a wall behind that",
        [](Tick& t) {
-         t.run.runState = kBouncing;
-         t.game.board.PlaceTile(8, 10, tile::kBrickWall);
+         t.state.run.runState = kBouncing;
+         t.Put(8, 10, tile::kBrickWall);
        },
        {9, 10},
        "1",
@@ -152,8 +158,8 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
        true},
       {"above a ball falling upward",
        [](Tick& t) {
-         t.run.runState = kVerticalPhase;
-         t.game.level.verticalDirection = -1;
+         t.state.run.runState = kVerticalPhase;
+         t.state.g = -1;
        },
        {30, 9},
        "1",
@@ -161,7 +167,7 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
        {0, 5, 5, 5},
        true},
       {"above a ball falling upward, after its vertical phase",
-       [](Tick& t) { t.game.level.verticalDirection = -1; },
+       [](Tick& t) { t.state.g = -1; },
        {30, 9},
        "1",
        tile::kAntigravity,
@@ -173,8 +179,8 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
     if (c.setUp) c.setUp(t);
     t.MarkerTo(c.marker.x, c.marker.y);
     t.Press(c.key);
-    EXPECT_EQ(t.game.level.At(c.marker.x, c.marker.y), c.cell) << c.what;
-    EXPECT_EQ(t.game.level.commandStock, c.stock) << c.what;
+    EXPECT_EQ(t.state.At(c.marker.x, c.marker.y), c.cell) << c.what;
+    EXPECT_EQ(t.state.stock, c.stock) << c.what;
     EXPECT_EQ(t.log.str().find("\t0\t3\t") != std::string::npos, c.redrawn) << c.what << "\n" << t.log.str();
   }
 }
@@ -182,24 +188,23 @@ TEST(PlayTick, DigitKeysPlaceReplaceOrRefuse) {
 TEST(PlayTick, SpaceAndDeleteGiveACommandBack) {
   for (std::string key : {std::string(" "), key::Extended(key::kDelete)}) {
     Tick t;
-    t.game.board.PlaceCommand(12, 10, tile::kBarricade);  // two cells ahead of the ball
-    t.game.board.PlaceTile(12, 9, tile::kBlock);
-    t.game.board.fallingBlocks.clear();
+    t.Put(12, 10, tile::kBarricade);  // two cells ahead of the ball
+    t.Put(12, 9, tile::kBlock);
     t.MarkerTo(12, 10);
     t.Press(key);
-    EXPECT_EQ(t.game.level.At(12, 10), ' ');
-    EXPECT_EQ(t.game.level.commandStock[2], 5);
-    EXPECT_EQ(t.game.board.fallingBlocks, FallingBlockEntry(12, 9)) << "the block on it may fall now";
+    EXPECT_EQ(t.state.At(12, 10), ' ');
+    EXPECT_EQ(t.state.stock[2], 5);
+    EXPECT_EQ(t.state.fallingBlocks, FallingBlockEntry(12, 9)) << "the block on it may fall now";
     EXPECT_NE(t.log.str().find("\t005\n"), std::string::npos);
 
     // Nothing to give back on an empty cell, nor on the cell ahead.
     t.MarkerTo(13, 10);
     t.Press(key);
     EXPECT_EQ(t.log.str(), "");
-    t.game.board.PlaceCommand(11, 10, tile::kBarricade);
+    t.Put(11, 10, tile::kBarricade);
     t.MarkerTo(11, 10);
     t.Press(key);
-    EXPECT_EQ(t.game.level.At(11, 10), tile::kBarricade);
+    EXPECT_EQ(t.state.At(11, 10), tile::kBarricade);
     EXPECT_EQ(t.log.str(), "");
   }
 }
@@ -207,11 +212,11 @@ TEST(PlayTick, SpaceAndDeleteGiveACommandBack) {
 TEST(PlayTick, OneKeyPerTickTheRestThrownAway) {
   Tick t;
   t.Press({"3", "2", "1"});
-  EXPECT_EQ(t.game.level.At(21, 15), tile::kBridgeCommand);
-  EXPECT_EQ(t.game.level.commandStock, (std::array<std::int16_t, 4>{0, 5, 5, 4}));
+  EXPECT_EQ(t.state.At(21, 15), tile::kBridgeCommand);
+  EXPECT_EQ(t.state.stock, (std::array<std::int16_t, 4>{0, 5, 5, 4}));
   EXPECT_EQ(t.platform.nextKey, 4u) << "every waiting key was read";
   t.Press("");
-  EXPECT_EQ(t.game.level.At(21, 15), tile::kBridgeCommand);
+  EXPECT_EQ(t.state.At(21, 15), tile::kBridgeCommand);
 }
 
 // A click on a cell walks the marker there as the direction keys would:
@@ -238,7 +243,7 @@ TEST(PlayTick, AClickWalksTheMarkerOneCellEveryFourTicks) {
   };
   for (const Case& c : cases) {
     Tick t;
-    t.game.board.PlaceTile(21, 19, tile::kMetal);
+    t.Put(21, 19, tile::kMetal);
     t.platform.pointer = {c.click};
     std::vector<Cell> path;
     for (size_t tick = 0; tick < 4 * c.path.size(); ++tick) {
@@ -258,30 +263,30 @@ TEST(PlayTick, AClickWalksTheMarkerOneCellEveryFourTicks) {
   cancelled.Press("1");  // any key, here one that places a command
   for (int tick = 0; tick < 12; ++tick) cancelled.Press("");
   EXPECT_EQ(cancelled.Marker(), (Cell{22, 15})) << "a key ends the walk";
-  EXPECT_EQ(cancelled.game.level.At(22, 15), tile::kAntigravity);
+  EXPECT_EQ(cancelled.state.At(22, 15), tile::kAntigravity);
 }
 
 TEST(PlayTick, BlockClockStepsBlocksOnEveryFourthCallAndWrapsAt60) {
   Tick t;
-  t.game.board.PlaceTile(20, 5, tile::kBlock);
-  t.game.board.fallingBlocks = FallingBlockEntry(20, 5);
-  t.game.blockClock = 57;
+  t.Put(20, 5, tile::kBlock);
+  t.state.fallingBlocks = FallingBlockEntry(20, 5);
+  t.state.blockClock = 57;
   t.Press("");
   t.Press("");
-  EXPECT_EQ(t.game.blockClock, 59);
-  EXPECT_EQ(t.game.level.At(20, 5), 'B');
+  EXPECT_EQ(t.state.blockClock, 59);
+  EXPECT_EQ(t.state.At(20, 5), 'B');
   t.Press("");
-  EXPECT_EQ(t.game.blockClock, 0);
-  EXPECT_EQ(t.game.level.At(20, 6), 'B');
+  EXPECT_EQ(t.state.blockClock, 0);
+  EXPECT_EQ(t.state.At(20, 6), 'B');
   for (int n = 0; n < 4; ++n) t.Press("");
-  EXPECT_EQ(t.game.blockClock, 4);
-  EXPECT_EQ(t.game.level.At(20, 7), 'B');
+  EXPECT_EQ(t.state.blockClock, 4);
+  EXPECT_EQ(t.state.At(20, 7), 'B');
 }
 
 TEST(PlayTick, EscEndsTheRunAndInfoKeysOpenTheWindow) {
   Tick t;
   t.Press("\x1b");
-  EXPECT_EQ(t.run.runState, kRunOver);
+  EXPECT_EQ(t.state.run.runState, kRunOver);
   for (std::string key : {key::Extended(key::kF1), std::string("/"), std::string("?")}) {
     Tick info;
     info.Press({key, "", "\r"});
@@ -312,13 +317,12 @@ TEST(Cells, ClearOfBall) {
       {1, -1, kVerticalPhase, 10, 11, true},
   };
   for (const Case& c : cases) {
-    Level level;
-    level.ballStart = {10, 10};
-    level.horizontalDirection = static_cast<std::int16_t>(c.h);
-    level.verticalDirection = static_cast<std::int16_t>(c.g);
-    morv::Run run;  // not the fixture's Run()
-    run.runState = c.state;
-    EXPECT_EQ(CellIsClearOfBall(level, run, c.x, c.y), c.clear)
+    BallState s;
+    s.x = s.y = 10;
+    s.h = static_cast<std::int16_t>(c.h);
+    s.g = static_cast<std::int16_t>(c.g);
+    s.run.runState = c.state;
+    EXPECT_EQ(CellIsClearOfBall(s, c.x, c.y), c.clear)
         << "h " << c.h << " g " << c.g << " state " << c.state << " cell " << c.x << "," << c.y;
   }
 }
@@ -327,30 +331,39 @@ TEST(Cells, ClearOfBall) {
 // one below it moves, and a block the ball is under waits in the list.
 TEST(Cells, DropBlocksStepsAndCompactsTheList) {
   Tick t;
-  Board& b = t.game.board;
-  b.PlaceTile(20, 5, tile::kBlock);
-  b.PlaceTile(20, 4, tile::kBlock);
-  b.PlaceTile(10, 8, tile::kBlock);
-  b.PlaceTile(10, 9, tile::kBlock);
-  b.PlaceTile(30, 28, tile::kBlock);
-  b.PlaceTile(30, 29, tile::kBrickWall);
-  b.fallingBlocks = FallingBlockEntry(20, 5) + FallingBlockEntry(30, 28) + FallingBlockEntry(10, 9);
-  DropBlocks(t.game, t.run);
-  EXPECT_EQ(t.game.level.At(20, 6), 'B');
-  EXPECT_EQ(t.game.level.At(20, 4), 'B') << "the upper block waits a step";
-  EXPECT_EQ(t.game.level.At(10, 9), 'B') << "the ball is below";
-  EXPECT_EQ(b.fallingBlocks, FallingBlockEntry(10, 9) + FallingBlockEntry(20, 4) + FallingBlockEntry(20, 6));
-  DropBlocks(t.game, t.run);
-  EXPECT_EQ(t.game.level.At(20, 5), 'B');
-  EXPECT_EQ(t.game.level.At(20, 7), 'B');
+  BallState& s = t.state;
+  t.Put(20, 5, tile::kBlock);
+  t.Put(20, 4, tile::kBlock);
+  t.Put(10, 8, tile::kBlock);
+  t.Put(10, 9, tile::kBlock);
+  t.Put(30, 28, tile::kBlock);
+  t.Put(30, 29, tile::kBrickWall);
+  s.fallingBlocks = FallingBlockEntry(20, 5) + FallingBlockEntry(30, 28) + FallingBlockEntry(10, 9);
+  DropBlocks(s, &t.view);
+  EXPECT_EQ(s.At(20, 6), 'B');
+  EXPECT_EQ(s.At(20, 4), 'B') << "the upper block waits a step";
+  EXPECT_EQ(s.At(10, 9), 'B') << "the ball is below";
+  EXPECT_EQ(s.fallingBlocks, FallingBlockEntry(10, 9) + FallingBlockEntry(20, 4) + FallingBlockEntry(20, 6));
+  DropBlocks(s, &t.view);
+  EXPECT_EQ(s.At(20, 5), 'B');
+  EXPECT_EQ(s.At(20, 7), 'B');
+  // The board shows the run's cells: blocks in rows 5 and 7, rows 4 and 6
+  // emptied.
+  auto square = [&t](int y) {
+    auto [px, py] = CellToPixel(20, y);
+    return t.display.Capture(px, py, px + 15, py + 15);
+  };
+  EXPECT_TRUE(square(5) == square(7));
+  EXPECT_TRUE(square(4) == square(6));
+  EXPECT_FALSE(square(4) == square(5));
 
   // VacateCell lists a block resting on the cell only once.
-  b.fallingBlocks.clear();
-  b.PlaceTile(25, 10, tile::kSoil);
-  b.PlaceTile(25, 9, tile::kBlock);
-  VacateCell(b, 25, 10);
-  VacateCell(b, 25, 10);
-  EXPECT_EQ(b.fallingBlocks, FallingBlockEntry(25, 9));
+  s.fallingBlocks.clear();
+  t.Put(25, 10, tile::kSoil);
+  t.Put(25, 9, tile::kBlock);
+  VacateCell(s, &t.view, 25, 10);
+  VacateCell(s, &t.view, 25, 10);
+  EXPECT_EQ(s.fallingBlocks, FallingBlockEntry(25, 9));
 }
 
 TEST(StatusBar, FullBarThenCountsOnly) {

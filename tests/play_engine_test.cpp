@@ -238,7 +238,7 @@ TEST_P(Runs, EndAsRecorded) {
   const int blocksAtStart = blocks();
   int bad = 0, blocksChanged = 0;
   p.platform.onWait = [&](std::uint32_t) {
-    const Cell& ball = p.game.level.ballStart;
+    const Cell ball = p.Ball();
     bad += !HoldsBallOrCommand(p.At(ball.x, ball.y));
     blocksChanged += blocks() != blocksAtStart;
   };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "play/ball_engine.h"
+#include "play/ball_rules.h"
 #include "shell/startup.h"
 #include "test_support.h"
 #include "world/text_level.h"
@@ -86,7 +87,10 @@ struct PlayHarness {
   }
   int exitStatus = 0;  // of a run that did not end
   bool Logged(const std::string& text) const { return log.str().find("\t" + text + "\n") != std::string::npos; }
-  char At(int x, int y) const { return game.level.At(x, y); }
+  // A cell and the ball's cell: the run's while it goes on, the level's
+  // before and after it.
+  char At(int x, int y) const { return game.liveRun ? game.liveRun->At(x, y) : game.level.At(x, y); }
+  Cell Ball() const { return game.liveRun ? Cell{game.liveRun->x, game.liveRun->y} : game.level.ballStart; }
 
   Display display;
   AnsweringPlatform platform;

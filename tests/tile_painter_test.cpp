@@ -382,46 +382,33 @@ TEST(PlaceCommand, DoesNothingOnATakenCell) {
   }
 }
 
-TEST(PlaceCommand, OverACommandRepaintsAndTakesAgain) {
+// The stock is the level's (or the run's) business, not the painter's.
+TEST(PlaceCommand, OverACommandRepaintsAndLeavesTheStock) {
   BoardHarness b;
   b.board.PlaceCommand(6, 6, 0);
   b.board.PlaceCommand(6, 6, 2);
   EXPECT_EQ(b.level.At(6, 6), 2);
-  EXPECT_EQ(b.level.commandStock, (std::array<std::int16_t, 4>{0, 99, 100, 99}));
+  EXPECT_EQ(b.level.commandStock, (std::array<std::int16_t, 4>{0, 100, 100, 100}));
   BoardHarness fresh;
   fresh.board.PlaceCommand(6, 6, 2);
   EXPECT_EQ(b.Square(6, 6), fresh.Square(6, 6));
 }
 
-TEST(FallingBlocks, PaintBlockAppendsWhenTheCellBelowIsFree) {
-  BoardHarness b;
-  b.board.PaintBlock(7, 9);
-  EXPECT_EQ(b.board.fallingBlocks, " 7 9");
-  b.board.PaintBlock(12, 20);
-  EXPECT_EQ(b.board.fallingBlocks, " 7 91220");
-  b.board.PaintBlock(7, 9);  // no look for an entry already there
-  EXPECT_EQ(b.board.fallingBlocks, " 7 91220 7 9");
-
-  b.board.fallingBlocks.clear();
-  b.level.Set(3, 29, 'B');
-  b.board.PaintBlock(3, 28);  // on a block
-  b.board.PaintBlock(3, 29);  // on the border
-  b.board.PaintSoil(4, 11);
-  b.board.PaintBlock(4, 10);  // on soil
-  EXPECT_EQ(b.board.fallingBlocks, "");
-  b.board.PlaceCommand(5, 11, 1);
-  b.board.PaintBlock(5, 10);  // a command cell is free
-  b.board.PaintBlock(41, 2);
-  EXPECT_EQ(b.board.fallingBlocks, " 51041 2");
-  EXPECT_EQ(FallingBlockEntry(10, 9), "10 9");
-}
-
-TEST(FallingBlocks, PlaceTileBlockEmptiesTheList) {
-  BoardHarness b;
-  b.board.fallingBlocks = " 5 5 612";
-  b.board.PlaceTile(7, 9, 'B');  // free below, still nothing listed
-  EXPECT_EQ(b.board.fallingBlocks, "");
-  EXPECT_EQ(b.level.At(7, 9), 'B');
+// DrawCell shows a cell as its painter would and writes nothing: the same
+// square, the marker shown again over it, the level untouched.
+TEST(DrawCell, PaintsLikeThePainterWithoutWriting) {
+  for (char c : {' ', 'B', 'R', 'I', 'S', 'W', 'M', '<', 'E', 'U', '\x00', '\x01', '\x02'}) {
+    BoardHarness drawn, painted;
+    drawn.h.game.random.Seed(3);
+    painted.h.game.random.Seed(3);
+    drawn.board.MoveMarker(8, 8);
+    painted.board.MoveMarker(8, 8);
+    const Level before = drawn.level;
+    drawn.board.DrawCell(8, 8, c);
+    painted.board.PlaceTile(8, 8, IsCommand(c) ? static_cast<char>('1' + c) : c);
+    EXPECT_EQ(drawn.level, before) << static_cast<int>(c);
+    EXPECT_EQ(drawn.Square(8, 8), painted.Square(8, 8)) << static_cast<int>(c);
+  }
 }
 
 }  // namespace
