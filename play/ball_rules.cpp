@@ -257,6 +257,8 @@ void DropBlocks(BallState& s, RunView* view) {
 
 bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
   point = TickPoint{};
+  if (s.atTick) ++s.tick;
+  s.atTick = true;  // every return of true below is at a tick
   for (;;) {
     switch (s.stage) {
       case Stage::kUnitStart:
@@ -274,6 +276,7 @@ bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
           s.frame = 0;
           s.stage = Stage::kFallFrame;
         } else if (Landing(s)) {
+          s.atTick = false;
           EndRun(s, view);
           return false;
         } else if (++s.pass < 2) {
@@ -367,6 +370,7 @@ bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
         if (s.run.timeUnits < kMaxTimeUnits) ++s.run.timeUnits;
         // Esc only ends the run once its time unit is over.
         if (s.run.runState & kRunOver) {
+          s.atTick = false;
           if (view) view->EndingBegins(s);
           if (view) view->EndingDone(s);
           s.stage = Stage::kEnded;
@@ -374,7 +378,7 @@ bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
         }
         s.stage = Stage::kUnitStart;
         break;
-      case Stage::kEnded: return false;
+      case Stage::kEnded: s.atTick = false; return false;
     }
   }
 }

@@ -93,6 +93,14 @@ struct BallState {
   std::int16_t heldH = 0;
   std::int16_t px = 0, py = 0;
   Ending ending = Ending::kNone;
+
+  // The run's tick: the index of the call of the controls that the run is
+  // at (from AdvanceToTick's return to the next call) or heading for, 0 for
+  // the first. Whatever happens on the way to a tick, or in it, happens at
+  // that tick; the ending comes at the tick after the last one. Not part of
+  // the hash: two runs in the same place are the same run.
+  std::int64_t tick = 0;
+  bool atTick = false;
 };
 
 // A hash of the whole value, for the solver's sets of states; with cells,

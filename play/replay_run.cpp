@@ -17,9 +17,8 @@ class RecordingKeys : public RunKeys, public KeySource {
   RecordingKeys(Screen& screen, std::vector<ReplayKey>& keys) : screen_(screen), keys_(keys) {}
 
   std::string TickKey(Game& game, BallState& state) override {
-    ++tick_;
     std::string key = LiveTickKey(game, state);
-    if (!key.empty()) keys_.push_back({tick_, key, {}});
+    if (!key.empty()) keys_.push_back({state.tick, key, {}});
     return key;
   }
   KeySource& WindowKeys() override { return *this; }
@@ -38,7 +37,6 @@ class RecordingKeys : public RunKeys, public KeySource {
  private:
   Screen& screen_;
   std::vector<ReplayKey>& keys_;
-  std::int64_t tick_ = -1;
 };
 
 // Far more ticks than any time unit takes: two falls of 27 cells at 3
@@ -59,9 +57,9 @@ class ReplayKeys : public RunKeys, public KeySource {
         watch_(watch),
         lastTick_((keys_.empty() ? 0 : keys_.back().tick) + (replay.timeUnits + 1) * kMaxTicksPerTimeUnit) {}
 
-  std::string TickKey(Game&, BallState&) override {
+  std::string TickKey(Game&, BallState& state) override {
     CheckWindowKeysUsed();
-    ++tick_;
+    tick_ = state.tick;
     if (watch_) watch_();
     if (tick_ > lastTick_) throw RunOverran{};
     current_ = nullptr;

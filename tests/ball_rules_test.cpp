@@ -98,6 +98,7 @@ TEST(BallRules, AgreeWithTheDrawnGameAtEveryTick) {
     std::vector<Seen> pure;
     TickPoint point;
     while (pure.size() < keys.size() + 2000 && AdvanceToTick(s, nullptr, point)) {
+      ASSERT_EQ(s.tick, static_cast<std::int64_t>(pure.size())) << "the run's tick counts the calls of the controls";
       TickControls(s, nullptr);
       Seen seen{level, s.mx, s.my};
       StoreInLevel(s, seen.level);
