@@ -33,7 +33,7 @@ for name in "${names[@]}"; do
     # "keys: N: KEY@TICK ..." becomes one "TICK KEY" line per key.
     sed -n 's/^keys: [0-9]*:\{0,1\}//p' "$work/solve" | tr ' ' '\n' | awk -F@ 'NF == 2 { print $2, $1 }'
     echo "message: You have done it!"
-    sed -n 's/^time units: /time-units: /p' "$work/solve"
+    grep '^time-units: ' "$work/solve"
     sed -n 's/^best: \([0-9]*\).*/score: \1/p' "$work/solve"
   } >"$work/$name.mvr"
   "$build/morvantile-level" replay "$work/$name.mvr" >"$work/check" || {

@@ -61,6 +61,12 @@ bool ReadLevel(const std::string& path, Level& level, std::string& error) {
     if (!ParseTextLevel(text, level, error)) return error = ShownPath(path) + ": " + error, false;
     return true;
   }
+  // A folder or a device is no world file: say what it is, not that the
+  // file is missing.
+  std::string bytes;
+  const ReadResult read = ReadFile(path, world_format::kMaxSize, bytes);
+  if (read == ReadResult::kFolder || read == ReadResult::kNotAFile)
+    return error = ShownPath(path) + ": " + ReadProblem(read, world_format::kMaxSize), false;
   std::int16_t flags = 0;
   LoadResult result = LoadWorld(level, flags, path);
   if (result != kLoaded) return error = ShownPath(path) + ": " + LoadWorldMessage(result), false;
@@ -190,8 +196,10 @@ int CheckReplay(const Arguments& args) {
     return 1;
   }
   const ReplayOutcome outcome = PlayUnattended(replay);
+  // A runaway was stopped before any closing message; its time units are
+  // those it played until then.
   std::cout << "title: " << replay.level.title << "\n"
-            << "message: " << outcome.message << "\n"
+            << "message: " << (outcome.overran ? "none (a runaway: the ball never stopped)" : outcome.message) << "\n"
             << "time-units: " << outcome.timeUnits << "\n"
             << "score: " << ScoreText(outcome.score) << "\n";
   if (outcome.Matches(replay)) {

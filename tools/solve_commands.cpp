@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kKindNames[] = {"", "antigravity", "barricade", "bridge"};
 
+// 16 TiB: more than any machine gives the solver.
+constexpr std::int64_t kMaxMemoryMb = 16 * 1024 * 1024;
+
 struct SolveArguments {
   std::string file;
   SolveOptions options;
@@ -48,11 +51,14 @@ std::string Parse(const std::vector<std::string>& words, SolveArguments& args, b
         return "--key-gap needs milliseconds, 0 to 10000";
       ++i;
     } else if (w == "--seconds") {
-      if (!hasValue || !ParseSeconds(value, args.options.seconds)) return "--seconds needs a number of seconds above 0";
+      if (!hasValue || !ParseSeconds(value, args.options.seconds))
+        return "--seconds needs a number of seconds above 0, at most 86400";
       ++i;
     } else if (w == "--memory") {
-      if (!hasValue || !Number(value, args.options.memoryMb) || args.options.memoryMb < 16)
-        return "--memory needs megabytes, at least 16";
+      // Bounded so that the limit in bytes stays far inside 64 bits.
+      if (!hasValue || !Number(value, args.options.memoryMb) || args.options.memoryMb < 16 ||
+          args.options.memoryMb > kMaxMemoryMb)
+        return "--memory needs megabytes, 16 to " + std::to_string(kMaxMemoryMb);
       ++i;
     } else if (w == "--threads") {
       if (!hasValue || !Number(value, args.options.threads) || args.options.threads < 1 || args.options.threads > 64)
@@ -67,6 +73,7 @@ std::string Parse(const std::vector<std::string>& words, SolveArguments& args, b
       ++i;
     } else if (w == "--replay" && !check) {
       if (!hasValue) return "--replay needs a file";
+      if (value.empty()) return "--replay needs a file, not an empty name";
       args.replay = value;
       ++i;
     } else if (w.starts_with("--") || !args.file.empty()) {
@@ -108,7 +115,9 @@ std::vector<std::string> CommandLines(const Level& level, const Solution& s) {
       line << "taken back";
     else
       line << kKindNames[static_cast<int>(k.action) - static_cast<int>(Action::kAntigravity) + 1] << " placed";
-    line << " at " << mx << "," << my << ", tick " << k.tick;
+    // The cell as the World Builder's read-out shows it (1,1 the top-left
+    // cell of the interior), not as a text level's initial-square counts.
+    line << " at " << mx - 1 << "," << my - 1 << ", tick " << k.tick;
     lines.push_back(line.str());
   }
   return lines;
@@ -183,6 +192,14 @@ int SolveMain(const std::string& command, const std::vector<std::string>& words,
     return 1;
   }
   const std::string fileName = FileNameOf(args.file);
+  // A replay written to standard output takes it alone: the report goes to
+  // standard error then.
+  std::streambuf* const report = std::cout.rdbuf();
+  if (args.replay == "-") std::cout.rdbuf(std::cerr.rdbuf());
+  struct Restore {
+    std::streambuf* buffer;
+    ~Restore() { std::cout.rdbuf(buffer); }
+  } restore{report};
   return check ? CheckLevel(level, args.options, fileName, play)
                : SolveLevel(level, args.options, fileName, args.replay, play);
 }
@@ -207,7 +224,7 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
   } else {
     const Solution& s = phases[best];
     std::cout << "best: " << s.score << " (phase " << best << ")\n"
-              << "time units: " << s.timeUnits << "\n";
+              << "time-units: " << s.timeUnits << "\n";
     for (const std::string& line : CommandLines(level, s)) std::cout << "command: " << line << "\n";
     std::cout << "keys: " << s.keys.size() << (s.keys.empty() ? "" : ":") << KeyList(s) << "\n";
     const Replay replay = ReplayOfSolution(level, fileName, s);

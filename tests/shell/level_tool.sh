@@ -56,6 +56,10 @@ run encode "$work/empty.txt" "$work/empty2.MVT" --seed 4
 cmp -s "$work/empty.MVT" "$work/empty2.MVT" || fail "--seed 4 twice padded the emptiest level differently"
 
 refused "File doesn't exist!" decode "$work/NONE.MVT"
+# What is there but no file is named for what it is.
+refused "is a pipe or a device, not a file" solve /dev/zero
+refused "is a pipe or a device, not a file" decode /dev/zero
+refused "is a folder, not a file" decode "$work"
 head -c 30 "$work/a.MVT" >"$work/short.MVT"
 refused "File size doesn't match!" decode "$work/short.MVT"
 cp "$work/a.MVT" "$work/bad.MVT"

@@ -74,7 +74,7 @@ done
 
 # The solver's --replay OUT is such an output too: through a link the
 # target gets the replay and the link stays, a pipe takes it, and "-" puts
-# it on standard output among the report's lines.
+# it alone on standard output, the report going to standard error.
 solve() { "$tool" solve "$level" --replay "$1"; }
 solve "$work/replay.plain" >/dev/null || fail "solve --replay to a new file: status $?"
 echo old >"$work/replay.target"
@@ -82,9 +82,9 @@ ln -s replay.target "$work/replay.link"
 solve "$work/replay.link" >/dev/null || fail "solve --replay through a link: status $?"
 [ -L "$work/replay.link" ] || fail "solve --replay replaced the link by a file"
 cmp -s "$work/replay.plain" "$work/replay.target" || fail "solve --replay through a link did not write its target"
-solve - >"$work/replay.out" || fail "solve --replay -: status $?"
-sed -n '/^morvantile replay /,/^score: /p' "$work/replay.out" | cmp -s - "$work/replay.plain" ||
-  fail "solve --replay - did not put the replay on standard output"
+solve - >"$work/replay.out" 2>"$work/replay.report" || fail "solve --replay -: status $?"
+cmp -s "$work/replay.out" "$work/replay.plain" || fail "solve --replay - put more than the replay on standard output"
+grep -q '^proven: yes$' "$work/replay.report" || fail "solve --replay - did not put the report on standard error"
 mkfifo "$work/replay.fifo"
 cat "$work/replay.fifo" >"$work/replay.piped" &
 reader=$!

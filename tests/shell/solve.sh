@@ -43,10 +43,36 @@ printf 'V201 not a world' >"$work/BAD.MVT"
 [ $status -eq 1 ] || fail "a refused file: status $status"
 grep -q "Sorry, the world file is corrupted!\|File size doesn't match!" "$work/err" || fail "no message for a refused file: $(cat "$work/err")"
 
-"$tool" solve "$root/levels/earlier/set2/LEVEL1.txt" --key-gap fast >/dev/null 2>&1; status=$?
-[ $status -eq 2 ] || fail "a bad --key-gap: status $status"
-"$tool" solve "$root/levels/earlier/set2/LEVEL1.txt" --without ladder >/dev/null 2>&1; status=$?
-[ $status -eq 2 ] || fail "a bad --without: status $status"
+# Bad command lines: status 2 and a message that gives the range.
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  "$tool" solve "$root/levels/earlier/set2/LEVEL1.txt" $args >/dev/null 2>"$work/err"; status=$?
+  [ $status -eq 2 ] || fail "solve $args: status $status"
+  grep -qF -- "$message" "$work/err" || fail "solve $args: '$(cat "$work/err")', expected '$message'"
+done <<'END'
+--key-gap fast|--key-gap needs milliseconds, 0 to 10000
+--without ladder|--without needs antigravity, barricade or bridge
+--seconds 86401|--seconds needs a number of seconds above 0, at most 86400
+--seconds 0|above 0, at most 86400
+--memory 8796093022208|--memory needs megabytes, 16 to 16777216
+--memory 9223372036854775807|--memory needs megabytes, 16 to 16777216
+--memory 15|--memory needs megabytes, 16 to 16777216
+END
+
+# The cells the tool names are the World Builder's: First Roll's barricade
+# goes where the marker starts, and the builder's read-out on that cell
+# (F10 puts the cursor there; Right and Left bring the read-out back to it)
+# says the same.
+"$tool" encode "$root/levels/LEVEL1.txt" "$work/LEVEL1.MVT" --seed 1
+echo 'L Enter C F10 Right Left' >"$work/readout.keys"
+XDG_CONFIG_HOME="$work" "$(dirname "$1")/morvantile" /EDITOR --script "$work/readout.keys" --data-dir "$work" \
+  --text-log "$work/readout.log" >/dev/null
+readout=$(awk -F'\t' '$1 == 480 && $2 == 8 { cell = $4 } END { print cell }' "$work/readout.log")
+out=$("$tool" solve "$root/levels/LEVEL1.txt")
+echo "$out" | grep -qx "command: barricade placed at $readout, tick 0" ||
+  fail "the tool's cell is not the builder's read-out '$readout': $(echo "$out" | grep '^command')"
+# One spelling for the time units, as in a replay file.
+echo "$out" | grep -q '^time-units: [0-9]*$' || fail "solve does not say time-units: $out"
 
 # The ball drops onto thorns at once: no run can be saved.
 level "stock: 0 0 0" W " *" " T" >"$work/thorns.txt"
