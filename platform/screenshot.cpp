@@ -12,26 +12,26 @@ constexpr int kShotsPerSecond = 1000;
 
 }  // namespace
 
-std::string SaveScreenshot(const Display& display, const std::string& dataDir, std::time_t when) {
+ScreenshotResult SaveScreenshot(const Display& display, const std::string& dataDir, std::time_t when) {
   std::string folder = dataDir + "/screenshots";
   std::string error;
-  if (!MakeFolder(folder, error)) return "Screenshot not saved: cannot make " + folder + ": " + error;
+  if (!MakeFolder(folder, error)) return {false, "Screenshot not saved: cannot make " + folder + ": " + error};
 
   std::tm local{};
   localtime_r(&when, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
   std::string png = ScreenPng(display);
-  if (png.empty()) return "Screenshot not saved: the picture could not be made";
+  if (png.empty()) return {false, "Screenshot not saved: the picture could not be made"};
   for (int n = 1; n <= kShotsPerSecond; ++n) {
     std::string path = folder + "/" + stamp + "_" + std::to_string(n) + ".png";
     // Never replaced: two games may take a shot in one second.
     NewFileResult result = WriteNewFile(path, png);
     if (result == NewFileResult::kExists) continue;
-    if (result == NewFileResult::kFailed) return "Screenshot not saved: cannot write " + ShownPath(path);
-    return "Screenshot saved as " + ShownPath(path);
+    if (result == NewFileResult::kFailed) return {false, "Screenshot not saved: cannot write " + ShownPath(path)};
+    return {true, "Screenshot saved as " + ShownPath(path)};
   }
-  return "Screenshot not saved: too many in one second";
+  return {false, "Screenshot not saved: too many in one second"};
 }
 
 }  // namespace morv

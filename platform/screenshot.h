@@ -13,9 +13,13 @@
 
 namespace morv {
 
+struct ScreenshotResult {
+  bool saved = false;
+  std::string line;  // the console line: where the picture went, or why it did not
+};
+
 // Writes the display into dataDir/screenshots/ (made when missing), named by
-// the local time when. Returns the console line that says where the picture
-// went or why it could not be written.
-std::string SaveScreenshot(const Display& display, const std::string& dataDir, std::time_t when);
+// the local time when.
+ScreenshotResult SaveScreenshot(const Display& display, const std::string& dataDir, std::time_t when);
 
 }  // namespace morv

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "play/play_tick.h"
+#include "play/run_keys.h"
 #include "play/status_bar.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -67,15 +68,17 @@ class BallRun : public BoardRunView {
       }
     }
 
+    const std::int16_t result = state_.run.runState & kRunOver ? -1 : state_.run.timeUnits;
+    if (game_.runKeys) game_.runKeys->RunOver(game_, result, state_.run.timeUnits);
     Screen& s = game_.screen;
-    if (state_.run.runState & kRunOver) {
+    if (result < 0) {
       FontPrint(s, "You are dead.", 268, 15, kBlackOnGrey);
       PushButton(s, kOkItems, 375, 13, kColumnLeft, 1);
       return -1;
     }
     FontPrint(s, "You have done it!", 252, 15, kBlackOnGrey);
     PushButton(s, kOkItems, 391, 13, kColumnLeft, 1);
-    return state_.run.timeUnits;
+    return result;
   }
 
   // The time units counted, also by a failed run.

@@ -23,7 +23,8 @@ namespace morv {
 // its end is handed to the level (cells, ball, directions, stock) and its
 // block clock to the game, for the scoring: the caller keeps the snapshot
 // and restores it. timeUnits, when given, receives the time units counted,
-// also those of a failed run.
+// also those of a failed run. The game's run keys, when set, hear of the
+// result before the closing message (RunKeys::RunOver).
 std::int16_t PlayLevel(Game& game, std::int16_t* timeUnits = nullptr);
 
 // The animation frame pause that sets the pace of play.

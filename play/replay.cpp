@@ -192,8 +192,10 @@ bool ParseReplay(const std::string& text, Replay& replay, std::string& error) {
 
   if (!field("keys", value)) return false;
   if (!value.empty()) return fail("nothing goes after \"keys:\"");
+  std::vector<std::size_t> keyLines;  // each key's line, for the tick check below
   while (!in.AtEnd() && in.Peek().compare(0, 8, "message:") != 0) {
     const std::vector<std::string> words = Words(in.Take());
+    keyLines.push_back(in.LineNumber());
     ReplayKey k;
     if (words.size() < 2 || !ParseDecimal<std::int64_t>(words[0], 0, 999'999'999'999'999, k.tick))
       return fail("a key line is a tick and a key");
@@ -218,6 +220,15 @@ bool ParseReplay(const std::string& text, Replay& replay, std::string& error) {
   if (!field("time-units", value)) return false;
   if (!ParseDecimal<std::int16_t>(value, 0, kMaxTimeUnits, out.timeUnits))
     return fail("the time units need a number 0.." + std::to_string(kMaxTimeUnits));
+  // A key past what the run's time units allow would only be reached after
+  // a run far longer than the one recorded, if ever.
+  for (std::size_t k = 0; k < out.keys.size(); ++k)
+    if (out.keys[k].tick >= KeyTickLimit(out.timeUnits)) {
+      error = "line " + std::to_string(keyLines[k]) + ": tick " + std::to_string(out.keys[k].tick) +
+              " lies past the run: " + std::to_string(out.timeUnits) + " time units end before tick " +
+              std::to_string(KeyTickLimit(out.timeUnits));
+      return false;
+    }
   if (!field("score", value)) return false;
   if (value != "none" && !ParseDecimal<std::int32_t>(value, 0, kMaxScore, out.score))
     return fail("the score is \"none\" or a number 0.." + std::to_string(kMaxScore));

@@ -24,6 +24,14 @@ inline constexpr const char* kReplayVersionLine = "morvantile replay 1";
 inline constexpr const char* kDoneMessage = "You have done it!";
 inline constexpr const char* kDeadMessage = "You are dead.";
 
+// Far more ticks than any time unit takes: two falls of 27 cells at 3
+// frames a cell, a step of 34 frames, and a wait while blocks drop past the
+// cell ahead at one cell every 4 ticks. A run of T time units is over within
+// (T + 1) times this many ticks, so a replay's keys lie below that tick; a
+// count of kMaxTimeUnits (where the count stops) bounds them the same way.
+inline constexpr std::int64_t kMaxTicksPerTimeUnit = 1000;
+inline constexpr std::int64_t KeyTickLimit(std::int16_t timeUnits) { return (timeUnits + 1) * kMaxTicksPerTimeUnit; }
+
 // A key that one tick of the run acted on.
 struct ReplayKey {
   // The tick's index in the run: 0 for the first call of PlayTick.
@@ -68,7 +76,8 @@ bool CanWriteReplay(const Replay& replay);
 // what is wrong, with its line ("line 40: ..."). Refused: a text longer
 // than kMaxReplaySize, another version, a level that does not read or has
 // no ball start, a fingerprint that is not its level's, keys out of order,
-// a result that does not fit together, and anything after the score line.
+// a result that does not fit together, a key at or past the tick its time
+// units allow (KeyTickLimit), and anything after the score line.
 bool ParseReplay(const std::string& text, Replay& replay, std::string& error);
 
 }  // namespace morv

@@ -10,11 +10,34 @@ namespace morv {
 
 namespace {
 
+std::int32_t TableScore(std::int32_t score) { return score > kMaxScore ? -1 : score; }
+
+// The finished replay as the last one: in the data folder (a level that
+// came from a shared link leaves it as it was) and in the --record file.
+void KeepReplay(Game& game, const Replay& replay) {
+  std::string error;
+  if (!game.levelFromLink && MakeFolder(game.dataDir + "/replays", error))
+    WriteReplay(LastReplayPath(game.dataDir), replay);
+  if (!game.recordPath.empty() && !(CanWriteReplay(replay) && WriteOutput(game.recordPath, FormatReplay(replay)))) {
+    game.screen.platform.ConsoleLine("morvantile: cannot write the replay to " + ShownPath(game.recordPath));
+    game.recordFailed = true;
+  }
+}
+
 // The player's keys (and the marker's walk), with every key a tick or the
-// level info window acted on written down.
+// level info window acted on written down. The replay is finished and kept the moment the run is over, before its
+// closing message: a window closed or a script that runs out at that
+// message still leaves the run's replay.
 class RecordingKeys : public RunKeys, public KeySource {
  public:
-  RecordingKeys(Screen& screen, std::vector<ReplayKey>& keys) : screen_(screen), keys_(keys) {}
+  RecordingKeys(Screen& screen, Replay& replay) : screen_(screen), replay_(replay), keys_(replay.keys) {}
+
+  void RunOver(Game& game, std::int16_t result, std::int16_t timeUnits) override {
+    replay_.timeUnits = timeUnits;
+    replay_.message = result < 0 ? kDeadMessage : kDoneMessage;
+    replay_.score = TableScore(RunScore(replay_.level, game.level, result));
+    KeepReplay(game, replay_);
+  }
 
   std::string TickKey(Game& game, BallState& state) override {
     std::string key = LiveTickKey(game, state);
@@ -36,16 +59,13 @@ class RecordingKeys : public RunKeys, public KeySource {
 
  private:
   Screen& screen_;
+  Replay& replay_;
   std::vector<ReplayKey>& keys_;
 };
 
-// Far more ticks than any time unit takes: two falls of 27 cells at 3
-// frames a cell, a step of 34 frames, and a wait while blocks drop past the
-// cell ahead at one cell every 4 ticks.
-// A replay's run that goes on for more than this per recorded time unit
-// after its last key is not the recorded run (and might never end).
-constexpr std::int64_t kMaxTicksPerTimeUnit = 1000;
-
+// A replay's run that goes on for more than kMaxTicksPerTimeUnit ticks per
+// recorded time unit after its last key is not the recorded run (and might
+// never end).
 struct RunOverran {};
 
 // The replay's keys, each at its tick; the level info window's button gets
@@ -60,6 +80,7 @@ class ReplayKeys : public RunKeys, public KeySource {
   std::string TickKey(Game&, BallState& state) override {
     CheckWindowKeysUsed();
     tick_ = state.tick;
+    timeUnits_ = state.run.timeUnits;
     if (watch_) watch_();
     if (tick_ > lastTick_) throw RunOverran{};
     current_ = nullptr;
@@ -87,6 +108,8 @@ class ReplayKeys : public RunKeys, public KeySource {
   }
 
   const std::string& problem() const { return problem_; }
+  // The time units the run had counted at its last tick.
+  std::int16_t TimeUnitsPlayed() const { return timeUnits_; }
 
  private:
   void Problem(const std::string& what) {
@@ -101,6 +124,7 @@ class ReplayKeys : public RunKeys, public KeySource {
   const std::function<void()>& watch_;
   const std::int64_t lastTick_;
   std::int64_t tick_ = -1;
+  std::int16_t timeUnits_ = 0;
   std::size_t next_ = 0;
   const ReplayKey* current_ = nullptr;  // the key of this tick, if any
   std::size_t windowNext_ = 0;          // of its window keys, the next to give
@@ -116,8 +140,6 @@ class UseRunKeys {
  private:
   Game& game_;
 };
-
-std::int32_t TableScore(std::int32_t score) { return score > kMaxScore ? -1 : score; }
 
 }  // namespace
 
@@ -145,22 +167,9 @@ std::int16_t PlayRecorded(Game& game, Replay& replay) {
   replay.randomState = game.random.State();
   replay.level = game.level;
 
-  RecordingKeys keys(game.screen, replay.keys);
-  std::int16_t result;
-  {
-    UseRunKeys use(game, keys);
-    result = PlayLevel(game, &replay.timeUnits);
-  }
-  replay.message = result < 0 ? kDeadMessage : kDoneMessage;
-  replay.score = TableScore(RunScore(replay.level, game.level, result));
-
-  // A level that came from a shared link leaves the data folder as it was.
-  std::string error;
-  if (!game.levelFromLink && MakeFolder(game.dataDir + "/replays", error))
-    WriteReplay(LastReplayPath(game.dataDir), replay);
-  if (!game.recordPath.empty() && !(CanWriteReplay(replay) && WriteOutput(game.recordPath, FormatReplay(replay))))
-    game.screen.platform.ConsoleLine("morvantile: cannot write the replay to " + ShownPath(game.recordPath));
-  return result;
+  RecordingKeys keys(game.screen, replay);
+  UseRunKeys use(game, keys);
+  return PlayLevel(game);
 }
 
 bool ReplayOutcome::Matches(const Replay& replay) const {
@@ -179,8 +188,11 @@ ReplayOutcome PlayReplay(Game& game, const Replay& replay, const std::function<v
     UseRunKeys use(game, keys);
     outcome.result = PlayLevel(game, &outcome.timeUnits);
   } catch (const RunOverran&) {
+    // A runaway: the ball was still going.
+    outcome.timeUnits = keys.TimeUnitsPlayed();
     outcome.message = kDeadMessage;
-    outcome.problem = "the run goes on long after the " + std::to_string(replay.timeUnits) + " time units recorded";
+    outcome.problem = "a runaway: the ball was still going after " + std::to_string(outcome.timeUnits) +
+                      " time units, long after the " + std::to_string(replay.timeUnits) + " recorded";
     outcome.overran = true;
     return outcome;
   }

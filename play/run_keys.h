@@ -5,6 +5,7 @@
 // of the ball.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "play/ball_rules.h"
@@ -24,6 +25,13 @@ class RunKeys {
 
   // The keys of the level info window that the current tick opens.
   virtual KeySource& WindowKeys() = 0;
+
+  // Called once when the run is over, before its closing message waits for
+  // its Ok: result as PlayLevel returns it, the level in its end state. The
+  // run's outcome is settled here, whatever happens to the message.
+  virtual void RunOver(Game& game, std::int16_t result, std::int16_t timeUnits) {
+    (void)game, (void)result, (void)timeUnits;
+  }
 };
 
 // The player's key for a tick: the first key waiting, the ones typed faster

@@ -146,8 +146,10 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   std::string bytes;
   ReadResult opened = ReadResult::kCannotOpen;
   std::string path;
+  bool created = false;  // the open made the file: nothing stood there before
   if (kept && IsSafeFileName(game.fileName)) {
     path = DataFilePath(game.dataDir, game.fileName, ".HS");
+    created = !FileExists(path);
     opened = ReadFileForUpdate(path, kMaxHighScoreFileSize, bytes);
   }
   if (kept && opened != ReadResult::kRead && opened != ReadResult::kTooLarge) {
@@ -169,10 +171,19 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
 
   int place = PlaceScore(table, score);
   DrawTable(s, table);
-  if (place > 0)
-    place = EnterName(s, table, place, score);
-  else
+  if (place > 0) {
+    // The program may end at the name prompt (the window closed, a script
+    // ran out): the table is then left as it was, and a file the open made
+    // goes again, so no empty table file stays behind.
+    try {
+      place = EnterName(s, table, place, score);
+    } catch (const ProgramExit&) {
+      if (created) RemoveFile(path);
+      throw;
+    }
+  } else {
     ScoreLine(s, score);
+  }
 
   if (!kept) return;
   // Write-back: fresh keys every time, the whole file replaced at once. A

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/ascii_case.h"
 #include "base/files.h"
 #include "base/keys.h"
 #include "base/png_file.h"
@@ -40,7 +41,7 @@ constexpr const char* kUsage =
     "  --text-log FILE   append one line for every text the game draws\n"
     "  --shot FILE.png   write the screen as a PNG when the program ends\n"
     "  --level NAME      start with NAME.MVT of the data folder loaded, as LOAD\n"
-    "                    WORLD would load it\n"
+    "                    WORLD would load it (NAME in any case)\n"
     "  --link-level FILE start with the world file FILE in memory as a shared level:\n"
     "                    it has no file name, and its runs write no table\n"
     "  --link-name NAME  give the shared level the name NAME; its runs keep their\n"
@@ -54,16 +55,20 @@ constexpr const char* kUsage =
     "  --replay FILE     play the replay FILE, show the level's table and end\n"
     "                    (Esc ends it early); with --script the script's keys\n"
     "                    answer only what follows the run\n"
-    "  --replay-speed N  play the replay N times as fast, 1 to 16\n"
-    "  --record FILE     write the replay of every run to FILE as well\n"
+    "  --replay-speed N  play the replay N times as fast, 1 to 16 (with --replay)\n"
+    "  --record FILE     write the replay of every run to FILE as well (not with\n"
+    "                    --replay)\n"
     "  --help            print this help and end\n"
     "  --version         print the version and end\n"
     "\n"
     "In the window F12 writes a screenshot into the data folder's screenshots/\n"
     "folder, Alt+Enter toggles full screen and F11 the scaling. In the World Builder Ctrl+Z\n"
     "undoes the last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it.\n"
+    "An empty name (--data-dir '', --shot '', ...) is a bad command line.\n"
     "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line or\n"
-    "script or no window, 3 a script ran out while the game waited for a key,\n"
+    "script or no window, or in place of 0 an output that could not be written\n"
+    "(--shot, --record, F12 or a script's shot), 3 a script ran out while the\n"
+    "game waited for a key,\n"
     "4 a scripted run went ten virtual minutes without reading the keyboard,\n"
     "5 the connection to the window system was lost (the X server stopped, the\n"
     "window was killed; unsaved editor work is kept as after closing the window),\n"
@@ -82,6 +87,7 @@ struct Options {
   std::optional<bool> sharp;  // --scaling
   std::string replayPath;
   int replaySpeed = 1;
+  bool replaySpeedGiven = false;
   std::string recordPath;
   std::optional<std::string> level;      // --level
   std::optional<std::string> linkLevel;  // --link-level
@@ -119,6 +125,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     }
     const std::string& value = args[++i];
+    // An empty name names nothing: taken as no option, --data-dir '' would
+    // use the player's own data folder and --record '' would drop the runs.
+    static const char* const kPathOptions[] = {"--data-dir",   "--script", "--text-log", "--shot",
+                                               "--link-level", "--replay", "--record"};
+    if (value.empty() && std::find(std::begin(kPathOptions), std::end(kPathOptions), arg) != std::end(kPathOptions))
+      return error = arg + (arg == "--data-dir" ? " needs a folder" : " needs a file") + ", not an empty name", false;
     if (arg == "--data-dir") {
       options.dataDir = value;
     } else if (arg == "--seed") {
@@ -144,10 +156,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (arg == "--replay-speed") {
       if (!ParseNumber(value, options.replaySpeed) || options.replaySpeed < 1 || options.replaySpeed > kMaxReplaySpeed)
         return error = "--replay-speed needs a whole number from 1 to " + std::to_string(kMaxReplaySpeed), false;
+      options.replaySpeedGiven = true;
     } else if (arg == "--record") {
       options.recordPath = value;
     } else if (arg == "--level") {
-      options.level = value;
+      // Every name the game saves is in capitals (the name field's filter),
+      // so a name typed in small letters means the same file.
+      options.level = ToUpper(value);
     } else if (arg == "--link-level") {
       options.linkLevel = value;
     } else if (arg == "--link-name") {
@@ -158,6 +173,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.level && options.linkLevel) return error = "--level and --link-level cannot be used together", false;
   if (!options.linkName.empty() && !options.linkLevel) return error = "--link-name needs --link-level", false;
+  if (options.replaySpeedGiven && options.replayPath.empty()) return error = "--replay-speed needs --replay", false;
+  // A replay plays a run that is recorded already, and records nothing.
+  if (!options.replayPath.empty() && !options.recordPath.empty())
+    return error = "--record cannot be used with --replay: the replay file is the run's record", false;
   return true;
 }
 
@@ -312,6 +331,12 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
       if (rescue.failed) status = kStatusRescueFailed;
     }
   }
+  // Outputs that could not be written make a run that ended well end with
+  // status 2: the run itself was played (and scored) all the same.
+  if (game.recordFailed && status == 0) status = 2;
+#ifndef __EMSCRIPTEN__
+  if (headless && headless->OutputFailed() && status == 0) status = 2;
+#endif
   std::string png = options.shotPath.empty() ? "" : ScreenPng(display);
   if (!options.shotPath.empty() && (png.empty() || !WriteOutput(options.shotPath, png))) {
     std::cerr << "morvantile: cannot write " << ShownPath(options.shotPath) << "\n";

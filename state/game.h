@@ -54,6 +54,9 @@ struct Game {
   EditorState editor;
   // Where every run's replay is written as well (--record); "" for nowhere.
   std::string recordPath;
+  // A run's replay could not be written to recordPath: the program's exit
+  // status says so at its end.
+  bool recordFailed = false;
   // The keys of the run under way; null reads the keyboard (play/run_keys.h).
   RunKeys* runKeys = nullptr;
   // The state of the run under way (play/ball_rules.h), null between runs:

@@ -170,7 +170,16 @@ TEST(Replay, RefusesHostileFiles) {
       {Replaced(good, "Tab Enter", ""), "no window keys follow"},
       {Replaced(good, "You have done it!", "You are dead."), "a run that ends in death has no score"},
       {Replaced(good, "score: 38", "score: -5"), "the score is \"none\" or a number"},
+      // 28 time units end before tick 29000: a key past them (here on the
+      // tenth line after "keys:") would make the run play on for hours.
+      {Replaced(good, "13 \\x00", "2147483648 \\x00"), "tick 2147483648 lies past the run"},
+      {Replaced(good, "13 \\x00", "29000 \\x00"), "tick 29000 lies past the run: 28 time units end before"},
   };
+  EXPECT_TRUE(ParseReplay(Replaced(good, "13 \\x00", "28999 \\x00"), back, error)) << error;
+  const std::size_t keyLine = std::count(good.begin(), good.begin() + good.find("\n13 ") + 1, '\n') + 1;
+  ParseReplay(Replaced(good, "13 \\x00", "2147483648 \\x00"), back, error);
+  EXPECT_EQ(error.rfind("line " + std::to_string(keyLine) + ": tick 2147483648", 0), 0u) << error;
+  ASSERT_TRUE(ParseReplay(good, back, error)) << error;
   for (const auto& c : cases) {
     Replay replay = back;
     error.clear();
@@ -194,6 +203,46 @@ TEST(Replay, RefusesHostileFiles) {
   EXPECT_EQ(test::RunGameForErrors("--data-dir " + dir + " --replay " + dir + "/bad.mvr --replay-speed 17", &errors),
             2);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+// A ball between two walls bounces for ever. Its replay, whatever it
+// records, is stopped once it runs long past its recorded time units, and
+// the tool and the game say it is a runaway with the units it played.
+TEST(Replay, ARunawayIsToldWithTheTimeUnitsItPlayed) {
+  Replay replay;
+  std::string error;
+  std::string text = "stock: 0 0 0\ninitial-square: 20 10\ngrid:\n";
+  for (int row = 0; row < 28; ++row)
+    text += row == 0   ? "V*V" + std::string(37, ' ') + "\n"
+            : row == 1 ? "VVV" + std::string(37, ' ') + "\n"
+                       : std::string(40, ' ') + "\n";
+  ASSERT_TRUE(ParseTextLevel(text, replay.level, error)) << error;
+  replay.fileName = "LEVEL1";
+  replay.fingerprint = LevelFingerprint(replay.level);
+  replay.message = kDeadMessage;
+  replay.timeUnits = 3;
+  const std::string dir = test::MakeTempDir("replay-runaway");
+  ASSERT_TRUE(WriteReplay(dir + "/runaway.mvr", replay));
+
+  std::string out;
+  EXPECT_EQ(test::RunLevelTool("replay " + dir + "/runaway.mvr", &out), 3);
+  EXPECT_NE(out.find("message: none (a runaway: the ball never stopped)\n"), std::string::npos) << out;
+  const std::size_t at = out.find("time-units: ");
+  ASSERT_NE(at, std::string::npos) << out;
+  const int played = std::stoi(out.substr(at + 12));
+  // Stopped 4000 ticks in, at one bounce of 34 ticks or fewer per unit.
+  EXPECT_GE(played, 4000 / 34) << out;
+  EXPECT_NE(out.find("a runaway: the ball was still going after " + std::to_string(played) + " time units"),
+            std::string::npos)
+      << out;
+
+  test::WriteText(dir + "/keys.txt", "Enter");
+  std::string console;
+  EXPECT_EQ(
+      test::RunGame("--data-dir " + dir + " --replay " + dir + "/runaway.mvr --script " + dir + "/keys.txt", &console),
+      2);
+  EXPECT_NE(console.find("a runaway: the ball was still going after " + std::to_string(played)), std::string::npos)
+      << console;
 }
 
 // Falling Column: the ball digs the soil under a column of blocks and rolls

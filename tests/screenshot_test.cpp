@@ -62,12 +62,12 @@ TEST(Screenshot, NeverReplacesAnEarlierFile) {
   std::string dir = test::MakeTempDir("d");
   Display display;
   std::time_t now = std::time(nullptr);
-  std::string first = SaveScreenshot(display, dir, now);
+  std::string first = SaveScreenshot(display, dir, now).line;
   ASSERT_EQ(first.rfind("Screenshot saved as ", 0), 0u) << first;
   std::string path = first.substr(std::string("Screenshot saved as ").size());
   ASSERT_EQ(path.substr(path.size() - 6), "_1.png");
   test::WriteText(path, "mine");
-  std::string second = SaveScreenshot(display, dir, now);
+  std::string second = SaveScreenshot(display, dir, now).line;
   EXPECT_EQ(second, "Screenshot saved as " + path.substr(0, path.size() - 6) + "_2.png");
   EXPECT_EQ(test::ReadText(path), "mine");
 }
@@ -75,8 +75,9 @@ TEST(Screenshot, NeverReplacesAnEarlierFile) {
 TEST(Screenshot, AFolderThatCannotBeMadeIsReported) {
   std::string dir = test::MakeTempDir("d");
   test::WriteText(dir + "/screenshots", "a file where the folder should be");
-  std::string line = SaveScreenshot(Display{}, dir, std::time(nullptr));
-  EXPECT_EQ(line.rfind("Screenshot not saved: ", 0), 0u) << line;
+  const ScreenshotResult shot = SaveScreenshot(Display{}, dir, std::time(nullptr));
+  EXPECT_FALSE(shot.saved);
+  EXPECT_EQ(shot.line.rfind("Screenshot not saved: ", 0), 0u) << shot.line;
 }
 
 }  // namespace

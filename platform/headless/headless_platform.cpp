@@ -63,9 +63,17 @@ std::string HeadlessPlatform::NextKey() {
     const ScriptStep& step = script_.steps[next_++];
     switch (step.kind) {
       case ScriptStep::kShot:
-        if (!WritePng(step.path, display_)) std::cerr << "morvantile: cannot write " << ShownPath(step.path) << "\n";
+        if (!WritePng(step.path, display_)) {
+          std::cerr << "morvantile: cannot write " << ShownPath(step.path) << "\n";
+          outputFailed_ = true;
+        }
         break;
-      case ScriptStep::kScreenshot: ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr))); break;
+      case ScriptStep::kScreenshot: {
+        const ScreenshotResult shot = SaveScreenshot(display_, dataDir_, std::time(nullptr));
+        ConsoleLine(shot.line);
+        if (!shot.saved) outputFailed_ = true;
+        break;
+      }
       case ScriptStep::kWait:
         waitUntil_ = now_ + static_cast<std::int64_t>(std::llround(step.seconds * 1e6));
         return "";

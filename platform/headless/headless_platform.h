@@ -8,6 +8,8 @@
 // typist. When the script has run out and the program polls for a key again,
 // the run ends with exit status 3. F12 in a script writes a screenshot into
 // the data folder at once, as the window's F12 does; the game never sees it.
+// A picture the script asked for that could not be written is told on the
+// console and the run goes on; the program then ends with status 2.
 // A pointer step of the script is taken at a poll like a key, but takes no
 // time: its event waits for the game's pointer poll, and the next step comes
 // at the next poll.
@@ -49,6 +51,10 @@ class HeadlessPlatform : public Platform {
 
   std::int64_t NowMicros() const { return now_; }
 
+  // True once a picture the script asked for (F12, shot) could not be
+  // written: the run goes on, and its exit status says so at the end.
+  bool OutputFailed() const { return outputFailed_; }
+
   // A poll that takes no key from the script: a replay watches the keyboard
   // for the viewer's Esc at every tick, and the script's keys are kept for
   // what follows the run.
@@ -70,6 +76,7 @@ class HeadlessPlatform : public Platform {
   std::int64_t releaseAt_ = 0;
   std::int64_t waitUntil_ = -1;
   int lastScanCode_ = 0;
+  bool outputFailed_ = false;
   PointerQueue pointer_;
 };
 

@@ -187,7 +187,8 @@ class SdlPlatform : public Platform, private PaceHost {
     using Action = SdlKeyDown::Action;
     if (press.action == Action::kScreenshot) {
       // What the window shows, written before any later key changes it.
-      if (!event.repeat) ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr)));
+      // A shot that fails says so on the console and the game goes on.
+      if (!event.repeat) ConsoleLine(SaveScreenshot(display_, dataDir_, std::time(nullptr)).line);
       return;
     }
     if (press.action == Action::kScaling) {

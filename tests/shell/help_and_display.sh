@@ -25,7 +25,8 @@ version=$("$game" --version); status=$?
 [ -s "$work/err" ] && fail "morvantile --help wrote to stderr"
 for word in '?' /EDITOR --data-dir --seed --script --text-log --shot --scale --level --link-level --link-name --help --version F12 \
             '0 after EXIT' '1 a programming error' '2 a bad command line' '3 a script ran out' '4 a scripted run' \
-            '5 the connection to the window system was lost' '6 unsaved editor work'; do
+            '5 the connection to the window system was lost' '6 unsaved editor work' \
+            'an output that could not be written' 'An empty name'; do
   grep -qF -- "$word" "$work/help" || fail "morvantile --help does not mention $word"
 done
 
