@@ -199,7 +199,7 @@ void WatchReplay(Game& game, const Replay& replay, int replaySpeed, const std::f
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow, const GameStarted& started) {
+int RunProgram(const std::vector<std::string>& args, const Backend& backend, const GameStarted& started) {
   Options options;
   std::string error;
   if (!ParseOptions(args, options, error)) {
@@ -226,7 +226,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
   }
 
   // Before any window opens: a data folder that cannot be used ends here.
-  std::optional<std::string> preparedDir = PrepareDataDir(options.dataDir);
+  std::optional<std::string> preparedDir = PrepareDataDir(options.dataDir, backend.dataFolder);
   if (!preparedDir) return 2;
   const std::string& dataDir = *preparedDir;
   Display display;
@@ -280,7 +280,7 @@ int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWi
     // For this run only too; F11 then switches as usual, and what it
     // chose is kept.
     if (options.sharp) window.settings.sharp = *options.sharp;
-    platform = openWindow ? openWindow(display, window) : nullptr;
+    platform = backend.openWindow ? backend.openWindow(display, window) : nullptr;
     if (!platform) {
       std::cerr << "morvantile: no window can be opened; --script FILE runs the game without one\n";
       return 2;

@@ -3,18 +3,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/display.h"
-#include "platform/platform.h"
-#include "platform/window_settings.h"
+#include "platform/backend.h"
 
 namespace morv {
-
-// Makes the window backend; null when no window can be opened.
-using WindowFactory = std::function<std::unique_ptr<Platform>(Display&, const WindowOptions&)>;
 
 struct Game;
 // Called once the game has started, right before the main menu: the
@@ -30,6 +24,6 @@ using GameStarted = std::function<void(Game&)>;
 // lost (on X11; unsaved editor work is rescued first, as when the window is
 // closed), kStatusRescueFailed (6) when unsaved editor work had to be
 // rescued and could not be written, whatever ended the program.
-int RunProgram(const std::vector<std::string>& args, const WindowFactory& openWindow, const GameStarted& started = {});
+int RunProgram(const std::vector<std::string>& args, const Backend& backend, const GameStarted& started = {});
 
 }  // namespace morv

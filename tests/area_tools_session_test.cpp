@@ -79,7 +79,7 @@ Session RunEditor(const std::string& name, const Grid& grid, const std::string& 
   test::WriteText(dir + "/keys.txt", "L Esc \"START\" Enter C " + keys + " Esc S Esc \"OUT\" Enter");
   session.status = RunProgram({"--script", dir + "/keys.txt", "--text-log", dir + "/log.txt", "--data-dir", dir,
                                "--seed", std::to_string(seed), "/EDITOR"},
-                              nullptr);
+                              Backend{});
   session.log = test::ParseLog(test::ReadText(dir + "/log.txt"));
   EXPECT_EQ(test::RunLevelTool("decode " + dir + "/OUT.MVT", &session.saved), 0) << name << ": not saved";
   return session;

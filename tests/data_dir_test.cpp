@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/files.h"
+#include "platform/backend.h"
 #include "test_support.h"
 #include "world/bundled_levels.h"
 #include "world/text_level.h"
@@ -46,10 +47,10 @@ class ScopedEnv {
 
 TEST(DataDir, AGivenFolderIsMadeEmptyWhenMissing) {
   std::string base = test::MakeTempDir("given");
-  EXPECT_EQ(PrepareDataDir(base + "/made"), base + "/made");
+  EXPECT_EQ(PrepareDataDir(base + "/made", DesktopDataFolder()), base + "/made");
   EXPECT_TRUE(fs::is_directory(base + "/made"));
   EXPECT_TRUE(fs::is_empty(base + "/made"));  // no bundled level copied in
-  EXPECT_EQ(PrepareDataDir(base + "/no-parent/made"), std::nullopt);
+  EXPECT_EQ(PrepareDataDir(base + "/no-parent/made", DesktopDataFolder()), std::nullopt);
   EXPECT_FALSE(fs::exists(base + "/no-parent"));
 }
 
@@ -86,7 +87,7 @@ TEST(DataDir, UserFolderIsMadeAndFilledWithoutOverwriting) {
   fs::create_directories(dir);
   test::WriteText(dir + "/LEVEL2.MVT", "the user's own file");
 
-  EXPECT_EQ(PrepareDataDir(""), dir);
+  EXPECT_EQ(PrepareDataDir("", DesktopDataFolder()), dir);
   EXPECT_EQ(test::ReadText(dir + "/LEVEL2.MVT"), "the user's own file");
   for (const BundledLevel& bundled : BundledLevels()) {
     if (bundled.name == "LEVEL2") continue;
@@ -99,7 +100,7 @@ TEST(DataDir, UserFolderIsMadeAndFilledWithoutOverwriting) {
   }
   // A second start leaves every file as it is.
   std::string before = test::ReadText(dir + "/LEVEL1.MVT");
-  PrepareDataDir("");
+  PrepareDataDir("", DesktopDataFolder());
   EXPECT_EQ(test::ReadText(dir + "/LEVEL1.MVT"), before);
 }
 
@@ -120,7 +121,7 @@ const BundledLevel& Named(const std::vector<BundledLevel>& set, const std::strin
 std::string ConsoleOfStart() {
   std::ostringstream console;
   std::streambuf* before = std::cerr.rdbuf(console.rdbuf());
-  PrepareDataDir("");
+  PrepareDataDir("", DesktopDataFolder());
   std::cerr.rdbuf(before);
   return console.str();
 }
@@ -205,7 +206,7 @@ TEST(DataDir, HomeServesWhenXdgIsUnsetOrRelative) {
   ScopedEnv homeEnv("HOME", home.c_str());
   for (const char* xdg : {static_cast<const char*>(nullptr), "relative/path"}) {
     ScopedEnv xdgEnv("XDG_DATA_HOME", xdg);
-    EXPECT_EQ(PrepareDataDir(""), home + "/.local/share/morvantile");
+    EXPECT_EQ(PrepareDataDir("", DesktopDataFolder()), home + "/.local/share/morvantile");
     EXPECT_TRUE(fs::exists(home + "/.local/share/morvantile/LEVEL1.MVT"));
   }
 }

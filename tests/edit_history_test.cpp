@@ -80,7 +80,7 @@ Session Drive(const std::string& name, const std::string& level, const std::stri
   std::vector<std::string> args = {"--script", s.Path("keys.txt"), "--text-log", s.Path("log.txt"), "--data-dir",
                                    s.dir,      "--seed",           "3"};
   if (editor) args.push_back("/EDITOR");
-  s.status = RunProgram(args, nullptr);
+  s.status = RunProgram(args, Backend{});
   s.log = test::ParseLog(test::ReadText(s.Path("log.txt")));
   return s;
 }

@@ -72,7 +72,7 @@ Session RunEditor(const std::string& keys, const std::string& startLevel = "") {
   test::WriteText(session.dir + "/keys.txt", script);
   session.status = RunProgram({"--script", session.dir + "/keys.txt", "--text-log", session.dir + "/log.txt",
                                "--data-dir", session.dir, "--seed", "3", "/EDITOR"},
-                              nullptr);
+                              Backend{});
   session.log = test::ParseLog(test::ReadText(session.dir + "/log.txt"));
   return session;
 }

@@ -80,7 +80,7 @@ ProgramRun Play(const std::string& dir, const std::string& keys) {
   test::WriteText(dir + "/keys.txt", keys);
   fs::remove(dir + "/log.txt");
   int status = RunProgram(
-      {"--script", dir + "/keys.txt", "--text-log", dir + "/log.txt", "--data-dir", dir, "--seed", "3"}, nullptr);
+      {"--script", dir + "/keys.txt", "--text-log", dir + "/log.txt", "--data-dir", dir, "--seed", "3"}, Backend{});
   return {status, test::ParseLog(test::ReadText(dir + "/log.txt"))};
 }
 
@@ -144,7 +144,7 @@ TEST(HighScoreRuns, FailedRunLeavesNoFile) {
 // One start of the program in editor mode on the key script.
 void Edit(const std::string& dir, const std::string& keys) {
   test::WriteText(dir + "/edit.txt", keys);
-  EXPECT_EQ(RunProgram({"--script", dir + "/edit.txt", "--data-dir", dir, "--seed", "3", "/EDITOR"}, nullptr), 0);
+  EXPECT_EQ(RunProgram({"--script", dir + "/edit.txt", "--data-dir", dir, "--seed", "3", "/EDITOR"}, Backend{}), 0);
 }
 
 // A table of Ann's 30 is in place for the level as it was; then the world

@@ -52,7 +52,7 @@ ProgramRun RunScript(const std::string& dir, const std::string& keys, bool edito
   std::vector<std::string> args = {"--script", dir + "/keys.txt", "--text-log", dir + "/log.txt", "--data-dir",
                                    dir,        "--seed",          "3"};
   if (editor) args.push_back("/EDITOR");
-  int status = RunProgram(args, nullptr);
+  int status = RunProgram(args, Backend{});
   return {status, ParseLog(test::ReadText(dir + "/log.txt"))};
 }
 

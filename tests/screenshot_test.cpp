@@ -30,7 +30,7 @@ int RunKeys(const std::string& dir, const std::string& keys, std::string& output
   testing::internal::CaptureStdout();
   int status = RunProgram({"--script", dir + "/keys.txt", "--data-dir", dir, "--seed", "1", "--text-log",
                            dir + "/log.txt", "--shot", dir + "/end.png"},
-                          nullptr);
+                          Backend{});
   output = testing::internal::GetCapturedStdout();
   return status;
 }

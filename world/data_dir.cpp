@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -17,17 +15,6 @@
 namespace morv {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string UserDataDir() {
-  // XDG asks that a relative $XDG_DATA_HOME be ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "morvantile").string();
-  const char* home = std::getenv("HOME");
-  if (home && home[0]) return (fs::path(home) / ".local" / "share" / "morvantile").string();
-  return ".";
-}
 
 // True when the world file at path holds a level that an earlier version
 // shipped under this name, unchanged (cell for cell and setting for setting),
@@ -48,7 +35,7 @@ bool HoldsEarlierBundledLevel(const std::string& path, const std::string& name, 
 
 }  // namespace
 
-std::optional<std::string> PrepareDataDir(const std::string& option) {
+std::optional<std::string> PrepareDataDir(const std::string& option, const std::string& userFolder) {
   if (!option.empty()) {
     // Made when missing, but only the folder itself: a mistyped parent is
     // not made, and nothing is copied in.
@@ -64,7 +51,7 @@ std::optional<std::string> PrepareDataDir(const std::string& option) {
     RemoveStaleTempFiles(option);
     return option;
   }
-  std::string dir = UserDataDir();
+  const std::string& dir = userFolder;
   std::string error;
   if (!MakeFolder(dir, error)) {
     std::cerr << "morvantile: cannot make the data folder " << ShownPath(dir) << ": " << error << "\n";

@@ -1,4 +1,4 @@
-#include "platform/web/page_bridge.h"
+#include "programs/page_bridge.h"
 
 #include <emscripten.h>
 

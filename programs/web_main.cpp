@@ -5,12 +5,11 @@
 // page_bridge.h.
 #include <emscripten.h>
 
-#include <cstdlib>
-
 #include "base/files.h"
-#include "platform/web/page_bridge.h"
+#include "platform/backend.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_storage.h"
+#include "programs/page_bridge.h"
 #include "shell/program.h"
 
 namespace {
@@ -26,21 +25,22 @@ EM_JS(void, morv_program_ended, (int status), {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The data folder inside the stored folder (made by storage.js).
-  setenv("XDG_DATA_HOME", "/persist", 1);
   // Every save reaches IndexedDB before the game goes on, and the page hears
   // of it; the bundled levels of a first visit go in together once the game
   // has started.
   morv::SetFileChangeHook(&morv::StoreFilesAndTellThePage);
   morv::HoldStores();
   std::vector<std::string> args(argv + 1, argv + argc);
-  int status = morv::RunProgram(
-      args,
-      [](morv::Display& display, const morv::WindowOptions&) { return morv::OpenWebCanvas(display, &morv::ServePage); },
-      [](morv::Game& game) {
-        morv::ReleaseStores();
-        morv::WatchGame(game);
-      });
+  morv::Backend canvas;
+  canvas.openWindow = [](morv::Display& display, const morv::WindowOptions&) {
+    return morv::OpenWebCanvas(display, &morv::ServePage);
+  };
+  // The data folder inside the stored folder (made by storage.js).
+  canvas.dataFolder = "/persist/morvantile";
+  int status = morv::RunProgram(args, canvas, [](morv::Game& game) {
+    morv::ReleaseStores();
+    morv::WatchGame(game);
+  });
   morv::ReleaseStores();  // a start that ended early stores what it wrote
   morv_program_ended(status);
   return status;

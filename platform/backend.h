@@ -1,0 +1,34 @@
+// What a program's main() tells the game about the machine it runs on: how
+// its window opens (the SDL window, the browser's canvas) and where the
+// player's own files live. The scripted backend, which the shell picks for
+// --script, runs on the same machine and keeps its files in the same
+// folder.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/display.h"
+#include "platform/platform.h"
+#include "platform/window_settings.h"
+
+namespace morv {
+
+// Makes the window backend; null when no window can be opened.
+using WindowFactory = std::function<std::unique_ptr<Platform>(Display&, const WindowOptions&)>;
+
+struct Backend {
+  // Null for a program that has no window (only --script runs then).
+  WindowFactory openWindow;
+  // The per-user data folder: made when missing and filled with the bundled
+  // levels, unless --data-dir names another folder.
+  std::string dataFolder = ".";
+};
+
+// The desktop's per-user data folder: $XDG_DATA_HOME/morvantile, or
+// $HOME/.local/share/morvantile when XDG_DATA_HOME is unset or not
+// absolute, or else the current folder.
+std::string DesktopDataFolder();
+
+}  // namespace morv

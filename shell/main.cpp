@@ -1,8 +1,0 @@
-// The game's executable: the program with the SDL window as its backend.
-#include "platform/sdl/sdl_platform.h"
-#include "shell/program.h"
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return morv::RunProgram(args, morv::OpenSdlWindow);
-}
