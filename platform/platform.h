@@ -52,8 +52,22 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Never waits. "" when no key is waiting; a one-character string for an
+  // The next key: "" when none has come; a one-character string for an
   // ordinary key; character 0 followed by the scan code for an extended key.
+  // Keys come one per poll, each once, in the order they were pressed.
+  //
+  // A poll gives a waiting key at once, but with none waiting it may block
+  // for a while: the game's menus and buttons poll in loops that do not
+  // wait, and those must not spin. The real backends show a changed picture
+  // and then, when the program is idle (no Wait ended in the last
+  // PaceRules::runWindow, 0.1 s), sleep until the next event of any kind (a
+  // key, its release, the pointer, the window shown or closed), at most
+  // PaceRules::idleSleep (1 s); a poll in a run of waits (the ball's frames)
+  // never sleeps. The scripted backend never sleeps: a poll costs
+  // HeadlessPlatform::kPollMicros of its virtual clock. So a caller may
+  // count on a poll to end, and to end at once on a key or any other event,
+  // but not on how long it takes: a pace is kept with Wait. Like the other
+  // calls, a poll may end the program (ProgramExit).
   virtual std::string PollKey() = 0;
 
   // Ctrl and Alt as held right now (either side).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/keys.h"
 #include "test_support.h"
 
@@ -14,6 +17,29 @@ TEST(HeadlessPlatform, PollingAloneReleasesAndPressesTheNextKey) {
   for (int poll = 0; poll < 200 && keys.size() < 2; ++poll) keys += h.platform.PollKey();
   EXPECT_EQ(keys, "ab");
   EXPECT_GE(h.platform.NowMicros(), HeadlessPlatform::kHoldMicros);
+}
+
+// PollKey's contract for the scripted backend: a poll never sleeps, idle or
+// in a run of waits, and costs exactly one poll's step of the virtual
+// clock; the keys come one per poll, each once and in order; a poll after
+// the script has run out ends the program with status 3.
+TEST(HeadlessPlatform, APollCostsOneStepOfVirtualTimeAndGivesEachKeyOnce) {
+  test::Harness h("a Up b");
+  std::vector<std::string> keys;
+  int status = 0;
+  try {
+    for (int poll = 0; poll < 1000; ++poll) {
+      if (poll % 10 == 0) h.platform.Wait(10000);  // now and then a run of waits
+      std::int64_t before = h.platform.NowMicros();
+      std::string key = h.platform.PollKey();
+      ASSERT_EQ(h.platform.NowMicros() - before, HeadlessPlatform::kPollMicros) << "poll " << poll;
+      if (!key.empty()) keys.push_back(key);
+    }
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"a", key::Extended(key::kUp), "b"}));
+  EXPECT_EQ(status, 3);
 }
 
 // Waiting on without ever polling is how a hang shows in virtual time: ten
