@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The README's level table shows what the levels and levels/pars.txt hold:
 # a row per level in the order of pars.txt, each with the level's title, its
-# par and its best with a key at every tick.
-# Arguments: the game executable (unused), tests/.
+# par and its best with a key at every tick; and the whole table is what
+# scripts/level-table.sh makes of the levels with the level tool's check and
+# solve, so that no figure in it (the slack, the states, the keys) drifts
+# from what the tool says.
+# Arguments: the game executable (the level tool is built beside it), tests/.
 set -uo pipefail
 root="$2/.."
+failures=0
 want=$(awk '/^LEVEL/ { print $1, $2, $5 }' "$root/levels/pars.txt" | while read -r name par best0; do
   echo "$name|$(sed -n 's/^title: //p' "$root/levels/$name.txt")|$par|$best0"
 done)
@@ -13,7 +17,17 @@ have=$(grep '^| <img src="docs/levels/' "$root/README.md" | awk -F'|' '{
   match($2, /alt="[^"]*"/); title = substr($2, RSTART + 5, RLENGTH - 6)
   gsub(/ /, "", $5); gsub(/ /, "", $6)
   print name "|" title "|" $5 "|" $6 }')
-[ "$want" = "$have" ] && exit 0
-echo "FAIL: the README's level table differs from the levels and levels/pars.txt:"
-diff <(echo "$want") <(echo "$have")
-exit 1
+if [ "$want" != "$have" ]; then
+  echo "FAIL: the README's level table differs from the levels and levels/pars.txt:"
+  diff <(echo "$want") <(echo "$have")
+  failures=$((failures + 1))
+fi
+
+made=$(bash "$root/scripts/level-table.sh" "$(dirname "$1")") || { echo "FAIL: scripts/level-table.sh failed"; exit 1; }
+shown=$(awk '/^\| \| Level \| Idea \|/ { on = 1 } on && !/^\|/ { exit } on' "$root/README.md")
+if [ "$made" != "$shown" ]; then
+  echo "FAIL: the README's level table is not what scripts/level-table.sh makes (run it with --write):"
+  diff <(echo "$shown") <(echo "$made")
+  failures=$((failures + 1))
+fi
+exit $((failures > 0))
