@@ -2,11 +2,14 @@
 // browser tests use (nothing is checked; the figures are printed):
 // - the size of the site's js, wasm, html and css (the game and the page
 //   around it), raw and gzipped (budget: 450 KB raw together);
-// - the first menu frame on the canvas, with the page's level list and key
-//   pad, against the first frame of an empty page with a canvas in the same
-//   run (budget: at most 150 ms more), on a first visit in a fresh profile
-//   (which stores the bundled levels) and on later visits (which read them
-//   back);
+// - the first picture: from the start of navigation to the first frame
+//   whose canvas holds the main menu's pixels, exactly as the headless
+//   backend draws them, against an empty page that paints one picture on a
+//   canvas like the game's in the same browser just before; on the first
+//   visit in a fresh profile (which stores the bundled levels; a new
+//   browser and profile for each) and on a later visit (which reads them
+//   back), the medians and the worst of FIRST_PICTURE_RUNS (default 7) of
+//   each (target: within 100 ms of the empty page, the worst within 150);
 // - the CPU time of the whole browser while the page waits at the main menu,
 //   in the load dialog's text field and in the World Builder, against an
 //   empty page and against a page that shows nothing but the text field's
@@ -16,9 +19,11 @@
 //   itself, timed from the run's first status bar to "You have done it!"
 //   less the 110 ms the ball rests against the exit, against 30 steps of
 //   374 ms.
-// Usage: node bench/web_bench.js [SITE] (default build-web/site, from
-// scripts/web-build.sh; run scripts/setup-debian.sh first). The level tool
-// is build/morvantile-level unless LEVEL_TOOL names another.
+// Usage: node bench/web_bench.js [SITE] [first-picture] (default
+// build-web/site, from scripts/web-build.sh; run scripts/setup-debian.sh
+// first); with first-picture, only the first picture is measured. The
+// level tool is build/morvantile-level unless LEVEL_TOOL names another, the
+// game (for the headless menu picture) build/morvantile unless GAME does.
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
@@ -43,29 +48,104 @@ function sizes() {
   console.log(`web_bench: together ${kb(raw)} (gzip ${kb(gzipped)}), budget 450 KB`);
 }
 
-// Milliseconds from the start of navigation to the first animation frame
-// in which the canvas is no longer black at its centre (the menu's blue
-// background), or, for the empty page, to its first animation frame.
-async function firstFrame(browser, url) {
-  const page = await browser.context.newPage();
-  await page.addInitScript(() => {
-    window.firstFrame = new Promise((resolve) => {
-      const look = () => {
-        const canvas = document.getElementById("screen");
-        if (canvas) {
-          const game = typeof Module !== "undefined";
-          const context = game ? Module.morvContext : canvas.getContext("2d");
-          if (!game || (context && context.getImageData(320, 240, 1, 1).data[2] > 0)) return resolve(performance.now());
-        }
-        requestAnimationFrame(look);
-      };
+// The page the game's first picture is measured against: a canvas like
+// the game's (the same size, the same context flags), on which a script
+// puts one picture of one colour, the menu's blue, as the game puts its
+// frames.
+const kEmptyColour = [0, 0, 170];
+const paintOnePage = '<!doctype html><html><body style="margin:0;background:#000">' +
+  '<canvas id="screen" width="640" height="480"></canvas><script>' +
+  'const context = document.getElementById("screen").getContext("2d", { alpha: false, desynchronized: true });' +
+  'const picture = new ImageData(640, 480);' +
+  `for (let i = 0; i < picture.data.length; i += 4) picture.data.set([${kEmptyColour}, 255], i);` +
+  'context.putImageData(picture, 0, 0);</script></body></html>';
+
+// The main menu as the headless backend draws it (seed 1, the bundled first
+// level in the data folder, as the browser tests have it), as a PNG.
+function headlessMenu(work) {
+  const game = process.env.GAME || "build/morvantile";
+  const tool = process.env.LEVEL_TOOL || "build/morvantile-level";
+  const data = path.join(work, "menu-data");
+  fs.mkdirSync(data);
+  execFileSync(tool, ["encode", "levels/LEVEL1.txt", path.join(data, "LEVEL1.MVT")]);
+  const shot = path.join(work, "menu.png");
+  try {
+    execFileSync(game, ["--data-dir", data, "--seed", "1", "--script", "/dev/null", "--shot", shot],
+                 { env: { ...process.env, XDG_DATA_HOME: work, XDG_CONFIG_HOME: work } });
+  } catch (error) {
+    if (error.status !== 3) throw error;  // 3: the script ran out at the menu, as meant
+  }
+  return fs.readFileSync(shot).toString("base64");
+}
+
+// Runs in the page before its own scripts. It takes nothing from the page:
+// it looks at the canvas only through the context the page itself asked for
+// (never asking for one of its own, which would fix the context's flags
+// before the page does), and reads the pixels only at a frame after the
+// page put new ones. Resolves window.firstPicture with the time, from the
+// start of navigation, of the first frame whose canvas holds the wanted
+// picture (a PNG in base64, or every pixel one colour), and of the first
+// picture put at all.
+function firstPictureProbe({ png, colour }) {
+  const want = png ? (async () => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+    scratch.drawImage(bitmap, 0, 0);
+    return scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  })() : null;
+  const matches = async (have) => {
+    if (!want) {
+      for (let i = 0; i < have.length; i += 4)
+        if (have[i] !== colour[0] || have[i + 1] !== colour[1] || have[i + 2] !== colour[2]) return false;
+      return true;
+    }
+    const wanted = await want;
+    if (wanted.length !== have.length) return false;
+    for (let i = 0; i < have.length; i += 4)
+      if (have[i] !== wanted[i] || have[i + 1] !== wanted[i + 1] || have[i + 2] !== wanted[i + 2]) return false;
+    return true;
+  };
+  let context = null, changed = false, firstPut = null, puts = 0;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...args) {
+    const made = getContext.apply(this, args);
+    if (this.id === "screen" && !context) context = made;
+    return made;
+  };
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    putImageData.apply(this, args);
+    if (this !== context) return;
+    if (firstPut === null) firstPut = performance.now();
+    changed = true;
+    puts++;
+  };
+  window.firstPicture = new Promise((resolve) => {
+    // The frame's own timestamp can lie before the puts it shows in
+    // headless Chromium, so the time is taken as the frame is made.
+    const look = async () => {
+      const at = performance.now();
+      if (changed) {
+        changed = false;
+        const canvas = context.canvas;
+        if (await matches(context.getImageData(0, 0, canvas.width, canvas.height).data))
+          return resolve({ at, firstPut, puts });
+      }
       requestAnimationFrame(look);
-    });
+    };
+    requestAnimationFrame(look);
   });
+}
+
+// Opens url in a new page of the browser and returns the probe's times.
+async function firstPicture(browser, url, png) {
+  const page = await browser.context.newPage();
+  await page.addInitScript(firstPictureProbe, { png, colour: kEmptyColour });
   await page.goto(url);
-  const ms = await page.evaluate(() => window.firstFrame);
+  const times = await page.evaluate(() => window.firstPicture);
   await page.close();
-  return ms;
+  return times;
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -165,10 +245,9 @@ async function pace(browser, server, work) {
   return ms;
 }
 
-(async () => {
-  sizes();
-  const server = await serve(site);
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvantile-bench-"));
+// The idle CPU at the menu, in a text field and in the World Builder beside
+// an empty page and a page that only blinks, then the pace.
+async function idleAndPace(server, work) {
   const browser = await openBrowser(path.join(work, "profile"));
   try {
     let page = await browser.open(server.url + "/empty.html");
@@ -200,30 +279,58 @@ async function pace(browser, server, work) {
   } finally {
     await browser.close();
   }
+}
 
-  // The first picture, in a browser whose profile has never seen the page:
-  // the first visit finds the storage empty and stores the bundled levels,
-  // later visits read them back.
-  const fresh = await openBrowser(path.join(work, "fresh-profile"));
-  try {
-    // The browser's own start first: an empty page touches no storage, so
-    // the profile stays fresh for the game.
-    await firstFrame(fresh, server.url + "/empty.html");
-    const emptyFirst = await firstFrame(fresh, server.url + "/empty.html");
-    const first = await firstFrame(fresh, server.url + "/index.html");
-    const empty = [], game = [];
-    for (let i = 0; i < 5; i++) {
-      empty.push(await firstFrame(fresh, server.url + "/empty.html"));
-      game.push(await firstFrame(fresh, server.url + "/index.html"));
+// The first picture of the game and of the empty page, in pairs: for each
+// run a new browser with a fresh profile, which first opens the empty page
+// once for its own start (an empty page touches no storage, so the profile
+// stays fresh for the game), then the empty page and the game's first
+// visit, then the empty page and a later visit.
+async function firstPictures(server, work) {
+  const runs = Math.max(5, +(process.env.FIRST_PICTURE_RUNS || 7));
+  const png = headlessMenu(work);
+  const url = server.url + "/index.html?seed=1";
+  const kinds = { first: { empty: [], game: [], firstPut: [] }, later: { empty: [], game: [], firstPut: [] } };
+  for (let run = 0; run < runs; run++) {
+    const browser = await openBrowser(path.join(work, "fresh-profile-" + run));
+    try {
+      await firstPicture(browser, server.url + "/paint-one.html");
+      for (const kind of ["first", "later"]) {
+        const empty = await firstPicture(browser, server.url + "/paint-one.html");
+        const game = await firstPicture(browser, url, png);
+        kinds[kind].empty.push(empty.at);
+        kinds[kind].game.push(game.at);
+        kinds[kind].firstPut.push(game.firstPut);
+      }
+    } finally {
+      await browser.close();
     }
-    const base = median(empty);
-    console.log(`web_bench: first menu frame on the first visit (a fresh profile) ${first.toFixed(0)} ms, ` +
-                `an empty page with a canvas just before it ${emptyFirst.toFixed(0)} ms ` +
-                `(${(first - emptyFirst).toFixed(0)} ms more); budget 150 ms more`);
-    console.log(`web_bench: first menu frame on later visits ${median(game).toFixed(0)} ms, an empty page ` +
-                `${base.toFixed(0)} ms (medians of 5, ${(median(game) - base).toFixed(0)} ms more); budget 150 ms more`);
+  }
+  const ms = (value) => value.toFixed(0) + " ms";
+  const results = {};
+  for (const kind of ["first", "later"]) {
+    const { empty, game, firstPut } = kinds[kind];
+    const more = game.map((value, i) => value - empty[i]);
+    results[kind] = { median: median(more), worst: Math.max(...more) };
+    console.log(`web_bench: first picture, ${kind === "first" ? "first visit (a fresh profile)" : "later visit"}: ` +
+                `the menu ${ms(median(game))}, the empty page ${ms(median(empty))}, ${ms(median(more))} more ` +
+                `(medians of ${runs}; the worst ${ms(results[kind].worst)} more; the game's first present ` +
+                `${ms(median(firstPut))}); target: within 100 ms more, the worst within 150`);
+    console.log(`web_bench:   each run, the menu after the empty page: ${more.map((v) => v.toFixed(0)).join(" ")} ms`);
+  }
+  return results;
+}
+
+(async () => {
+  const only = process.argv[3];
+  if (only && only !== "first-picture") throw new Error(`unknown part "${only}" (first-picture is the one)`);
+  if (!only) sizes();
+  const server = await serve(site, { "/paint-one.html": paintOnePage });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvantile-bench-"));
+  try {
+    if (!only) await idleAndPace(server, work);
+    await firstPictures(server, work);
   } finally {
-    await fresh.close();
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }

@@ -34,13 +34,15 @@ const pages = {
   </script>`),
 };
 
-// Serves the folder on a free port of 127.0.0.1, and the pages above.
-function serve(folder) {
+// Serves the folder on a free port of 127.0.0.1, and the pages above and
+// those of extra (a map from a path to its HTML).
+function serve(folder, extra = {}) {
+  const served = { ...pages, ...extra };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    if (Object.hasOwn(pages, name)) {
+    if (Object.hasOwn(served, name)) {
       response.writeHead(200, { "Content-Type": "text/html" });
-      return response.end(pages[name]);
+      return response.end(served[name]);
     }
     const file = path.join(folder, path.normalize(name).replace(/^(\.\.[\/\\])+/, ""));
     fs.readFile(file, (error, data) => {
