@@ -41,7 +41,12 @@ void Pacer::PresentIfDue() {
   hasPresented_ = true;
 }
 
+void Pacer::PresentFirstPicture() {
+  if (!hasPresented_) PresentIfDue();
+}
+
 void Pacer::BeforePoll() {
+  PresentFirstPicture();
   TakeEventsIfDue();
   PresentIfDue();
   std::int64_t now = host_.Now();
@@ -55,11 +60,13 @@ void Pacer::BeforePoll() {
 }
 
 void Pacer::BeforeScanCode() {
+  PresentFirstPicture();
   TakeEventsIfDue();
   PresentIfDue();
 }
 
 void Pacer::Wait(std::uint32_t us) {
+  PresentFirstPicture();
   std::int64_t now = host_.Now();
   TakeEventsIfDue();
   if (!paced_ || now - deadline_ > rules_.rebaseAfter) deadline_ = now;

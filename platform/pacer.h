@@ -86,6 +86,11 @@ class Pacer {
 
  private:
   void TakeEventsIfDue();
+  // The first picture is shown before the first events are taken: taking
+  // them may yield to the browser (a few milliseconds in which nothing
+  // would be on the screen yet), and there is nothing to react to before
+  // the player has seen something.
+  void PresentFirstPicture();
   // Sleeps as the host does; true when an event ended the sleep.
   bool SleepUntil(std::int64_t time, bool untilEvent);
 

@@ -19,6 +19,8 @@ class FakeHost : public PaceHost {
   std::vector<std::int64_t> events;      // times of events still to come, in order
   std::vector<std::int64_t> overshoots;  // added to the next sleeps, in order
   int sleeps = 0;
+  int takes = 0;
+  int takesBeforeFirstPresent = -1;  // -1 while no take came before a present
   int presents = 0;
   std::vector<std::int64_t> presentTimes;
   bool pending = false;
@@ -41,6 +43,8 @@ class FakeHost : public PaceHost {
     return false;
   }
   void TakeEvents() override {
+    ++takes;
+    if (takesBeforeFirstPresent < 0 && presents == 0) takesBeforeFirstPresent = takes;
     while (!events.empty() && events.front() <= now) {
       events.erase(events.begin());
       keyWaiting = true;
@@ -77,6 +81,28 @@ TEST(Pacer, ARunOfStepsEndsOnItsDeadlineInBothRuleSets) {
     std::int64_t start = host.now, end = 0;
     for (int step = 0; step < 100; ++step) end = BallStep(pacer, host, 1500);
     EXPECT_EQ(end - start, 100 * 374 * kMs);
+  }
+}
+
+// The start: whatever the game does first with a picture drawn (a poll, a
+// wait, a look at the scan code), the picture is shown before the events
+// are taken, which in the browser yields to it; later calls take the
+// events as before.
+TEST(Pacer, TheFirstPictureIsShownBeforeTheFirstEventsAreTaken) {
+  using Call = void (*)(Pacer&);
+  const Call calls[] = {[](Pacer& p) { p.BeforePoll(); }, [](Pacer& p) { p.Wait(11000); },
+                        [](Pacer& p) { p.BeforeScanCode(); }};
+  for (const PaceRules& rules : {WindowPaceRules(), PagePaceRules()}) {
+    for (Call call : calls) {
+      FakeHost host;
+      host.now = 5 * kMs;
+      Pacer pacer(host, rules);
+      host.pending = true;
+      call(pacer);
+      EXPECT_EQ(host.presents, 1);
+      EXPECT_EQ(host.takesBeforeFirstPresent, -1);
+      EXPECT_GE(host.takes + host.sleeps, 1);  // the events were still taken (or slept through)
+    }
   }
 }
 

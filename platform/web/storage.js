@@ -59,8 +59,21 @@
     FS.writeFile(path, bytes);
   }
 
+  // Whether the old layout's database may exist: asked of the browser's
+  // list of databases where it has one, which spares a first visit opening
+  // (and so creating) a database only to find it empty.
+  async function mayHaveOldLayout() {
+    if (typeof indexedDB.databases !== "function") return true;
+    try {
+      return (await indexedDB.databases()).some((info) => info.name === oldDatabaseName);
+    } catch (error) {
+      return true;
+    }
+  }
+
   // The files of the old layout, or [] when there is none.
   async function readOldLayout() {
+    if (!(await mayHaveOldLayout())) return [];
     let fresh = false;
     const opening = indexedDB.open(oldDatabaseName);
     // No such database: abort its creation rather than leave an empty one.
