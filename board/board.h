@@ -44,6 +44,11 @@ class Board {
   // when it stands there; any other character draws nothing.
   void DrawCell(int x, int y, char c);
 
+  // Paints tile t in cell (x, y) with its painter, writing its character;
+  // a command's look goes over whatever the cell held, and the stock is not
+  // touched.
+  void Paint(int x, int y, Tile t);
+
   // The painters. Each fills its whole square, writes its character into the
   // cell and, when the marker is shown on the cell, shows it again over the
   // new tile. d (+1 or -1) picks one of a tile's two variants.

@@ -24,7 +24,8 @@ void Board::ToggleMarker(int x, int y, char c) {
   const auto [cellX, cellY] = CellToPixel(x, y);
   const int px = cellX, py = cellY;
   auto flip = [&](int i, int j, int mask) { display.SetPixel(px + i, py + j, display.Pixel(px + i, py + j) ^ mask); };
-  if (IsCommand(c) || c == tile::kValveLeft || c == tile::kValveRight) {
+  const std::optional<Tile> t = TileOfCell(c);
+  if (t && RowOf(*t).markerOutline) {
     // An outline, so that the symbol or arrow stays readable.
     for (int i = 0; i < 16; ++i) {
       flip(i, 0, 7);

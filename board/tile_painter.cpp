@@ -83,50 +83,54 @@ void Board::Finish(int x, int y, char c) {
 }
 
 void Board::DrawCell(int x, int y, char c) {
-  if (!IsTile(c)) return;
+  const std::optional<Tile> t = TileOfCell(c);
+  if (!t) return;
   // The painters, with their writes to the level held back.
   drawOnly_ = true;
-  switch (c) {
-    case tile::kAntigravity:
-    case tile::kBarricade:
-    case tile::kBridgeCommand: DrawCommand(x, y, c); break;
-    default: PlaceTile(x, y, c); break;
-  }
+  Paint(x, y, *t);
   drawOnly_ = false;
+}
+
+void Board::Paint(int x, int y, Tile t) {
+  // No default: the compiler names a tile that has no painter here.
+  switch (t) {
+    case Tile::kEmpty: PaintEmpty(x, y); break;
+    case Tile::kBrickWall: PaintBrickWall(x, y); break;
+    case Tile::kSteelWall: PaintSteelWall(x, y); break;
+    case Tile::kMetal: PaintMetal(x, y); break;
+    case Tile::kBlock: PaintBlock(x, y); break;
+    case Tile::kSoil: PaintSoil(x, y); break;
+    case Tile::kBridgeDown: PaintBridge(x, y, +1); break;
+    case Tile::kBridgeUp: PaintBridge(x, y, -1); break;
+    case Tile::kThornsUp: PaintThorns(x, y, +1); break;
+    case Tile::kThornsDown: PaintThorns(x, y, -1); break;
+    case Tile::kExitTop: PaintExit(x, y, +1); break;
+    case Tile::kExitBottom: PaintExit(x, y, -1); break;
+    case Tile::kValveLeft: PaintValve(x, y, -1); break;
+    case Tile::kValveRight: PaintValve(x, y, +1); break;
+    case Tile::kAntigravity:
+    case Tile::kBarricade:
+    case Tile::kBridgeCommand: DrawCommand(x, y, CellOf(t)); break;
+  }
 }
 
 void Board::PlaceTile(int x, int y, char c) {
   switch (c) {
-    case tile::kAntigravity:
-    case tile::kBarricade:
-    case tile::kBridgeCommand:
-      DrawCommand(x, y, c);
-      --level.commandStock[c + 1];
-      break;
     case '1':
     case '2':
     case '3':
       // Put on the board by the editor, not used from the stock.
       DrawCommand(x, y, c - '1');
-      break;
-    case tile::kEmpty: PaintEmpty(x, y); break;
-    case tile::kBlock: PaintBlock(x, y); break;
-    case tile::kBridgeDown: PaintBridge(x, y, +1); break;
-    case tile::kBridgeUp: PaintBridge(x, y, -1); break;
-    case tile::kThornsUp: PaintThorns(x, y, +1); break;
-    case tile::kThornsDown: PaintThorns(x, y, -1); break;
-    case tile::kExitTop: PaintExit(x, y, +1); break;
-    case tile::kExitBottom: PaintExit(x, y, -1); break;
-    case tile::kValveLeft:
-    case ',': PaintValve(x, y, -1); break;
-    case tile::kValveRight:
-    case '.': PaintValve(x, y, +1); break;
-    case tile::kBrickWall: PaintBrickWall(x, y); break;
-    case tile::kSteelWall: PaintSteelWall(x, y); break;
-    case tile::kSoil: PaintSoil(x, y); break;
-    case tile::kMetal: PaintMetal(x, y); break;
+      return;
+    case ',': PaintValve(x, y, -1); return;
+    case '.': PaintValve(x, y, +1); return;
     default: break;
   }
+  const std::optional<Tile> t = TileOfCell(c);
+  if (!t) return;
+  Paint(x, y, *t);
+  // A command code is one taken from the stock.
+  if (const int kind = RowOf(*t).commandKind) --level.commandStock[kind];
 }
 
 void Board::PaintEmpty(int x, int y) {

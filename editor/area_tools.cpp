@@ -160,19 +160,13 @@ void MoveTile(Board& board, int x, int y, char t) {
 }
 
 char TurnLeftRight(char t) {
-  if (t == tile::kValveLeft) return tile::kValveRight;
-  if (t == tile::kValveRight) return tile::kValveLeft;
-  return t;
+  const std::optional<Tile> tile = TileOfCell(t);
+  return tile ? CellOf(RowOf(*tile).mirroredLeftRight) : t;
 }
 
 char TurnUpDown(char t) {
-  switch (t) {
-    case tile::kThornsUp: return tile::kThornsDown;
-    case tile::kThornsDown: return tile::kThornsUp;
-    case tile::kExitTop: return tile::kExitBottom;
-    case tile::kExitBottom: return tile::kExitTop;
-    default: return t;
-  }
+  const std::optional<Tile> tile = TileOfCell(t);
+  return tile ? CellOf(RowOf(*tile).mirroredUpDown) : t;
 }
 
 bool IsStart(const Level& level, int x, int y) { return level.ballStart.x == x && level.ballStart.y == y; }
@@ -243,13 +237,12 @@ void FloodFillKey(Game& game) {
 
 char StoredTile(char key) {
   switch (key) {
-    case '1':
-    case '2':
-    case '3': return static_cast<char>(key - '1');
     case ',': return tile::kValveLeft;
     case '.': return tile::kValveRight;
-    default: return key;
+    default: break;
   }
+  const std::optional<Tile> t = TileOfLetter(key);
+  return t ? CellOf(*t) : key;
 }
 
 void StampArea(Board& board, const Level& snapshot, const Selection& area, Cell target, bool move, bool& ballPlaced) {

@@ -67,8 +67,8 @@ std::string EditorKey(const std::string& polled) {
 }
 
 bool IsTileKey(const std::string& key) {
-  static const std::string kEditorKeys = std::string(" BRITUWVEFSM<,>.") + "123";
-  return key.size() == 1 && kEditorKeys.find(key[0]) != std::string::npos;
+  // A tile's letter, or "," and "." for the valves.
+  return key.size() == 1 && (TileOfLetter(key[0]) || key[0] == ',' || key[0] == '.');
 }
 
 void DrawBuilderBar(Game& game) {

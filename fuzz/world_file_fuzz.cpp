@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Level before = fuzz::Marked();
   Level level = before;
   LoadResult result = DecodeWorld(bytes, level);
-  Check(result == kLoaded || result == kWrongSize || result == kCorrupted, "result code");
+  Check(result == kLoaded || result == kWrongSize || result == kCorrupted || result == kNeedsNewerVersion,
+        "result code");
   for (int x = 1; x <= kGridWidth; ++x)
     Check(level.At(x, 1) == '#' && level.At(x, kGridHeight) == '#', "border row untouched");
   for (int y = 1; y <= kGridHeight; ++y)

@@ -134,7 +134,7 @@ void MoveMarkerBy(BallState& s, RunView* view, int dx, int dy) {
   const int nx = s.mx + dx, ny = s.my + dy;
   if (nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom) return;
   // Metal keeps the marker out, but lets it leave when it starts there.
-  if (s.At(nx, ny) == tile::kMetal && s.At(s.mx, s.my) != tile::kMetal) return;
+  if (!MarkerMayStep(s.At(s.mx, s.my), s.At(nx, ny))) return;
   s.mx = static_cast<std::int16_t>(nx);
   s.my = static_cast<std::int16_t>(ny);
   if (view) view->MarkerMoved(s);

@@ -66,8 +66,7 @@ struct BallState {
   // " " or a command code; a column outside the grid counts as free.
   bool CellIsFree(int x, int y) const {
     if (x < 1 || x > kGridWidth) return true;
-    const char c = At(x, y);
-    return c == tile::kEmpty || IsCommand(c);
+    return IsFreeCell(At(x, y));
   }
   bool Ended() const { return stage == Stage::kEnded; }
 

@@ -32,7 +32,7 @@ std::string WalkKey(const BallState& s, MarkerWalk& walk) {
   walk.ticks = 0;
   const int dx = (walk.goalX > s.mx) - (walk.goalX < s.mx);
   const int dy = (walk.goalY > s.my) - (walk.goalY < s.my);
-  if ((dx == 0 && dy == 0) || (s.At(s.mx + dx, s.my + dy) == tile::kMetal && s.At(s.mx, s.my) != tile::kMetal)) {
+  if ((dx == 0 && dy == 0) || !MarkerMayStep(s.At(s.mx, s.my), s.At(s.mx + dx, s.my + dy))) {
     walk.active = false;
     return "";
   }

@@ -80,7 +80,7 @@ class MarkerMap {
           const int nx = cx + dx, ny = cy + dy;
           if ((!dx && !dy) || nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom)
             continue;
-          if (level_.At(nx, ny) == tile::kMetal && level_.At(cx, cy) != tile::kMetal) continue;
+          if (!MarkerMayStep(level_.At(cx, cy), level_.At(nx, ny))) continue;
           if (dist[CellIndex(nx, ny)] >= 0) continue;
           dist[CellIndex(nx, ny)] = static_cast<std::int16_t>(dist[queue[q]] + 1);
           queue.push_back(CellIndex(nx, ny));
@@ -100,7 +100,7 @@ class MarkerMap {
         const DirectionKey& k = kDirectionKeys[d];
         const int nx = fx + k.dx, ny = fy + k.dy;
         if (nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom) continue;
-        if (level_.At(nx, ny) == tile::kMetal && level_.At(fx, fy) != tile::kMetal) continue;
+        if (!MarkerMayStep(level_.At(fx, fy), level_.At(nx, ny))) continue;
         if (From(nx, ny)[CellIndex(tx, ty)] == here - 1) {
           moves.push_back(static_cast<Action>(static_cast<int>(Action::kHome) + d));
           fx = nx;

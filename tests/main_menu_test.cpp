@@ -105,12 +105,18 @@ TEST(MainMenu, FailedLoadsShowTheirMessageAndKeepTheLevel) {
   std::string corrupt = test::ReadText(dir + "/GOOD.MVT");
   corrupt[corrupt.size() - 4] ^= 0x11;  // the checksum
   test::WriteText(dir + "/BAD.MVT", corrupt);
+  // A sound file from a later version, holding a tile this one lacks.
+  Level later = SampleLevel("Later");
+  later.Set(20, 20, 'X');
+  const std::vector<std::uint8_t> laterBytes = EncodeWorld(later, 9);
+  test::WriteText(dir + "/LATER.MVT", std::string(laterBytes.begin(), laterBytes.end()));
   struct Case {
     const char* name;
     const char* message;
   };
-  for (const Case& c : {Case{"NOPE", "File doesn't exist!"}, Case{"SHORT", "File size doesn't match!"},
-                        Case{"BAD", "Sorry, the world file is corrupted!"}}) {
+  for (const Case& c :
+       {Case{"NOPE", "File doesn't exist!"}, Case{"SHORT", "File size doesn't match!"},
+        Case{"BAD", "Sorry, the world file is corrupted!"}, Case{"LATER", "File needs a newer version!"}}) {
     // Load GOOD, then the failing file, Ok, and EXIT.
     ProgramRun run = RunScript(dir, std::string("L Esc \"GOOD\" Enter L Esc \"") + c.name + "\" Enter Enter E", false);
     EXPECT_EQ(run.status, 0) << c.name;
@@ -118,6 +124,12 @@ TEST(MainMenu, FailedLoadsShowTheirMessageAndKeepTheLevel) {
     ASSERT_TRUE(message) << c.name;
     EXPECT_EQ(message->x, 200);
     EXPECT_EQ(message->y, 250);
+    EXPECT_EQ(message->mode, 5);
+    // Its Ok button just after the text (the label stands at (8, 1) in it).
+    const Logged* ok = Find(run.log, "Ok");
+    ASSERT_TRUE(ok) << c.name;
+    EXPECT_EQ(ok->x - 8, 203 + 8 * static_cast<int>(std::string(c.message).size())) << c.name;
+    EXPECT_EQ(ok->y - 1, 250) << c.name;
     // The menu still shows the level loaded before.
     EXPECT_EQ(CountText(run.log, "Name: GOOD"), 2) << c.name;
     EXPECT_EQ(CountText(run.log, "Title: Kept"), 2) << c.name;

@@ -328,9 +328,6 @@ TEST(WorldFormat, ValuesOutsideTheLevelsRangesAreCorrupted) {
        }},
       {"title code 127", [](Level& l) { l.title = "ab\x7f"; }},
       {"title code 31", [](Level& l) { l.title = "\x1f"; }},
-      {"grid letter X", [](Level& l) { l.Set(10, 10, 'X'); }},
-      {"grid code 3", [](Level& l) { l.Set(10, 10, 3); }},
-      {"grid digit 1", [](Level& l) { l.Set(41, 29, '1'); }},
   };
   for (const Case& c : cases) {
     Level level = FirstBundled();
@@ -343,6 +340,33 @@ TEST(WorldFormat, ValuesOutsideTheLevelsRangesAreCorrupted) {
   edges.title = " ~";
   ASSERT_EQ(Decode(EncodeWorld(edges, 250), &loaded), kLoaded);
   EXPECT_EQ(loaded, edges);
+}
+
+// A grid code that no tile of this build has: with the checksum right, a
+// later version wrote the file; with it wrong, the file is corrupted. Either
+// way the level stays as it was (Decode checks that).
+TEST(WorldFormat, AnUnknownTileCodeNeedsANewerVersion) {
+  // The tiles of the format written out here, not taken from the game's
+  // table, and the start markers (a second one moves the ball's start).
+  const std::string known = std::string(" WVMBSRITUEF<>*,.") + '\0' + '\1' + '\2';
+  const Level settings = EmptyWithBall("codes");
+  for (int code = 0; code < 128; ++code)
+    // The code as a one-cell run (its high bit set in the file) and as a
+    // longer one, among empty cells.
+    for (int n : {1, 7}) {
+      const std::vector<std::pair<char, int>> runs = {
+          {'*', 1}, {' ', 255}, {' ', 245}, {static_cast<char>(code), n}, {' ', 255}, {' ', 255}, {' ', 109 - n}};
+      Bytes file = HandMade(runs, settings, static_cast<std::uint8_t>(code));
+      const bool isKnown = known.find(static_cast<char>(code)) != std::string::npos;
+      EXPECT_EQ(Decode(file), isKnown ? kLoaded : kNeedsNewerVersion) << "code " << code << ", run of " << n;
+      file[file.size() - 3] ^= 0x40;  // the checksum's low byte
+      EXPECT_EQ(Decode(file), kCorrupted) << "code " << code << ", run of " << n;
+    }
+  // The writer's own file of a level holding such a code says the same.
+  Level later = FirstBundled();
+  later.Set(10, 10, 'X');
+  EXPECT_EQ(Decode(EncodeWorld(later, 17)), kNeedsNewerVersion);
+  EXPECT_STREQ(LoadWorldMessage(kNeedsNewerVersion), "File needs a newer version!");
 }
 
 class WorldFileOnDisk : public ::testing::Test {

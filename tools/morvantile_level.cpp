@@ -8,6 +8,7 @@
 //   morvantile-level scores NAME.MVT
 //   morvantile-level replay FILE
 //   morvantile-level link IN.MVT [--base URL]
+//   morvantile-level tiles
 //
 // Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
 // command line, 3 solve or check found no solution, or a replay gives another
@@ -255,6 +256,19 @@ int Link(const Arguments& args) {
   return std::cout.good() ? 0 : 1;
 }
 
+// The tile table as a designer writing text levels needs it: each tile's
+// letter, its code in world files and its name, with what the ball and the
+// marker make of it.
+int Tiles(const Arguments&) {
+  for (const TileRow& row : kTiles) {
+    std::cout << '"' << row.letter << "\"  " << std::setw(3) << static_cast<int>(row.cell) << "  " << row.name;
+    if (row.free) std::cout << " (free)";
+    if (!row.markerEnters) std::cout << " (keeps the marker out)";
+    std::cout << "\n";
+  }
+  return std::cout.good() ? 0 : 1;
+}
+
 struct Command {
   const char* name;
   std::size_t fileCount;
@@ -271,6 +285,7 @@ const Command kCommands[] = {
     {"scores", 1, "scores NAME.MVT                       the level's table of best scores", Scores},
     {"replay", 1, "replay FILE                           play a replay, check its result", CheckReplay},
     {"link", 1, "link IN.MVT [--base URL]              the level as a link to the browser page", Link},
+    {"tiles", 0, "tiles                                 every tile: letter, world file code, name", Tiles},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -2,13 +2,6 @@
 
 namespace morv {
 
-bool IsTile(char c) {
-  if (IsCommand(c)) return true;
-  for (const char* t = " WVMBSRITUEF<>"; *t; ++t)
-    if (*t == c) return true;
-  return false;
-}
-
 void Level::SetDefaultSettings() {
   ballStart = {0, 0};
   initialSquare = kDefaultInitialSquare;
@@ -32,8 +25,7 @@ void Level::SetDefaults() {
 
 bool Level::CellIsFree(int x, int y) const {
   if (x < 1 || x > kGridWidth) return true;
-  char c = At(x, y);
-  return c == tile::kEmpty || IsCommand(c);
+  return IsFreeCell(At(x, y));
 }
 
 }  // namespace morv

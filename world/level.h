@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/tiles.h"
+
 namespace morv {
 
 inline constexpr int kGridWidth = 42;
@@ -15,33 +17,29 @@ inline constexpr int kGridHeight = 30;
 inline constexpr int kInteriorLeft = 2, kInteriorRight = 41;
 inline constexpr int kInteriorTop = 2, kInteriorBottom = 29;
 
-// Tile characters.
+// Tile characters: the grid's character of each row of the tile table.
 namespace tile {
-inline constexpr char kEmpty = ' ';
-inline constexpr char kBrickWall = 'W';
-inline constexpr char kSteelWall = 'V';
-inline constexpr char kMetal = 'M';
-inline constexpr char kBlock = 'B';
-inline constexpr char kSoil = 'S';
-inline constexpr char kBridgeDown = 'R';  // deck on top
-inline constexpr char kBridgeUp = 'I';    // deck at the bottom
-inline constexpr char kThornsUp = 'T';
-inline constexpr char kThornsDown = 'U';
-inline constexpr char kExitTop = 'E';
-inline constexpr char kExitBottom = 'F';
-inline constexpr char kValveLeft = '<';
-inline constexpr char kValveRight = '>';
-inline constexpr char kAntigravity = 0;  // command cells: code = kind - 1
-inline constexpr char kBarricade = 1;
-inline constexpr char kBridgeCommand = 2;
+inline constexpr char kEmpty = CellOf(Tile::kEmpty);
+inline constexpr char kBrickWall = CellOf(Tile::kBrickWall);
+inline constexpr char kSteelWall = CellOf(Tile::kSteelWall);
+inline constexpr char kMetal = CellOf(Tile::kMetal);
+inline constexpr char kBlock = CellOf(Tile::kBlock);
+inline constexpr char kSoil = CellOf(Tile::kSoil);
+inline constexpr char kBridgeDown = CellOf(Tile::kBridgeDown);  // deck on top
+inline constexpr char kBridgeUp = CellOf(Tile::kBridgeUp);      // deck at the bottom
+inline constexpr char kThornsUp = CellOf(Tile::kThornsUp);
+inline constexpr char kThornsDown = CellOf(Tile::kThornsDown);
+inline constexpr char kExitTop = CellOf(Tile::kExitTop);
+inline constexpr char kExitBottom = CellOf(Tile::kExitBottom);
+inline constexpr char kValveLeft = CellOf(Tile::kValveLeft);
+inline constexpr char kValveRight = CellOf(Tile::kValveRight);
+inline constexpr char kAntigravity = CellOf(Tile::kAntigravity);  // command cells: code = kind - 1
+inline constexpr char kBarricade = CellOf(Tile::kBarricade);
+inline constexpr char kBridgeCommand = CellOf(Tile::kBridgeCommand);
 }  // namespace tile
 
 // A cell is a command cell exactly when its code is below 3.
 inline bool IsCommand(char c) { return static_cast<unsigned char>(c) < 3; }
-
-// One of the 17 values a grid cell may hold: the tile characters and the
-// command codes.
-bool IsTile(char c);
 
 // The tiles the ball may start on: leftward valve, rightward valve, empty.
 inline constexpr const char* kStartTiles = "<> ";

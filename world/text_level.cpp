@@ -55,25 +55,26 @@ bool ParseNumbers(const std::string& text, int count, int lo, int hi, std::vecto
   return true;
 }
 
-// The cell a grid character stands for, or false when it is none.
+// The cell a grid character stands for, or false when it is none: a
+// tile's letter, or a start marker on the tile under the ball.
 bool GridCell(char c, char& cell) {
   switch (c) {
     case '*': cell = tile::kEmpty; return true;
     case ',': cell = tile::kValveLeft; return true;
     case '.': cell = tile::kValveRight; return true;
-    case '1': cell = tile::kAntigravity; return true;
-    case '2': cell = tile::kBarricade; return true;
-    case '3': cell = tile::kBridgeCommand; return true;
-    default: cell = c; return !IsCommand(c) && IsTile(c);
+    default: break;
   }
+  const std::optional<Tile> t = TileOfLetter(c);
+  if (t) cell = CellOf(*t);
+  return t.has_value();
 }
 
 char GridCharacter(const Level& level, int x, int y) {
   char c = level.At(x, y);
   if (level.ballStart == Cell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)})
     return c == tile::kValveLeft ? ',' : c == tile::kValveRight ? '.' : '*';
-  if (IsCommand(c)) return static_cast<char>('1' + c);
-  return c;
+  const std::optional<Tile> t = TileOfCell(c);
+  return t ? RowOf(*t).letter : c;
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ const char* LoadWorldMessage(LoadResult result) {
     case kNoSuchFile: return "File doesn't exist!";
     case kWrongSize: return "File size doesn't match!";
     case kCorrupted: return "Sorry, the world file is corrupted!";
+    case kNeedsNewerVersion: return "File needs a newer version!";
     default: return "";
   }
 }
@@ -159,6 +160,9 @@ LoadResult DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
   // level does not have, and the next save would write its marker over
   // whatever tile lies there.
   out.ballStart = {0, 0};
+  // A code that is no tile is told apart from corruption by the checksum,
+  // so the grid is read to its end either way.
+  bool unknownTile = false;
   int x = kInteriorLeft, y = kInteriorTop;
   int n = 0;
   while (y <= kInteriorBottom) {
@@ -177,8 +181,9 @@ LoadResult DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
     key = static_cast<std::uint8_t>(key + n);
     add(static_cast<unsigned>(n));
     // Anything but a tile or a start marker would reach the painters and
-    // the ball engine, which know only the tiles.
-    if (!IsTile(c) && !IsStartMarker(c)) return kCorrupted;
+    // the ball engine, which know only the tiles: such a level is never
+    // loaded.
+    if (!IsTile(c) && !IsStartMarker(c)) unknownTile = true;
     for (; y <= kInteriorBottom && n > 0; --n) {
       char cell = c;
       if (IsStartMarker(c)) {
@@ -241,6 +246,7 @@ LoadResult DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level) {
   if (squareX < kInteriorLeft || squareX > kInteriorRight || squareY < kInteriorTop || squareY > kInteriorBottom)
     return kCorrupted;
   out.initialSquare = {squareX, squareY};
+  if (unknownTile) return kNeedsNewerVersion;
 
   level = out;
   return kLoaded;

@@ -38,6 +38,9 @@ enum LoadResult : int {
   kNoSuchFile = 1,  // "File doesn't exist!"
   kWrongSize = 2,   // size outside 31..1167 or no version tag: "File size doesn't match!"
   kCorrupted = 3,   // "Sorry, the world file is corrupted!"
+  // A sound file (its checksum is right) with a tile code this build does
+  // not know, written by a later version: "File needs a newer version!"
+  kNeedsNewerVersion = 4,
 };
 
 // Result codes of SaveWorld.
@@ -60,18 +63,20 @@ const char* SaveWorldMessage(SaveResult result);
 // keep them so).
 std::vector<std::uint8_t> EncodeWorld(const Level& level, std::uint8_t seed);
 
-// Reads world file bytes into the level: kLoaded, kWrongSize or kCorrupted.
-// Besides the format's own checks (size, tag, run overrun, checksum), a file
-// that ends early, holds a grid character that is no tile, or carries a
-// setting outside the level's ranges is kCorrupted. On any failure the level
+// Reads world file bytes into the level: kLoaded, kWrongSize, kCorrupted or
+// kNeedsNewerVersion. Besides the format's own checks (size, tag, run
+// overrun, checksum), a file that ends early or carries a setting outside
+// the level's ranges is kCorrupted. A grid code that is no tile of the
+// tile table is kNeedsNewerVersion when the checksum is right (a later
+// version wrote it) and kCorrupted when it is not. On any failure the level
 // is left exactly as it was. The border cells are never written, and the
 // ball start is where the grid's start marker is, or (0, 0) without one.
 // Bytes after the initial square are ignored.
 LoadResult DecodeWorld(const std::vector<std::uint8_t>& bytes, Level& level);
 
 // Loads the world file at path (complete, with ".MVT"): kLoaded,
-// kNoSuchFile (the file cannot be opened for reading), kWrongSize or
-// kCorrupted. fileError is cleared before the open and set when it fails.
+// kNoSuchFile (the file cannot be opened for reading), kWrongSize,
+// kCorrupted or kNeedsNewerVersion. fileError is cleared before the open and set when it fails.
 LoadResult LoadWorld(Level& level, std::int16_t& programFlags, const std::string& path);
 
 // The bytes of a world file of the level, with the key seed
