@@ -1,7 +1,9 @@
 #include "solver/solver.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -155,15 +157,18 @@ class Recorder : public RunView {
 
 class Search {
  public:
-  Search(const Level& level, int phase, const SolveOptions& options, double seconds)
-      : level_(level), options_(options), marker_(level), phase_(phase) {
-    deadline_ = std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  Search(const Level& level, const BallState& start, const SolveOptions& options)
+      : level_(level), options_(options), marker_(level), start_(start), phase_(start.blockClock % 4) {
+    deadline_ = options.deadline != std::chrono::steady_clock::time_point{} ? options.deadline
+                : options.seconds > 0                                       ? std::chrono::steady_clock::now() +
+                                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(options.seconds))
+                                      : std::chrono::steady_clock::time_point::max();
     startValue_ = CommandValue(level);
     for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
       for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
         if (level.At(x, y) == tile::kExitTop || level.At(x, y) == tile::kExitBottom) exitColumns_.push_back(x);
-    memoryLimit_ = options.memoryMb * 1024 * 1024;
+    memoryLimit_ = options.memoryMb > 0 ? options.memoryMb * 1024 * 1024 : INT64_MAX;
   }
 
   Solution Run() {
@@ -177,8 +182,9 @@ class Search {
       bound_ = best_ >= 0 ? Bound() : bound;
       exceeded_ = INT64_MAX;
       Node root;
-      root.s = StartState(level_, static_cast<std::int16_t>(phase_));
+      root.s = start_;
       root.touched.fill(0);
+      root.penalty = startValue_ - CommandValueOf(start_);
       ticks_.clear();
       Explore(root, 0);
       if (aborted_) break;
@@ -223,11 +229,14 @@ class Search {
   std::int32_t CommandValueOf(const BallState& s) const { return StateCommandValue(level_, s); }
 
   bool OutOfBudget() {
+    if (options_.maxStates > 0 && states_ >= options_.maxStates) aborted_ = true;
     if ((++checks_ & 1023) == 0) {
       if (std::chrono::steady_clock::now() > deadline_) aborted_ = true;
-      const std::int64_t used = static_cast<std::int64_t>(ticks_.capacity() * sizeof(TickInfo)) +
-                                depth_ * static_cast<std::int64_t>(sizeof(Node) + 4096);
-      if (used > memoryLimit_) aborted_ = true;
+      // The whole process's peak resident size: every thread's searches
+      // and whatever else the program holds count against the one bound.
+      rusage usage{};
+      if (getrusage(RUSAGE_SELF, &usage) == 0 && static_cast<std::int64_t>(usage.ru_maxrss) * 1024 > memoryLimit_)
+        aborted_ = true;
     }
     return aborted_;
   }
@@ -272,8 +281,8 @@ class Search {
       const std::uint64_t key = (static_cast<std::uint64_t>(done) << 32) ^
                                 (static_cast<std::uint64_t>(last + 1) << 26) ^ static_cast<std::uint32_t>(lastTick + 1);
       if (!seen.insert(key).second) return false;
-      const int fx = last < 0 ? level_.initialSquare.x : jobs[last].x;
-      const int fy = last < 0 ? level_.initialSquare.y : jobs[last].y;
+      const int fx = last < 0 ? start_.mx : jobs[last].x;
+      const int fy = last < 0 ? start_.my : jobs[last].y;
       const auto& dist = marker_.From(fx, fy);
       // A job whose window closes before the marker could even press a key
       // dooms this branch.
@@ -301,7 +310,7 @@ class Search {
       }
       return false;
     };
-    std::array<int, 4> stock{0, level_.commandStock[1], level_.commandStock[2], level_.commandStock[3]};
+    std::array<int, 4> stock{0, start_.stock[1], start_.stock[2], start_.stock[3]};
     const bool ok = place(0, -1, -1, stock);
     if (ok && at) *at = when;
     return ok;
@@ -340,7 +349,6 @@ class Search {
 
   void Explore(Node& node, int decided) {
     const size_t ticksAtEntry = ticks_.size();
-    ++depth_;
     Recorder recorder;
     auto before = std::make_unique<BallState>();
     for (;;) {
@@ -405,7 +413,6 @@ class Search {
       ++states_;
     }
     ticks_.resize(ticksAtEntry);
-    --depth_;
   }
 
   void Finish(const Node& node) {
@@ -447,7 +454,7 @@ class Search {
     std::vector<int> order(bestJobs_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return at[a] < at[b]; });
-    int mx = level_.initialSquare.x, my = level_.initialSquare.y;
+    int mx = start_.mx, my = start_.my;
     std::int32_t last = -1;
     for (int j : order) {
       const Job& job = bestJobs_[j];
@@ -466,6 +473,7 @@ class Search {
   const Level& level_;
   SolveOptions options_;
   MarkerMap marker_;
+  BallState start_;
   int phase_;
   std::chrono::steady_clock::time_point deadline_;
   std::int64_t memoryLimit_;
@@ -478,7 +486,7 @@ class Search {
   std::int16_t bestUnits_ = 0;
   std::vector<Job> bestJobs_;
   std::vector<TickInfo> bestTicks_;
-  std::int64_t states_ = 0, checks_ = 0, depth_ = 0;
+  std::int64_t states_ = 0, checks_ = 0;
   bool aborted_ = false;
   bool incomplete_ = false;  // a plan was given up: the result is no proof
 };
@@ -513,26 +521,26 @@ BallState PlayKeys(const Level& level, int blockClock, const std::vector<TimedKe
   return s;
 }
 
-Solution SolvePhase(const Level& level, int phase, const SolveOptions& options) {
+Solution SolveFrom(const Level& level, const BallState& from, const SolveOptions& options) {
   // The search recurses once for every command read on a run's way, so it
   // runs on a thread with a stack for the longest runs.
   struct Job {
     const Level& level;
-    int phase;
+    const BallState& from;
     const SolveOptions& options;
     Solution result;
-  } job{level, phase, options, {}};
+  } job{level, from, options, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, std::size_t{1} << 30);
   pthread_t thread;
   auto body = [](void* arg) -> void* {
     Job& j = *static_cast<Job*>(arg);
-    j.result = Search(j.level, j.phase, j.options, j.options.seconds).Run();
+    j.result = Search(j.level, j.from, j.options).Run();
     return nullptr;
   };
   if (pthread_create(&thread, &attr, body, &job) != 0) {
-    job.result = Search(level, phase, options, options.seconds).Run();
+    job.result = Search(level, from, options).Run();
   } else {
     pthread_join(thread, nullptr);
   }
@@ -540,17 +548,26 @@ Solution SolvePhase(const Level& level, int phase, const SolveOptions& options) 
   return job.result;
 }
 
+Solution SolvePhase(const Level& level, int phase, const SolveOptions& options) {
+  return SolveFrom(level, StartState(level, static_cast<std::int16_t>(phase)), options);
+}
+
 std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& options) {
   std::array<Solution, 4> solutions;
+  // One budget for the four phases together, however many run at once.
   SolveOptions each = options;
-  each.seconds = options.seconds / 4;
-  if (options.threads > 1) {
-    std::vector<std::thread> threads;
-    for (int p = 0; p < 4; ++p) threads.emplace_back([&, p] { solutions[p] = SolvePhase(level, p, each); });
-    for (std::thread& t : threads) t.join();
-  } else {
-    for (int p = 0; p < 4; ++p) solutions[p] = SolvePhase(level, p, each);
-  }
+  if (each.deadline == std::chrono::steady_clock::time_point{} && each.seconds > 0)
+    each.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(each.seconds));
+  // Each worker takes the next phase not yet taken.
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int p; (p = next++) < 4;) solutions[p] = SolvePhase(level, p, each);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < std::min(options.threads, 4); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
   return solutions;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +28,15 @@ namespace morv {
 
 struct SolveOptions {
   int keyGapMs = 40;    // play time between two keys; 0: a key at any tick
-  double seconds = 60;  // the search's time budget (for all phases together)
-  std::int64_t memoryMb = 1024;
+  double seconds = 60;  // the search's time budget (for all phases together); 0: none
+  // When set, the moment every search of the command stops, whatever
+  // seconds says: one wall-clock budget shared by every phase and thread.
+  std::chrono::steady_clock::time_point deadline{};
+  std::int64_t memoryMb = 1024;  // the whole process's resident size; 0: no bound
+  // The most states (ticks played) a search may take; 0: no bound. A search
+  // that must give the same answer on every machine (a hint, a report, a
+  // generator) sets this and no time budget.
+  std::int64_t maxStates = 0;
   std::array<bool, 4> without{};  // [1..3]: that kind may not be placed, nor board ones moved
   int threads = 1;
   // Runs longer than this many time units are not looked at (the brute-force
@@ -73,6 +81,15 @@ BallState PlayKeys(const Level& level, int blockClock, const std::vector<TimedKe
 
 // The best run for one block-clock phase (0..3).
 Solution SolvePhase(const Level& level, int phase, const SolveOptions& options);
+
+// The best run on from any point of a run: `from` is the rules' state
+// between two ticks (after a tick's key, as the game leaves it), level the
+// level as the run started (what the score counts the commands used up
+// against). The keys' ticks count from `from` (0: the next tick), the
+// marker starts where `from` has it and the first key may come at once.
+// One thread, so with maxStates and no time budget the answer is the same
+// on every machine and for every thread count of the caller.
+Solution SolveFrom(const Level& level, const BallState& from, const SolveOptions& options);
 
 // The best of every phase: solutions[p] for phase p.
 std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& options);

@@ -69,5 +69,71 @@ TEST(Solver, ProvesAtMostTheHandFoundScoresOfTheEarlierLevels) {
   }
 }
 
+Level BundledLevel(const std::string& name) {
+  Level level;
+  std::string error;
+  EXPECT_TRUE(
+      ParseTextLevel(test::ReadText(std::string(MORVANTILE_TEST_SOURCE) + "/../levels/" + name + ".txt"), level, error))
+      << error;
+  return level;
+}
+
+// Plays the run to the tick after `keys` (the keys before that tick) and
+// hands back the state there, as a hint would find it.
+BallState StateAfterTicks(const Level& level, int phase, const std::vector<TimedKey>& keys, std::int32_t ticks) {
+  BallState s = StartState(level, static_cast<std::int16_t>(phase));
+  TickPoint point;
+  size_t next = 0;
+  for (std::int32_t tick = 0; tick < ticks && AdvanceToTick(s, nullptr, point); ++tick) {
+    TickControls(s, nullptr);
+    if (next < keys.size() && keys[next].tick == tick) ApplyAction(s, nullptr, keys[next++].action);
+  }
+  return s;
+}
+
+// From any point of the best run with a key at every tick, the best that is
+// left is the same score, and its keys, after the run's own keys so far,
+// play to it from the level's start.
+TEST(Solver, SolvesOnFromAnyPointOfARun) {
+  for (const char* name : {"LEVEL13", "LEVEL6", "LEVEL12"}) {
+    const Level level = BundledLevel(name);
+    SolveOptions options;
+    options.keyGapMs = 0;
+    const Solution whole = SolvePhase(level, 0, options);
+    ASSERT_TRUE(whole.found && whole.proven) << name;
+    for (const std::int32_t at : {std::int32_t{0}, whole.keys.back().tick / 2, whole.keys.back().tick + 1}) {
+      std::vector<TimedKey> before;
+      for (const TimedKey& k : whole.keys)
+        if (k.tick < at) before.push_back(k);
+      const Solution rest = SolveFrom(level, StateAfterTicks(level, 0, before, at), options);
+      ASSERT_TRUE(rest.found && rest.proven) << name << " from tick " << at;
+      EXPECT_EQ(rest.score, whole.score) << name << " from tick " << at;
+      std::vector<TimedKey> all = before;
+      for (TimedKey k : rest.keys) all.push_back({k.tick + at, k.action});
+      EXPECT_EQ(RunScore(level, PlayKeys(level, 0, all, 1'000'000)), whole.score) << name << " from tick " << at;
+    }
+  }
+}
+
+// A budget of states gives the same answer every time, keeps to the budget,
+// and claims no proof when it ran out.
+TEST(Solver, StateBudgetIsKeptAndGivesTheSameAnswerEveryTime) {
+  const Level level = BundledLevel("LEVEL20");
+  SolveOptions options;
+  options.seconds = 0;
+  options.maxStates = 20'000;
+  const Solution first = SolvePhase(level, 0, options);
+  EXPECT_FALSE(first.proven);
+  EXPECT_LE(first.states, options.maxStates);
+  for (int threads : {1, 4}) {
+    options.threads = threads;
+    const Solution again = SolvePhase(level, 0, options);
+    EXPECT_EQ(again.found, first.found);
+    EXPECT_EQ(again.score, first.score);
+    EXPECT_EQ(again.states, first.states);
+    EXPECT_EQ(again.keys, first.keys);
+  }
+}
+
 }  // namespace
 }  // namespace morv

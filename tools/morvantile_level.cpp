@@ -293,7 +293,8 @@ void PrintUsage(std::ostream& out) {
   for (const Command& command : kCommands) out << "  " << kProgram << " " << command.usage << "\n";
   out << "  " << kProgram << " solve LEVEL [--key-gap MS] [--seconds S] [--memory MB] [--threads N]\n"
       << "        [--without antigravity|barricade|bridge] [--replay OUT]   the best score, proven\n"
-      << "  " << kProgram << " check LEVEL [--key-gap MS] [--seconds S]   a designer's report\n"
+      << "  " << kProgram << " check LEVEL [--key-gap MS] [--seconds S] [--memory MB] [--threads N]\n"
+      << "        a designer's report\n"
       << "  " << kProgram << " --help | --version\n"
       << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line,\n"
       << "3 solve or check found no solution, or a replay gives another result than it records.\n";

@@ -2,7 +2,11 @@
 // by the solver (solver/solver.h), and a designer's report built on it.
 #include "tools/solve_commands.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -26,6 +30,19 @@ struct SolveArguments {
   SolveOptions options;
   std::string replay;
 };
+
+// The cores this process may run on: the default for --threads.
+int AvailableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int count = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::clamp(count, 1, 64);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Wall time since the command began.
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 template <typename T>
 bool Number(const std::string& text, T& value) {
@@ -176,7 +193,9 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
 int SolveMain(const std::string& command, const std::vector<std::string>& words,
               bool (*readLevel)(const std::string&, Level&, std::string&), ReplayPlayer play) {
   const bool check = command == "check";
+  const Clock::time_point started = Clock::now();
   SolveArguments args;
+  args.options.threads = AvailableCores();
   if (const std::string problem = Parse(words, args, check); !problem.empty()) {
     std::cerr << "morvantile-level: " << problem << "\n";
     return 2;
@@ -200,6 +219,10 @@ int SolveMain(const std::string& command, const std::vector<std::string>& words,
     std::streambuf* buffer;
     ~Restore() { std::cout.rdbuf(buffer); }
   } restore{report};
+  // --seconds is the whole command's wall time, shared by every search and
+  // thread in it.
+  args.options.deadline =
+      started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(args.options.seconds));
   return check ? CheckLevel(level, args.options, fileName, play)
                : SolveLevel(level, args.options, fileName, args.replay, play);
 }
@@ -208,15 +231,12 @@ namespace {
 
 int SolveLevel(const Level& level, const SolveOptions& options, const std::string& fileName,
                const std::string& replayPath, ReplayPlayer play) {
+  const Clock::time_point started = Clock::now();
   const std::array<Solution, 4> phases = SolveAllPhases(level, options);
   std::cout << "key gap: " << options.keyGapMs << " ms\n";
   PrintPhases(std::cout, phases);
   std::int64_t states = 0;
-  double seconds = 0;
-  for (const Solution& s : phases) {
-    states += s.states;
-    seconds += s.seconds;
-  }
+  for (const Solution& s : phases) states += s.states;
   const int best = BestPhase(phases);
   const bool proven = AllProven(phases);
   if (best < 0) {
@@ -243,7 +263,7 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
   }
   std::cout << "proven: " << (proven ? "yes" : "no") << "\n"
             << "states: " << states << "\n"
-            << "time: " << std::fixed << std::setprecision(2) << seconds << " s\n";
+            << "time: " << std::fixed << std::setprecision(2) << SecondsSince(started) << " s\n";
   return best < 0 ? 3 : 0;
 }
 
@@ -253,8 +273,8 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
   const std::int32_t aloneScore = RunScore(level, alone);
   std::cout << "with no key: " << (aloneScore >= 0 ? "exit, score " + std::to_string(aloneScore) : "no exit") << "\n";
 
-  SolveOptions each = options;
-  each.seconds = options.seconds / 6;
+  // Every search below shares the command's one deadline.
+  const SolveOptions& each = options;
   auto report = [&](const char* what, const SolveOptions& o) {
     const std::array<Solution, 4> phases = SolveAllPhases(level, o);
     const int best = BestPhase(phases);
@@ -286,12 +306,14 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
     if (level.commandStock[k] <= 0) continue;
     SolveOptions without = each;
     without.without[k] = true;
-    without.seconds = options.seconds / 12;
     const std::array<Solution, 4> phases = SolveAllPhases(level, without);
     const int best = BestPhase(phases);
     std::cout << "without " << kKindNames[k] << ": ";
     if (best < 0)
       std::cout << (AllProven(phases) ? "unsolvable without it" : "no solution found") << "\n";
+    else if (const std::string problem = Confirm(play, ReplayOfSolution(level, fileName, phases[best]));
+             !problem.empty())
+      std::cout << problem << "\n";
     else
       std::cout << phases[best].score << (AllProven(phases) ? "" : " (not proven)") << "\n";
   }
