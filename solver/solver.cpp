@@ -15,6 +15,7 @@
 #include "base/keys.h"
 #include "play/high_scores.h"
 #include "play/replay.h"
+#include "play/run.h"
 
 namespace morv {
 
@@ -89,6 +90,31 @@ class MarkerMap {
         }
     }
     return dist;
+  }
+
+  // The moves of a click's walk: toward the cell, diagonally while both
+  // coordinates differ, then straight; empty when it stops on the way
+  // (before a step onto metal from outside it), as the game's walk does.
+  std::vector<Action> ClickWalkMoves(int fx, int fy, int tx, int ty) const {
+    std::vector<Action> moves;
+    while (fx != tx || fy != ty) {
+      const int dx = (tx > fx) - (tx < fx), dy = (ty > fy) - (ty < fy);
+      if (level_.At(fx + dx, fy + dy) == tile::kMetal && level_.At(fx, fy) != tile::kMetal) return {};
+      for (int d = 0; d < 8; ++d)
+        if (kDirectionKeys[d].dx == dx && kDirectionKeys[d].dy == dy)
+          moves.push_back(static_cast<Action>(static_cast<int>(Action::kHome) + d));
+      fx += dx;
+      fy += dy;
+    }
+    return moves;
+  }
+
+  // The steps of a click's walk; -1 when it stops on the way, 0 when the
+  // marker is there already.
+  int ClickWalk(int fx, int fy, int tx, int ty) const {
+    if (fx == tx && fy == ty) return 0;
+    const std::vector<Action> moves = ClickWalkMoves(fx, fy, tx, ty);
+    return moves.empty() ? -1 : static_cast<int>(moves.size());
   }
 
   // The moves of a shortest walk.
@@ -242,15 +268,17 @@ class Search {
   }
 
   // The tick of the key that comes n keys after a key at tick `after`
-  // (after < 0: no key yet), under the key gap; -1 past the known ticks.
-  std::int32_t KeysLater(std::int32_t after, int n) const {
+  // (after < 0: no key yet), under the key gap (or gapMs); -1 past the
+  // known ticks.
+  std::int32_t KeysLater(std::int32_t after, int n, int gapMs = -1) const {
+    if (gapMs < 0) gapMs = options_.keyGapMs;
     std::int32_t t = after;
     for (int i = 0; i < n; ++i) {
       if (t < 0) {
         t = 0;
         continue;
       }
-      const std::int32_t want = ticks_[t].timeMs + options_.keyGapMs;
+      const std::int32_t want = ticks_[t].timeMs + gapMs;
       auto it = std::lower_bound(ticks_.begin() + t + 1, ticks_.end(), want,
                                  [](const TickInfo& info, std::int32_t ms) { return info.timeMs < ms; });
       if (it == ticks_.end()) return -1;
@@ -259,11 +287,55 @@ class Search {
     return t;
   }
 
+  // The tick of the last step of a click's walk from (fx, fy) to (tx, ty)
+  // when the click comes at tick `click`: the first step then, each next
+  // one kWalkTicks frames later (ticks without a frame take no time, as in
+  // the game). -1 when the walk stops on the way (metal) or runs past the
+  // known ticks.
+  std::int32_t WalkEnd(int fx, int fy, int tx, int ty, std::int32_t click) {
+    const int steps = marker_.ClickWalk(fx, fy, tx, ty);
+    if (steps <= 0 || click >= static_cast<std::int32_t>(ticks_.size())) return -1;
+    return KeysLater(click, steps - 1, kWalkTicks * kFrameMs);
+  }
+
+  // The earliest tick at which the key of the job can come after the last
+  // key at lastTick, the marker at (fx, fy), d keys of walk away; -1 when it
+  // cannot come in the job's window. *click is the tick of the click that
+  // walks the marker there, or -1 when the arrow keys walk it.
+  std::int32_t EarliestKey(const Job& job, int fx, int fy, int d, std::int32_t lastTick, std::int32_t* click) {
+    auto accepted = [&](std::int32_t t) {
+      if (t < 0) return std::int32_t{-1};
+      t = std::max(t, job.lo);
+      while (t <= job.hi && !Accepts(ticks_[t], job)) ++t;
+      return t <= job.hi ? t : -1;
+    };
+    *click = -1;
+    std::int32_t best = accepted(KeysLater(lastTick, d + 1));
+    if (options_.mouse && d > 0) {
+      // With the mouse, the walk's steps are no keys: the click may follow
+      // the last key at once and the key after the walk's last step, at the
+      // very next tick. The keyboard's own keys keep the key gap.
+      const std::int32_t at = lastTick + 1;
+      const std::int32_t end = WalkEnd(fx, fy, job.x, job.y, at);
+      const std::int32_t afterKey = KeysLater(lastTick, 1);
+      if (end >= 0 && afterKey >= 0 && end + 1 < static_cast<std::int32_t>(ticks_.size())) {
+        const std::int32_t t = accepted(std::max(end + 1, afterKey));
+        if (t >= 0 && (best < 0 || t < best)) {
+          best = t;
+          *click = at;
+        }
+      }
+    }
+    return best;
+  }
+
   // Whether the jobs can all be done: an order in which the marker walks to
   // each cell and presses its key within the job's window at a tick that
   // takes it, under the key gap and the stock. For a fixed order the
   // earliest tick for each key is best, so the search is over orders.
-  bool Schedule(const std::vector<Job>& jobs, std::vector<std::int32_t>* at = nullptr) {
+  // clicks, when asked, gets the tick of each job's click (-1: arrow keys).
+  bool Schedule(const std::vector<Job>& jobs, std::vector<std::int32_t>* at = nullptr,
+                std::vector<std::int32_t>* clicks = nullptr) {
     const int n = static_cast<int>(jobs.size());
     if (n == 0) return true;
     // Beyond this many keys the orders are too many to try: such a plan is
@@ -272,7 +344,7 @@ class Search {
       incomplete_ = true;
       return false;
     }
-    std::vector<std::int32_t> when(n, -1);
+    std::vector<std::int32_t> when(n, -1), clickWhen(n, -1);
     std::unordered_set<std::uint64_t> seen;  // (done set, last job, tick) tried and failed
     std::function<bool(std::uint32_t, int, std::int32_t, std::array<int, 4>)> place =
         [&](std::uint32_t done, int last, std::int32_t lastTick, std::array<int, 4> stock) -> bool {
@@ -294,11 +366,9 @@ class Search {
         const Job& job = jobs[j];
         const int d = dist[CellIndex(job.x, job.y)];
         if (d < 0) continue;
-        std::int32_t t = KeysLater(lastTick, d + 1);
+        std::int32_t click = -1;
+        const std::int32_t t = EarliestKey(job, fx, fy, d, lastTick, &click);
         if (t < 0) continue;
-        t = std::max(t, job.lo);
-        while (t <= job.hi && !Accepts(ticks_[t], job)) ++t;
-        if (t > job.hi) continue;
         std::array<int, 4> left = stock;
         if (IsCommand(job.put)) {
           if (left[job.put + 1] <= 0) continue;
@@ -306,6 +376,7 @@ class Search {
         }
         if (IsCommand(job.held)) ++left[job.held + 1];
         when[j] = t;
+        clickWhen[j] = click;
         if (place(done | 1u << j, j, t, left)) return true;
       }
       return false;
@@ -313,6 +384,7 @@ class Search {
     std::array<int, 4> stock{0, start_.stock[1], start_.stock[2], start_.stock[3]};
     const bool ok = place(0, -1, -1, stock);
     if (ok && at) *at = when;
+    if (ok && clicks) *clicks = clickWhen;
     return ok;
   }
 
@@ -449,8 +521,8 @@ class Search {
   // the ticks the schedule gives them.
   void BuildKeys(Solution& result) {
     ticks_ = bestTicks_;
-    std::vector<std::int32_t> at;
-    if (!Schedule(bestJobs_, &at)) return;
+    std::vector<std::int32_t> at, clicks;
+    if (!Schedule(bestJobs_, &at, &clicks)) return;
     std::vector<int> order(bestJobs_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return at[a] < at[b]; });
@@ -458,9 +530,19 @@ class Search {
     std::int32_t last = -1;
     for (int j : order) {
       const Job& job = bestJobs_[j];
-      for (Action move : marker_.Walk(mx, my, job.x, job.y)) {
-        last = KeysLater(last, 1);
-        result.keys.push_back({last, move});
+      if (clicks[j] >= 0) {
+        // The click's walk, as the game records it: its arrow keys.
+        std::int32_t step = clicks[j];
+        for (Action move : marker_.ClickWalkMoves(mx, my, job.x, job.y)) {
+          result.keys.push_back({step, move});
+          step = KeysLater(step, 1, kWalkTicks * kFrameMs);
+        }
+        result.clicks.push_back({clicks[j], static_cast<std::int16_t>(job.x), static_cast<std::int16_t>(job.y)});
+      } else {
+        for (Action move : marker_.Walk(mx, my, job.x, job.y)) {
+          last = KeysLater(last, 1);
+          result.keys.push_back({last, move});
+        }
       }
       mx = job.x;
       my = job.y;

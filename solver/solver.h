@@ -45,6 +45,17 @@ struct SolveOptions {
   // Among the runs of the best score, find the one whose tightest key has
   // the most slack (check's report): slower, since equal runs are searched.
   bool mostSlack = false;
+  // With a key gap: the marker may also walk to a clicked cell, as the
+  // mouse walks it (a step every four frames of play); the click needs no
+  // gap after the last key, nor the key after the walk's last step.
+  bool mouse = false;
+};
+
+// A click of a solution: the walk to (x, y) begins at that tick.
+struct TimedClick {
+  std::int32_t tick = 0;
+  std::int16_t x = 0, y = 0;
+  bool operator==(const TimedClick&) const = default;
 };
 
 // One key of a solution at its tick (the count of controls calls before it).
@@ -60,7 +71,10 @@ struct Solution {
   std::int32_t score = 0;
   std::int16_t timeUnits = 0;
   std::vector<TimedKey> keys;  // every key, marker moves included, in order
-  std::int64_t states = 0;     // ticks simulated
+  // The clicks of a run with the mouse; their walks' steps are in keys too,
+  // as the game records them.
+  std::vector<TimedClick> clicks;
+  std::int64_t states = 0;  // ticks simulated
   double seconds = 0;
   int phase = 0;  // the block clock's start, mod 4
   // For the slack report: per command key, the ticks it could move later

@@ -292,7 +292,7 @@ void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) out << "  " << kProgram << " " << command.usage << "\n";
   out << "  " << kProgram << " solve LEVEL [--key-gap MS] [--seconds S] [--memory MB] [--threads N]\n"
-      << "        [--without antigravity|barricade|bridge] [--replay OUT]   the best score, proven\n"
+      << "        [--mouse] [--without antigravity|barricade|bridge] [--replay OUT]   the best score, proven\n"
       << "  " << kProgram << " check LEVEL [--key-gap MS] [--seconds S] [--memory MB] [--threads N]\n"
       << "        a designer's report\n"
       << "  " << kProgram << " --help | --version\n"

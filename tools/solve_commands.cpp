@@ -81,6 +81,8 @@ std::string Parse(const std::vector<std::string>& words, SolveArguments& args, b
       if (!hasValue || !Number(value, args.options.threads) || args.options.threads < 1 || args.options.threads > 64)
         return "--threads needs a number from 1 to 64";
       ++i;
+    } else if (w == "--mouse" && !check) {
+      args.options.mouse = true;
     } else if (w == "--without" && !check) {
       int kind = 0;
       for (int k = 1; k <= 3; ++k)
@@ -295,12 +297,16 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
     std::cout << "\n";
     return phases;
   };
+  // The keys alone at the key gap; a person with the keys and the mouse
+  // (the slack is that run's); and any input at all, which is the par.
   SolveOptions tas = each;
   tas.keyGapMs = 0;
-  SolveOptions slack = each;
-  slack.mostSlack = true;
-  const std::array<Solution, 4> human =
-      report(("best, key gap " + std::to_string(options.keyGapMs) + " ms").c_str(), slack);
+  SolveOptions mouse = each;
+  mouse.mouse = true;
+  mouse.mostSlack = true;
+  const std::string gap = "best, key gap " + std::to_string(options.keyGapMs) + " ms";
+  report(gap.c_str(), each);
+  const std::array<Solution, 4> human = report((gap + " with the mouse").c_str(), mouse);
   report("best, a key at every tick", tas);
   for (int k = 1; k <= 3; ++k) {
     if (level.commandStock[k] <= 0) continue;

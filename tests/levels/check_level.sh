@@ -2,10 +2,11 @@
 # One bundled level against levels/pars.txt and its idea:
 #   check_level.sh LEVEL_TOOL LEVELS_DIR IDEAS NAME [SECONDS]
 # `morvantile-level check` must find that the ball alone reaches no exit,
-# and prove the par and the best with a key at every tick that pars.txt
-# records, for the phase it records; LEVEL1 to LEVEL5 must leave at least 90
-# ticks of slack, and each of the last five levels at least four placements
-# of two kinds. Then every variant that IDEAS lists for the level is
+# and prove the par (the best with a key at every tick, which no input
+# beats) for the phase pars.txt records; a person must reach it too: the
+# proven best with the keys at the key gap and the mouse is the par.
+# LEVEL1 to LEVEL5 must leave at least 90 ticks of slack, and each of the
+# last five levels at least four placements of two kinds. Then every variant that IDEAS lists for the level is
 # solved: the idea must make the difference it claims. SECONDS bounds each
 # search (default 30).
 set -uo pipefail
@@ -22,10 +23,11 @@ read -r par gap phase best0 < <(awk -v n="$name" '$1 == n { print $2, $3, $4, $5
 "$tool" check "$level" --seconds "$seconds" >"$work/check" 2>&1 || fail "check failed: $(cat "$work/check")"
 report=$(cat "$work/check")
 grep -qx 'with no key: no exit' <<<"$report" || fail "the ball alone: $(grep 'with no key' <<<"$report")"
-grep -q "^best, key gap $gap ms: $par (phase $phase, proven: yes)" <<<"$report" ||
-  fail "par $par (phase $phase) not proven: $(grep "^best, key gap" <<<"$report")"
-grep -q "^best, a key at every tick: $best0 (phase [0-3], proven: yes)" <<<"$report" ||
-  fail "best with a key at every tick $best0 not proven: $(grep '^best, a key at every tick' <<<"$report")"
+[ "$par" = "$best0" ] || fail "the par $par is not the best with a key at every tick, $best0"
+grep -q "^best, a key at every tick: $par (phase $phase, proven: yes)" <<<"$report" ||
+  fail "par $par (phase $phase) not proven: $(grep '^best, a key at every tick' <<<"$report")"
+grep -q "^best, key gap $gap ms with the mouse: $par (phase $phase, proven: yes)" <<<"$report" ||
+  fail "a person does not reach the par $par: $(grep "^best, key gap $gap ms with the mouse" <<<"$report")"
 number=${name#LEVEL}
 if [ "$number" -le 5 ]; then
   slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
@@ -35,7 +37,7 @@ fi
 # two kinds.
 count=$(find "$levels" -maxdepth 1 -name 'LEVEL*.txt' | wc -l)
 if [ "$number" -gt $((count - 5)) ]; then
-  placed=$(grep "^best, key gap $gap ms:" <<<"$report" | grep -o '[a-z]* placed')
+  placed=$(grep "^best, key gap $gap ms with the mouse:" <<<"$report" | grep -o '[a-z]* placed')
   [ "$(wc -l <<<"$placed")" -ge 4 ] && [ "$(sort -u <<<"$placed" | wc -l)" -ge 2 ] ||
     fail "the par needs fewer than four placements of two kinds: $(tr '\n' ',' <<<"$placed")"
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The level tool's solve and check: a proven best at most the score found by
-# hand, its replay confirmed by the game, each phase listed; the exit
+# hand, its replay confirmed by the game, each phase listed; a click and one
+# key that win where the keys alone cannot, in check and in the game; the exit
 # statuses for a refused file (1), a bad command line (2) and a level with no
 # solution (3); and an open room too big to prove stops within its budget
 # with its best so far.
@@ -79,6 +80,25 @@ level "stock: 0 0 0" W " *" " T" >"$work/thorns.txt"
 out=$("$tool" solve "$work/thorns.txt"); status=$?
 [ $status -eq 3 ] || fail "an unsolvable level: status $status"
 echo "$out" | grep -qx "no solution: the level cannot be solved" || fail "unsolvable not said: $out"
+
+# The ball drops one cell and then steps over a pit unless a barricade
+# stands in its way: the marker is one step from that cell, too far for two
+# keys 40 ms apart, but a click walks it there at once and the barricade's
+# key may follow at the next frame. check says so, and the game, played with
+# that click and that key, wins with the score the solver gives.
+level "stock: 0 1 0
+initial-square: 7 12" " " " " " " " " " " " " " " " " " " "   *" " " "WEWW WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW" >"$work/click.txt"
+out=$("$tool" check "$work/click.txt")
+echo "$out" | grep -qx "best, key gap 40 ms: unsolvable" || fail "the keys alone solve the click level: $out"
+echo "$out" | grep -q "^best, key gap 40 ms with the mouse: 13 (phase 0, proven: yes), 2 keys; barricade placed at 6,11" ||
+  fail "the click level with the mouse: $out"
+mkdir -p "$work/data"
+"$tool" encode "$work/click.txt" "$work/data/CLICK.MVT" || fail "encode the click level"
+# A click on cell (6, 11), then the barricade one frame later.
+echo 'P click 72 184 wait 0.011 2 wait 5 Enter' >"$work/keys"
+XDG_CONFIG_HOME="$work/config" "$1" --data-dir "$work/data" --level CLICK --script "$work/keys" --record "$work/click.mvr" \
+  >/dev/null 2>&1
+grep -qx "score: 13" "$work/click.mvr" 2>/dev/null || fail "a click and one key do not win with 13: $(cat "$work/click.mvr")"
 
 # A level of soil with full stocks: the ball digs on for ever and the
 # choices never run out, so the search stops at its budget unproven.
