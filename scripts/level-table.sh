@@ -3,8 +3,10 @@
 # cannot drift from them: the order, the par and the best with a key at
 # every tick from levels/pars.txt, the title from levels/NAME.txt, the idea
 # and the description from levels/about.txt, and the other figures from the
-# level tool: Placed, Keys and Slack from `check` (the par's solution with
-# the most slack), States from `solve`.
+# level tool: Placed, Keys and Slack from `check` (the solution with the keys
+# and the mouse that reaches the par with the most slack), States from
+# `solve --key-gap 0 --threads 1` (the par's proof, on one thread, which
+# gives the same count every time).
 #
 #   scripts/level-table.sh [BUILD] [--write]
 #
@@ -33,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 awk '/^LEVEL/ { print $1, $3 }' levels/pars.txt >"$work/levels"
 while read -r name gap; do
   echo "\"$tool\" check levels/$name.txt --key-gap $gap >$work/$name.check &&" \
-    "\"$tool\" solve levels/$name.txt --key-gap $gap >$work/$name.solve"
+    "\"$tool\" solve levels/$name.txt --key-gap 0 --threads 1 >$work/$name.solve"
 done <"$work/levels" | xargs -d '\n' -P "${LEVEL_TABLE_JOBS:-4}" -I{} sh -c '{}' ||
   { echo "level-table: the level tool failed on a level" >&2; exit 1; }
 
@@ -53,7 +55,7 @@ table() {
     idea=$(awk -F' *[|] *' -v n="$name" '$1 == n { print $2 }' levels/about.txt)
     about=$(awk -F' *[|] *' -v n="$name" '$1 == n { print $3 }' levels/about.txt)
     [ -n "$idea" ] && [ -n "$about" ] || { echo "level-table: $name has no line in levels/about.txt" >&2; exit 1; }
-    human=$(grep "^best, key gap $gap ms: " "$work/$name.check")
+    human=$(grep "^best, key gap $gap ms with the mouse: " "$work/$name.check")
     keys=$(sed -n 's/^[^;]*, \([0-9]*\) keys\{0,1\}\(;.*\)\{0,1\}$/\1/p' <<<"$human")
     placed=$(count ' placed at ' "$human")
     back=$(count 'taken back at ' "$human")

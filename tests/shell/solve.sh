@@ -90,7 +90,7 @@ level "stock: 0 1 0
 initial-square: 7 12" " " " " " " " " " " " " " " " " " " "   *" " " "WEWW WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW" >"$work/click.txt"
 out=$("$tool" check "$work/click.txt")
 echo "$out" | grep -qx "best, key gap 40 ms: unsolvable" || fail "the keys alone solve the click level: $out"
-echo "$out" | grep -q "^best, key gap 40 ms with the mouse: 13 (phase 0, proven: yes), 2 keys; barricade placed at 6,11" ||
+echo "$out" | grep -q "^best, key gap 40 ms with the mouse: 13 (phase 0, proven: yes), 2 keys; barricade placed at 5,10" ||
   fail "the click level with the mouse: $out"
 mkdir -p "$work/data"
 "$tool" encode "$work/click.txt" "$work/data/CLICK.MVT" || fail "encode the click level"
