@@ -81,34 +81,33 @@ bool SelectArea(Game& game, Selection& area) {
 
 // Move places the area once; Copy stamps it at every cell picked until Esc.
 // Both copy the area as it was when F7 was pressed.
-void MoveOrCopy(Game& game, const Selection& area, bool move) {
-  EditorState& editor = game.editor;
+void MoveOrCopy(Game& game, EditorState& editor, const Selection& area, bool move) {
   Board& board = game.board;
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   EditorPrompt(game, move ? "Select a position to move to." : "Press <Enter> to copy, press <Esc> when finished.");
   do {
     PickedCell target = PickCell(game, area.x2 - area.x1, area.y2 - area.y1);
     if (target.cancelled) return;
     board.MoveMarker(target.cell.x, target.cell.y);
     StampArea(board, game.snapshot, area, target.cell, move, editor.ballPlaced);
-    NextEditStep(game);
+    NextEditStep(game, editor);
     // The start cell has just been repainted with its own tile, a valve
     // included, so the ball image goes on with XOR as on any intact cell:
     // drawn opaque it would hide the valve and leave marks when taken off.
     if (editor.ballPlaced) {
-      FollowBallStart(game);
-      ToggleBallImage(game);
+      FollowBallStart(game, editor);
+      ToggleBallImage(game, editor);
     }
   } while (!move);
 }
 
 // Waits for a tile key; false after Esc, or after any other key, which is
 // answered with a message.
-bool AskTileKey(Game& game, char& tileKey) {
+bool AskTileKey(Game& game, EditorState& editor, char& tileKey) {
   std::string k = WaitKey(game);
   if (IsKey(k, key::kEsc)) return false;
   if (!IsTileKey(k)) {
-    DrawBuilderBar(game);
+    DrawBuilderBar(game, editor);
     EditorMessage(game, "The key pressed wasn't valid.");
     return false;
   }
@@ -116,19 +115,18 @@ bool AskTileKey(Game& game, char& tileKey) {
   return true;
 }
 
-void FillOrRectangle(Game& game, const Selection& area, bool fill) {
-  EditorState& editor = game.editor;
-  DrawBuilderBar(game);
+void FillOrRectangle(Game& game, EditorState& editor, const Selection& area, bool fill) {
+  DrawBuilderBar(game, editor);
   EditorPrompt(game, fill ? "Enter command no. 1 to fill with." : "Enter a command key to use.");
   char key1, key2;
-  if (!AskTileKey(game, key1)) return;
+  if (!AskTileKey(game, editor, key1)) return;
   if (!fill) {
     DrawAreaRectangle(game.board, area, key1, editor.ballPlaced);
     return;
   }
   EditorPrompt(game, "Enter command no. 2 to fill with.");
-  if (!AskTileKey(game, key2)) return;
-  DrawBuilderBar(game);
+  if (!AskTileKey(game, editor, key2)) return;
+  DrawBuilderBar(game, editor);
   EditorPrompt(game, "Select fill style:");
   // The buttons are numbered as the styles.
   FillStyle style = key2 == key1 ? kAlternate
@@ -137,17 +135,16 @@ void FillOrRectangle(Game& game, const Selection& area, bool fill) {
   FillArea(game.board, area, key1, key2, style, editor.ballPlaced);
 }
 
-void Flip(Game& game, const Selection& area) {
-  EditorState& editor = game.editor;
-  DrawBuilderBar(game);
+void Flip(Game& game, EditorState& editor, const Selection& area) {
+  DrawBuilderBar(game, editor);
   const std::string items = "Left - Right" + kEnd + "Up - Down" + kEnd + "Done" + kEnd;
   for (int choice = 1; (choice = PushButton(game.screen, items, 320, 10, kRowCentred, choice)) != 3;) {
-    if (editor.ballPlaced) ToggleBallImage(game);
+    if (editor.ballPlaced) ToggleBallImage(game, editor);
     FlipArea(game.board, area, choice == 1, editor.ballPlaced);
-    NextEditStep(game);
+    NextEditStep(game, editor);
     if (editor.ballPlaced) {
-      FollowBallStart(game);
-      ToggleBallImage(game);
+      FollowBallStart(game, editor);
+      ToggleBallImage(game, editor);
     }
   }
 }
@@ -180,35 +177,34 @@ void PaintDroppingStart(Board& board, int x, int y, char key, bool& ballPlaced) 
 
 }  // namespace
 
-void AreaTools(Game& game) {
+void AreaTools(Game& game, EditorState& editor) {
   KeepSnapshot(game.level, game.snapshot);
   EditorPrompt(game, "Select area.");
   Selection area;
   if (!SelectArea(game, area)) return;
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   const std::string tools = "Move" + kEnd + "Copy" + kEnd + "Fill" + kEnd + "Rectangle" + kEnd + "Flip" + kEnd;
   switch (PushButton(game.screen, tools, 250, 10, kRowCentred, 1)) {
-    case 1: MoveOrCopy(game, area, true); break;
-    case 2: MoveOrCopy(game, area, false); break;
-    case 3: FillOrRectangle(game, area, true); break;
-    case 4: FillOrRectangle(game, area, false); break;
-    default: Flip(game, area); break;
+    case 1: MoveOrCopy(game, editor, area, true); break;
+    case 2: MoveOrCopy(game, editor, area, false); break;
+    case 3: FillOrRectangle(game, editor, area, true); break;
+    case 4: FillOrRectangle(game, editor, area, false); break;
+    default: Flip(game, editor, area); break;
   }
 }
 
-void FloodFillKey(Game& game) {
-  EditorState& editor = game.editor;
+void FloodFillKey(Game& game, EditorState& editor) {
   Board& board = game.board;
   Level& level = game.level;
   EditorPrompt(game, "Press a command key to fill with.");
   std::string k = WaitKey(game);
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   // Emptied so that Esc here does not end the editor.
   editor.key.clear();
   if (!IsTileKey(k)) {
     if (!IsKey(k, key::kEsc)) {
       EditorMessage(game, "The key pressed wasn't valid.");
-      DrawBuilderBar(game);
+      DrawBuilderBar(game, editor);
     }
     return;
   }
@@ -224,13 +220,15 @@ void FloodFillKey(Game& game) {
   char old = level.At(board.mx, board.my);
   // A key that stores the tile already there would refill its own cells
   // for ever.
+  // A fill counts as a change even when it gives every cell its own tile
+  // back (a fill of the start cell alone).
   if (StoredTile(k[0]) != old) {
     FloodFill(board, board.mx, board.my, k[0], old);
-    game.programFlags |= kUnsavedChanges;
+    editor.history.CountAsChange();
   }
   if (editor.ballPlaced) {
     board.PlaceTile(start.x, start.y, underStart);
-    ToggleBallImage(game);  // on the intact cell, as in MoveOrCopy
+    ToggleBallImage(game, editor);  // on the intact cell, as in MoveOrCopy
   }
   editor.stickKey.clear();
 }

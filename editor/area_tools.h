@@ -14,16 +14,17 @@
 namespace morv {
 
 struct Game;
+struct EditorState;
 
 // F7: the selection, the tool row and the chosen tool. The caller redraws
 // the title bar and sets unsavedChanges afterwards, also when it was
 // cancelled.
-void AreaTools(Game& game);
+void AreaTools(Game& game, EditorState& editor);
 
 // F9: asks for a key and fills from the cursor cell. Sets unsavedChanges
 // only when a fill was made; empties the editor's key, so Esc at the prompt
 // keeps the editor open.
-void FloodFillKey(Game& game);
+void FloodFillKey(Game& game, EditorState& editor);
 
 // A rectangle of interior cells, both corners included: x1 <= x2, y1 <= y2.
 // Its cells are visited column by column, each column from the top.

@@ -27,18 +27,17 @@ void ShowCoordinates(Game& game, int x, int y) {
   FontPrint(game.screen, TwoColumns(x - 1) + "," + TwoColumns(y - 1), 480, 8, kWhiteOnGrey);
 }
 
-void FollowBallStart(Game& game) {
+void FollowBallStart(Game& game, EditorState& editor) {
   auto [px, py] = CellToPixel(game.level.ballStart.x, game.level.ballStart.y);
-  game.editor.ballImageX = px + 4;
-  game.editor.ballImageY = py + 4;
+  editor.ballImageX = px + 4;
+  editor.ballImageY = py + 4;
 }
 
-void ToggleBallImage(Game& game) {
-  game.screen.display.Place(game.screen.ballImage, game.editor.ballImageX, game.editor.ballImageY, RasterOp::kXor);
+void ToggleBallImage(Game& game, EditorState& editor) {
+  game.screen.display.Place(game.screen.ballImage, editor.ballImageX, editor.ballImageY, RasterOp::kXor);
 }
 
-void MoveCursor(Game& game) {
-  EditorState& editor = game.editor;
+void MoveCursor(Game& game, EditorState& editor) {
   Board& board = game.board;
   const DirectionKey* step = DirectionOf(editor.key);
   if (!step) return;
@@ -55,20 +54,19 @@ namespace {
 
 // Moves the cursor to cell (x, y) as the arrow keys would, the read-out
 // included, and with place set puts the STICK key there.
-void PointerStep(Game& game, int x, int y, bool place) {
-  EditorState& editor = game.editor;
+void PointerStep(Game& game, EditorState& editor, int x, int y, bool place) {
   game.board.MoveMarker(x, y);
   ShowCoordinates(game, x, y);
   editor.readoutShown = true;
   if (!place) return;
   editor.key = editor.stickKey;
-  PlaceKey(game);
+  PlaceKey(game, editor);
   editor.key.clear();
 }
 
 // Walks the cursor cell by cell along the straight line to (x, y), so a
 // fast drag still places on every cell it crossed.
-void DragTo(Game& game, int x, int y) {
+void DragTo(Game& game, EditorState& editor, int x, int y) {
   Board& board = game.board;
   int cx = board.mx, cy = board.my;
   const int dx = std::abs(x - cx), dy = -std::abs(y - cy);
@@ -84,14 +82,13 @@ void DragTo(Game& game, int x, int y) {
       error += dx;
       cy += sy;
     }
-    PointerStep(game, cx, cy, game.editor.StickOn());
+    PointerStep(game, editor, cx, cy, editor.StickOn());
   }
 }
 
 }  // namespace
 
-void FollowPointer(Game& game) {
-  EditorState& editor = game.editor;
+void FollowPointer(Game& game, EditorState& editor) {
   PointerEvent event;
   while (game.screen.PollPointer(event)) {
     int x, y;
@@ -100,7 +97,7 @@ void FollowPointer(Game& game) {
     if (event.kind == PointerEvent::kRelease) {
       if (!event.secondary && editor.dragging) {
         editor.dragging = false;
-        EndEditStep(game);
+        EndEditStep(game, editor);
       }
     } else if (!PixelToCell(event.x, event.y, x, y)) {
       continue;  // over the title bar
@@ -108,17 +105,16 @@ void FollowPointer(Game& game) {
       // The right button only moves the cursor.
       if (!event.secondary && !editor.dragging) {
         editor.dragging = true;
-        BeginEditStep(game);
+        BeginEditStep(game, editor);
       }
-      PointerStep(game, x, y, !event.secondary && editor.StickOn());
+      PointerStep(game, editor, x, y, !event.secondary && editor.StickOn());
     } else if (editor.dragging) {
-      DragTo(game, x, y);
+      DragTo(game, editor, x, y);
     }
   }
 }
 
-void Stick(Game& game) {
-  EditorState& editor = game.editor;
+void Stick(Game& game, EditorState& editor) {
   if (editor.StickOn()) {
     editor.stickKey.clear();
     editor.key.clear();
@@ -133,36 +129,32 @@ void Stick(Game& game) {
     editor.stickKey = k;
     editor.key = k;
   } else if (!IsKey(k, key::kEsc)) {
-    DrawBuilderBar(game);
+    DrawBuilderBar(game, editor);
     EditorMessage(game, "The key pressed wasn't valid.");
   }
 }
 
-void PlaceKey(Game& game) {
-  EditorState& editor = game.editor;
+void PlaceKey(Game& game, EditorState& editor) {
   Board& board = game.board;
-  game.programFlags |= kUnsavedChanges;
+  // A tile placed is a change even over the same tile.
+  editor.history.CountAsChange();
   // A tile on the start cell drops the start; the painter covers ballImage.
   if (game.level.ballStart == MakeCell(board.mx, board.my)) editor.ballPlaced = false;
   board.PlaceTile(board.mx, board.my, editor.key[0]);
   if (editor.StickOn() && editor.key != editor.stickKey) editor.stickKey = editor.key;
 }
 
-void SetBallStart(Game& game) {
-  EditorState& editor = game.editor;
+void SetBallStart(Game& game, EditorState& editor) {
   Board& board = game.board;
   Level& level = game.level;
   const Cell cell = MakeCell(board.mx, board.my);
   // The ball may start on a valve; anything else but an empty cell goes.
   const bool erases = std::string(kStartTiles).find(level.At(board.mx, board.my)) == std::string::npos;
-  // A change whenever the level differs afterwards: a tile erased, or the
-  // start set where there was none or moved to another cell.
-  if (erases || !editor.ballPlaced || level.ballStart != cell) game.programFlags |= kUnsavedChanges;
-  if (editor.ballPlaced) ToggleBallImage(game);
+  if (editor.ballPlaced) ToggleBallImage(game, editor);
   if (erases) board.PlaceTile(board.mx, board.my, tile::kEmpty);
   level.ballStart = cell;
-  FollowBallStart(game);
-  ToggleBallImage(game);
+  FollowBallStart(game, editor);
+  ToggleBallImage(game, editor);
   editor.ballPlaced = true;
 }
 

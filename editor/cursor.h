@@ -3,19 +3,20 @@
 // read-out, and picking a second cell for the area tools.
 #pragma once
 
+#include "editor/editor_state.h"
 #include "state/game.h"
 
 namespace morv {
 
 // The loop's own steps, in the order a pass takes them.
-void MoveCursor(Game& game);    // arrows, Home, PgUp, End, PgDn
-void Stick(Game& game);         // "K"
-void PlaceKey(Game& game);      // a tile key
-void SetBallStart(Game& game);  // "*"
+void MoveCursor(Game& game, EditorState& editor);    // arrows, Home, PgUp, End, PgDn
+void Stick(Game& game, EditorState& editor);         // "K"
+void PlaceKey(Game& game, EditorState& editor);      // a tile key
+void SetBallStart(Game& game, EditorState& editor);  // "*"
 // The pointer, in a pass that found no key: a click on a cell moves the
 // cursor there, and with STICK on the left button places the STICK key on
 // it and on every cell a drag passes.
-void FollowPointer(Game& game);
+void FollowPointer(Game& game, EditorState& editor);
 
 // The read-out of cell (x, y) at (480, 8): x - 1 and y - 1 in two columns
 // each, so cell (2, 2) shows " 1, 1" and cell (41, 29) "40,28".
@@ -33,12 +34,12 @@ PickedCell PickCell(Game& game, int w, int h);
 
 // ballImagePos for the cell of ballStart: its corner + (4, 4), which
 // centres the 9 x 9 image in the 16 x 16 cell.
-void FollowBallStart(Game& game);
+void FollowBallStart(Game& game, EditorState& editor);
 
 // Shows or hides ballImage at ballImagePos by XOR, so a second call gives
 // back the cell's pixels. Every cell under it is intact when it is placed:
 // a start cell that a tool paints is repainted with its own tile first, and
 // XOR on a freshly painted empty cell draws what an opaque copy would.
-void ToggleBallImage(Game& game);
+void ToggleBallImage(Game& game, EditorState& editor);
 
 }  // namespace morv

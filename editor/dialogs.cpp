@@ -30,11 +30,9 @@ int Choose(Game& game, const std::vector<std::string>& labels, int x, int select
   return PushButton(game.screen, Items(labels), x, 10, kRowCentred, selection);
 }
 
-// The number field on the message line at x, for a setting of at most max;
-// sets unsavedChanges when the number differs from the old value.
+// The number field on the message line at x, for a setting of at most max.
 void EditNumber(Game& game, int x, std::int16_t& value, int max) {
   int number = NumberField(game.screen, x, 10, value, max);
-  if (number != value) game.programFlags |= kUnsavedChanges;
   value = static_cast<std::int16_t>(number);
 }
 
@@ -42,7 +40,6 @@ void EditNumber(Game& game, int x, std::int16_t& value, int max) {
 // the first button stores -1, the second +1.
 void EditDirection(Game& game, const std::string& minus, const std::string& plus, std::int16_t& direction) {
   std::int16_t chosen = Choose(game, {minus, plus}, 320, direction == -1 ? 1 : 2) == 1 ? -1 : 1;
-  if (chosen != direction) game.programFlags |= kUnsavedChanges;
   direction = chosen;
 }
 
@@ -50,7 +47,7 @@ const char* const kCommandNames[] = {"Anti Gravity", "Barricade", "Bridge"};
 
 }  // namespace
 
-void ShowKeyChart(Game& game) {
+void ShowKeyChart(Game& game, EditorState& editor) {
   Screen& s = game.screen;
   Display& d = s.display;
   DrawPanel(d, 170, 130, 470, 364, kRaisedPanel);
@@ -80,18 +77,18 @@ void ShowKeyChart(Game& game) {
   int cursorX = board.mx, cursorY = board.my;
   board.DrawBoard();
   board.MoveMarker(cursorX, cursorY);
-  if (game.editor.ballPlaced) ToggleBallImage(game);
-  DrawBuilderBar(game);
-  game.editor.stickKey.clear();
+  if (editor.ballPlaced) ToggleBallImage(game, editor);
+  DrawBuilderBar(game, editor);
+  editor.stickKey.clear();
 }
 
-void EditDirections(Game& game) {
+void EditDirections(Game& game, EditorState& editor) {
   Level& level = game.level;
   int which = Choose(game, {"Direction", "Gravity"}, 320);
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   if (which == 1) {
     int axis = Choose(game, {"Horizontal", "Vertical"}, 320);
-    DrawBuilderBar(game);
+    DrawBuilderBar(game, editor);
     if (axis == 1)
       EditDirection(game, "Left", "Right", level.horizontalDirection);
     else
@@ -100,40 +97,38 @@ void EditDirections(Game& game) {
     EditorPrompt(game, "Enter gravity ( < 28 ):");
     EditNumber(game, 205, level.fallLimit, kMaxFallLimit);
   }
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
 }
 
-void EditCommandCount(Game& game) {
+void EditCommandCount(Game& game, EditorState& editor) {
   int kind = Choose(game, {"Antigravity", "Barricade", "Bridge"}, 320);
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   std::string prompt = std::string("Enter new number of ") + kCommandNames[kind - 1] + " commands ( < 256 ):";
   EditorPrompt(game, prompt);
   EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, game.level.commandStock[kind], kMaxCommandStock);
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
 }
 
-void EditTitle(Game& game) {
+void EditTitle(Game& game, EditorState& editor) {
   Level& level = game.level;
-  std::string old = level.title;
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   EditorPrompt(game, "Enter Level Title:");
   level.title = TextEntry(game.screen, 164, 10, kMaxTitle, level.title, kTitleFilter);
-  DrawBuilderBar(game);
-  if (level.title != old) game.programFlags |= kUnsavedChanges;
+  DrawBuilderBar(game, editor);
 }
 
-void EditPenalty(Game& game) {
+void EditPenalty(Game& game, EditorState& editor) {
   Level& level = game.level;
   int which = Choose(game, {"Antigravity", "Barricade", "Bridge", "Time"}, 270);
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   std::string prompt = std::string(which == 4 ? "Time" : kCommandNames[which - 1]) + " penalty =";
   EditorPrompt(game, prompt);
   std::int16_t& value = which == 4 ? level.timeCost : level.commandCost[which];
   EditNumber(game, 8 * static_cast<int>(prompt.size()) + 25, value, kMaxCost);
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
 }
 
-void EditInitialSquare(Game& game) {
+void EditInitialSquare(Game& game, EditorState& editor) {
   Board& board = game.board;
   Level& level = game.level;
   EditorPrompt(game, "Select the square to start with.");
@@ -144,11 +139,10 @@ void EditInitialSquare(Game& game) {
     board.MoveMarker(cursorX, cursorY);
   } else {
     board.MoveMarker(picked.cell.x, picked.cell.y);
-    if (picked.cell != level.initialSquare) game.programFlags |= kUnsavedChanges;
     level.initialSquare = picked.cell;
     EditorMessage(game, "The initial square has been changed.", 310);
   }
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
 }
 
 }  // namespace morv

@@ -3,15 +3,16 @@
 // the title bar drawn again.
 #pragma once
 
+#include "editor/editor_state.h"
 #include "state/game.h"
 
 namespace morv {
 
-void ShowKeyChart(Game& game);       // "/", "?", F1
-void EditDirections(Game& game);     // F4
-void EditCommandCount(Game& game);   // F5
-void EditTitle(Game& game);          // F6
-void EditPenalty(Game& game);        // F8
-void EditInitialSquare(Game& game);  // F10
+void ShowKeyChart(Game& game, EditorState& editor);       // "/", "?", F1
+void EditDirections(Game& game, EditorState& editor);     // F4
+void EditCommandCount(Game& game, EditorState& editor);   // F5
+void EditTitle(Game& game, EditorState& editor);          // F6
+void EditPenalty(Game& game, EditorState& editor);        // F8
+void EditInitialSquare(Game& game, EditorState& editor);  // F10
 
 }  // namespace morv

@@ -2,22 +2,41 @@
 
 #include "editor/cursor.h"
 #include "editor/editor.h"
-#include "state/level_in_memory.h"
+#include "editor/level_in_memory.h"
 
 namespace morv {
 
-void BeginEditStep(Game& game) { game.editor.history.Begin(DesignersLevel(game)); }
+void BeginEditStep(Game& game, EditorState& editor) { editor.history.Begin(DesignersLevel(game, editor)); }
 
-void EndEditStep(Game& game) { game.editor.history.End(DesignersLevel(game)); }
-
-void NextEditStep(Game& game) {
-  EndEditStep(game);
-  BeginEditStep(game);
+void EndEditStep(Game& game, EditorState& editor) {
+  const Level now = DesignersLevel(game, editor);
+  switch (editor.history.End(now)) {
+    case EditHistory::StepEnd::kInner:
+    case EditHistory::StepEnd::kUnchanged: break;
+    case EditHistory::StepEnd::kChanged: game.programFlags |= kUnsavedChanges; break;
+    case EditHistory::StepEnd::kTaken:
+      if (editor.history.IsSaved(now))
+        game.programFlags &= ~kUnsavedChanges;
+      else
+        game.programFlags |= kUnsavedChanges;
+      break;
+  }
 }
 
-void ForgetEditHistory(Game& game) { game.editor.history.Clear(DesignersLevel(game)); }
+void NextEditStep(Game& game, EditorState& editor) {
+  EndEditStep(game, editor);
+  BeginEditStep(game, editor);
+}
 
-void MarkLevelSaved(Game& game) { game.editor.history.MarkSaved(DesignersLevel(game)); }
+void EndOpenEditSteps(Game& game, EditorState& editor) {
+  while (editor.history.Open()) EndEditStep(game, editor);
+}
+
+void ForgetEditHistory(Game& game, EditorState& editor) { editor.history.Clear(DesignersLevel(game, editor)); }
+
+void MarkLevelSaved(Game& game, EditorState& editor) {
+  editor.history.MarkSaved(DesignersLevel(game, editor), game.fileName);
+}
 
 namespace {
 
@@ -25,11 +44,10 @@ namespace {
 // image comes off, every cell that differs is painted again (the painters
 // show the marker again on the cursor cell), and the ball image goes on at
 // the start, if there is one.
-void ShowLevel(Game& game, const Level& target) {
-  EditorState& editor = game.editor;
+void ShowLevel(Game& game, EditorState& editor, const Level& target) {
   Board& board = game.board;
   Level& level = game.level;
-  if (editor.ballPlaced) ToggleBallImage(game);
+  if (editor.ballPlaced) ToggleBallImage(game, editor);
   for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
     for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
       if (level.At(x, y) != target.At(x, y)) board.PlaceTile(x, y, target.At(x, y));
@@ -38,26 +56,22 @@ void ShowLevel(Game& game, const Level& target) {
   level = target;
   editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
   if (editor.ballPlaced) {
-    FollowBallStart(game);
-    ToggleBallImage(game);
+    FollowBallStart(game, editor);
+    ToggleBallImage(game, editor);
   }
-  if (editor.history.IsSaved(level))
-    game.programFlags &= ~kUnsavedChanges;
-  else
-    game.programFlags |= kUnsavedChanges;
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
 }
 
 }  // namespace
 
-void UndoStep(Game& game) {
-  Level level = DesignersLevel(game);
-  if (game.editor.history.Undo(level)) ShowLevel(game, level);
+void UndoStep(Game& game, EditorState& editor) {
+  Level level = DesignersLevel(game, editor);
+  if (editor.history.Undo(level, game.fileName)) ShowLevel(game, editor, level);
 }
 
-void RedoStep(Game& game) {
-  Level level = DesignersLevel(game);
-  if (game.editor.history.Redo(level)) ShowLevel(game, level);
+void RedoStep(Game& game, EditorState& editor) {
+  Level level = DesignersLevel(game, editor);
+  if (editor.history.Redo(level, game.fileName)) ShowLevel(game, editor, level);
 }
 
 }  // namespace morv

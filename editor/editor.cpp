@@ -5,6 +5,7 @@
 #include "editor/cursor.h"
 #include "editor/dialogs.h"
 #include "editor/edit_history.h"
+#include "editor/level_in_memory.h"
 #include "play/replay_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -19,14 +20,14 @@ const std::string kEsc(1, key::kEsc);
 
 std::string F(int n) { return key::Extended(key::kF1 + n - 1); }
 
-// The area tools change the level even when cancelled, as far as the
-// unsavedChanges flag is concerned. The flag goes up before the tool runs:
+// The area tools count as a change even when cancelled, as far as the
+// unsavedChanges flag is concerned. The step counts before the tool runs:
 // Copy and Flip change the level and then wait for more keys, and a window
-// closed meanwhile must find the changes marked for the rescue file.
-void AreaToolsCommand(Game& game) {
-  game.programFlags |= kUnsavedChanges;
-  AreaTools(game);
-  DrawBuilderBar(game);
+// closed meanwhile ends the step for the rescue file (EndOpenEditSteps).
+void AreaToolsCommand(Game& game, EditorState& editor) {
+  editor.history.CountAsChange();
+  AreaTools(game, editor);
+  DrawBuilderBar(game, editor);
 }
 
 // The commands of the key table. Esc, the cursor keys, Delete, the tile
@@ -34,7 +35,7 @@ void AreaToolsCommand(Game& game) {
 // one key press may move the cursor and then place the STICK key.
 struct Command {
   std::string key;
-  void (*run)(Game&);
+  void (*run)(Game&, EditorState&);
 };
 
 const Command kCommands[] = {
@@ -54,9 +55,9 @@ const Command kCommands[] = {
     {std::string(1, key::kCtrlY), RedoStep},  // redo
 };
 
-void RunCommand(Game& game) {
+void RunCommand(Game& game, EditorState& editor) {
   for (const Command& command : kCommands)
-    if (command.key == game.editor.key) command.run(game);
+    if (command.key == editor.key) command.run(game, editor);
 }
 
 }  // namespace
@@ -71,9 +72,9 @@ bool IsTileKey(const std::string& key) {
   return key.size() == 1 && (TileOfLetter(key[0]) || key[0] == ',' || key[0] == '.');
 }
 
-void DrawBuilderBar(Game& game) {
+void DrawBuilderBar(Game& game, EditorState& editor) {
   Screen& s = game.screen;
-  game.editor.readoutShown = false;
+  editor.readoutShown = false;
   DrawPanel(s.display, 0, 0, 639, 31, kRaisedPanel);
   FontPrint(s, "World Builder", 526, 8, kBlackOnGrey);
   DrawPanel(s.display, 523, 8, 633, 23, kSunkenFrame);
@@ -86,21 +87,21 @@ void EditorMessage(Game& game, const std::string& text, int buttonX) {
   PushButton(game.screen, kOkItems, buttonX, 10, kColumnLeft, 1);
 }
 
-void EditWorld(Game& game) {
-  EditorState& editor = game.editor;
+void EditWorld(Game& game, EditorState& editor) {
   Level& level = game.level;
   game.board.DrawBoard();
   game.board.MoveMarker(kCursorHome.x, kCursorHome.y);
   editor.ballPlaced = level.ballStart.x > 0 && level.ballStart.y > 0;
   if (editor.ballPlaced) {
-    FollowBallStart(game);
-    ToggleBallImage(game);
+    FollowBallStart(game, editor);
+    ToggleBallImage(game, editor);
   }
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
   editor.stickKey.clear();
   editor.key.clear();
   editor.dragging = false;
-  editor.running = true;
+  const ProgramMode caller = game.mode;
+  game.mode = ProgramMode::kWorldBuilder;
 
   while (editor.key != kEsc) {
     if (!editor.readoutShown) {
@@ -110,78 +111,78 @@ void EditWorld(Game& game) {
     editor.key.clear();
     while (editor.key.empty()) {
       editor.key = EditorKey(game.screen.PollKey());
-      if (editor.key.empty()) FollowPointer(game);
+      if (editor.key.empty()) FollowPointer(game, editor);
     }
     // A key ends a drag still under way, and its step of the history.
     if (editor.dragging) {
       editor.dragging = false;
-      EndEditStep(game);
+      EndEditStep(game, editor);
     }
     // Whatever this key changes in the level is one step of the history.
-    BeginEditStep(game);
-    MoveCursor(game);
+    BeginEditStep(game, editor);
+    MoveCursor(game, editor);
     if (editor.StickOn() && editor.key == kEsc) {
       editor.stickKey.clear();
       editor.key.clear();
     }
     if (editor.key == "K") {
-      Stick(game);
-      DrawBuilderBar(game);
+      Stick(game, editor);
+      DrawBuilderBar(game, editor);
     }
-    if (IsTileKey(editor.key)) PlaceKey(game);
-    if (editor.key == "*") SetBallStart(game);
-    RunCommand(game);
-    EndEditStep(game);
+    if (IsTileKey(editor.key)) PlaceKey(game, editor);
+    if (editor.key == "*") SetBallStart(game, editor);
+    RunCommand(game, editor);
+    EndEditStep(game, editor);
   }
 
-  editor.running = false;
+  game.mode = caller;
   if (!editor.ballPlaced) level.ballStart = {0, 0};
 }
 
-void TestLevel(Game& game) {
-  EditorState& editor = game.editor;
+void TestLevel(Game& game, EditorState& editor) {
   if (!editor.ballPlaced) {
     FontPrint(game.screen, "Press * and set the initial position.", 20, 5, kBlackOnGrey);
     PushButton(game.screen, kOkItems, 320, 5, kColumnLeft, 1);
-    DrawBuilderBar(game);
+    DrawBuilderBar(game, editor);
     return;
   }
   KeepSnapshot(game.level, game.snapshot);
   // While the ball runs, the designer's level is the snapshot (a closed
   // window keeps that one, not the run's).
-  editor.testRunning = true;
+  game.mode = ProgramMode::kTestRun;
   Replay replay;
   PlayRecorded(game, replay);
-  editor.testRunning = false;
+  game.mode = ProgramMode::kWorldBuilder;
   RestoreSnapshot(game.level, game.snapshot);
   game.board.DrawBoard();
   game.board.MoveMarker(kCursorHome.x, kCursorHome.y);
-  ToggleBallImage(game);
-  DrawBuilderBar(game);
+  ToggleBallImage(game, editor);
+  DrawBuilderBar(game, editor);
   editor.stickKey.clear();
 }
 
-void NewLevel(Game& game) {
+void NewLevel(Game& game, EditorState& editor) {
   Screen& s = game.screen;
   Level& level = game.level;
   std::string question = (game.programFlags & kUnsavedChanges) ? "NOT SAVED! " : "";
   question += "Do you want to create new level ?";
   FontPrint(s, question, 20, 5, kWhiteOnGrey);
   if (PushButton(s, kYesNoItems, 8 * static_cast<int>(question.size()) + 60, 5, kRowCentred, 2) == 1) {
+    const std::string oldName = game.fileName;
     game.fileName.clear();
-    game.editor.stickKey.clear();
+    editor.stickKey.clear();
     for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
       for (int x = kInteriorLeft; x <= kInteriorRight; ++x) game.board.PaintEmpty(x, y);
-    game.editor.ballPlaced = false;
+    editor.ballPlaced = false;
     // The start-up defaults; the ball start's coordinates go with them,
     // as they would at the editor's exit with no start placed.
     level.SetDefaultSettings();
-    game.programFlags &= ~kUnsavedChanges;
-    // The new level counts as unmodified, as at start-up; undoing it brings
-    // back the old one as unsaved work.
-    MarkLevelSaved(game);
+    // The new level counts as unmodified, as at start-up (the end of this
+    // step clears unsavedChanges); undoing it brings back the old level and
+    // its file name, unmodified unless it held unsaved work.
+    editor.history.NewLevel(oldName, DesignersLevel(game, editor));
   }
-  DrawBuilderBar(game);
+  DrawBuilderBar(game, editor);
 }
 
 }  // namespace morv

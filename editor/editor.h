@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "state/editor_state.h"
+#include "editor/editor_state.h"
 #include "state/game.h"
 
 namespace morv {
@@ -22,12 +22,12 @@ inline constexpr Cell kCursorHome{21, 15};
 
 // Runs the World Builder until Esc is pressed with STICK off. On return
 // ballStart is (0, 0) when no ball start is placed.
-void EditWorld(Game& game);
+void EditWorld(Game& game, EditorState& editor);
 
 // The 32-pixel title bar: a raised grey panel, "World Builder" in a sunken
 // frame at the right. It clears the message line and marks the coordinate
 // read-out as outdated.
-void DrawBuilderBar(Game& game);
+void DrawBuilderBar(Game& game, EditorState& editor);
 
 // A prompt on the message line: black on grey at (20, 10).
 void EditorPrompt(Game& game, const std::string& text);
@@ -40,8 +40,8 @@ void EditorMessage(Game& game, const std::string& text, int buttonX = 255);
 // placed) and puts the designer's level back afterwards. F3: a new level
 // with the default settings, after a question that warns of unsaved
 // changes.
-void TestLevel(Game& game);
-void NewLevel(Game& game);
+void TestLevel(Game& game, EditorState& editor);
+void NewLevel(Game& game, EditorState& editor);
 
 // The key that upper-cased, with Delete turned into Space, the World Builder
 // acts on.

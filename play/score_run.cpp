@@ -10,7 +10,7 @@
 #include "screen/font_print.h"
 #include "screen/panel.h"
 #include "screen/text_entry.h"
-#include "state/level_in_memory.h"
+#include "state/scores_kept.h"
 
 namespace morv {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/files.h"
+#include "editor/level_in_memory.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_storage.h"
 #include "play/high_scores.h"
 #include "state/game.h"
-#include "state/level_in_memory.h"
 #include "world/bundled_levels.h"
 #include "world/data_dir.h"
 #include "world/world_file.h"
@@ -20,6 +20,7 @@ namespace morv {
 namespace {
 
 Game* watched = nullptr;
+const EditorState* watchedEditor = nullptr;
 
 // What the page was last told of the level in memory.
 struct LevelReport {
@@ -127,12 +128,15 @@ std::vector<std::uint8_t> levelBytes;  // the level in memory, as a world file
 
 }  // namespace
 
-void WatchGame(Game& game) { watched = &game; }
+void WatchGame(Game& game, const EditorState& editor) {
+  watched = &game;
+  watchedEditor = &editor;
+}
 
 void ServePage() {
   if (!watched) return;
   const Game& game = *watched;
-  Level level = LevelInMemory(game);
+  Level level = LevelInMemory(game, *watchedEditor);
   LevelReport now{game.fileName, level.title, (game.programFlags & kUnsavedChanges) != 0, game.levelFromLink};
   if (!hasReported || !(now == reported)) {
     reported = now;
@@ -190,7 +194,7 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_describe(const char* path, const char
 // same level always gives the same link): its address; the size follows
 // from morv_page_level_size.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* morv_page_level() {
-  levelBytes = watched ? EncodeWorld(LevelInMemory(*watched), 0) : std::vector<std::uint8_t>{};
+  levelBytes = watched ? EncodeWorld(LevelInMemory(*watched, *watchedEditor), 0) : std::vector<std::uint8_t>{};
   return levelBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int morv_page_level_size() { return static_cast<int>(levelBytes.size()); }

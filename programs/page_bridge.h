@@ -13,9 +13,11 @@
 namespace morv {
 
 struct Game;
+struct EditorState;
 
-// The game to watch, once it has started.
-void WatchGame(Game& game);
+// The game to watch, and the World Builder's state beside it, once it has
+// started.
+void WatchGame(Game& game, const EditorState& editor);
 
 // At every key poll: reports a change of the level in memory and carries
 // out the page's waiting file changes.

@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   };
   // The data folder inside the stored folder (made by storage.js).
   canvas.dataFolder = "/persist/morvantile";
-  int status = morv::RunProgram(args, canvas, [](morv::Game& game) {
+  int status = morv::RunProgram(args, canvas, [](morv::Game& game, const morv::EditorState& editor) {
     morv::ReleaseStores();
-    morv::WatchGame(game);
+    morv::WatchGame(game, editor);
   });
   morv::ReleaseStores();  // a start that ended early stores what it wrote
   morv_program_ended(status);

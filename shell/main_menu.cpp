@@ -107,7 +107,7 @@ std::optional<std::string> PathOf(const Game& game, const std::string& name) {
   return WorldPath(game.dataDir, name);
 }
 
-void SaveFlow(Game& game) {
+void SaveFlow(Game& game, EditorState& editor) {
   Screen& s = game.screen;
   FontPrint(s, "Enter filename to save:", 200, 220, kWhiteNoBox);
   std::string name = TextEntry(s, 385, 220, 8, game.fileName, kFileNameFilter);
@@ -124,11 +124,11 @@ void SaveFlow(Game& game) {
     game.programFlags &= ~kUnsavedChanges;
     game.fileName = name;
     game.levelFromLink = false;
-    MarkLevelSaved(game);
+    MarkLevelSaved(game, editor);
   }
 }
 
-void LoadFlow(Game& game) {
+void LoadFlow(Game& game, EditorState& editor) {
   Screen& s = game.screen;
   if ((game.programFlags & kUnsavedChanges) && !Ask(s, "Erase the level in memory ?", 210, 469)) return;
   FontPrint(s, "Enter filename to load:", 200, 230, kWhiteNoBox);
@@ -145,12 +145,12 @@ void LoadFlow(Game& game) {
   game.programFlags &= ~kUnsavedChanges;
   game.fileName = name;
   game.levelFromLink = false;
-  ForgetEditHistory(game);
+  ForgetEditHistory(game, editor);
 }
 
 }  // namespace
 
-void MainMenu(Game& game) {
+void MainMenu(Game& game, EditorState& builder) {
   Screen& s = game.screen;
   for (;;) {
     bool editor = game.EditorMode();
@@ -164,20 +164,20 @@ void MainMenu(Game& game) {
         // After a run ScoreRun puts the level back as it was loaded, so the
         // next run starts afresh.
         if (editor) {
-          EditWorld(game);
+          EditWorld(game, builder);
         } else if (game.level.BallStartSet()) {
           KeepSnapshot(game.level, game.snapshot);
-          game.runInProgress = true;
+          game.mode = ProgramMode::kRun;
           Replay replay;
           std::int16_t result = PlayRecorded(game, replay);
-          game.runInProgress = false;
+          game.mode = ProgramMode::kMainMenu;
           ScoreRun(game, result, &replay);
         }
         break;
       case kSave:
-        if (game.level.BallStartSet()) SaveFlow(game);
+        if (game.level.BallStartSet()) SaveFlow(game, builder);
         break;
-      case kLoad: LoadFlow(game); break;
+      case kLoad: LoadFlow(game, builder); break;
     }
     if (!game.level.BallStartSet()) {
       if (!editor && game.menuChoice == kPlayOrEdit) Tell(s, "First you must load a level!", 220, 427);

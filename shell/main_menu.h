@@ -1,10 +1,13 @@
 // The main menu: the program's top loop, left only when the user exits.
 #pragma once
 
+#include "editor/editor_state.h"
 #include "state/game.h"
 
 namespace morv {
 
-void MainMenu(Game& game);
+// builder is the World Builder's state, which the menu hands to it and whose
+// history LOAD WORLD forgets and SAVE WORLD marks saved.
+void MainMenu(Game& game, EditorState& builder);
 
 }  // namespace morv

@@ -14,6 +14,7 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/headless/headless_platform.h"
 #endif
+#include "editor/edit_history.h"
 #include "play/replay_run.h"
 #include "play/score_run.h"
 #include "shell/main_menu.h"
@@ -232,7 +233,8 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   Display display;
   // Both outlive the platform, whose lost connection reaches them.
   std::unique_ptr<std::ostream> textLog;
-  Game* running = nullptr;  // the game, while it runs
+  Game* running = nullptr;         // the game, while it runs
+  EditorState* builder = nullptr;  // the World Builder's state beside it
   std::unique_ptr<Platform> platform;
   // The browser version leaves the scripted backend out: a page has no key
   // scripts, and its size budget no room for them.
@@ -260,10 +262,10 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     WindowOptions window;
     window.dataDir = dataDir;
     // The rescue of a closed window, for a connection that broke.
-    window.connectionLost = [&running, &textLog]() {
+    window.connectionLost = [&running, &builder, &textLog]() {
       if (textLog) textLog->flush();
       if (!running) return kStatusConnectionLost;
-      Rescue rescue = RescueUnsavedWork(*running, "the connection to the window system was lost");
+      Rescue rescue = RescueUnsavedWork(*running, *builder, "the connection to the window system was lost");
       if (!rescue.line.empty()) std::cout << rescue.line << "\n";
       return rescue.failed ? kStatusRescueFailed : kStatusConnectionLost;
     };
@@ -299,7 +301,11 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
 
   Game game(screen);
   game.dataDir = dataDir;
+  // The World Builder's own state, beside the game and handed to the
+  // builder by the menu.
+  EditorState editor;
   running = &game;
+  builder = &editor;
   game.recordPath = options.recordPath;
   // A replay's run watches the viewer's keys: Esc ends the program, the
   // others are thrown away. A script's keys are kept for after the run.
@@ -316,17 +322,20 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     std::string message;
     if (options.level && !LoadStartLevel(game, *options.level, message))
       std::cerr << "morvantile: " << ShownPath(*options.level) << ": " << message << "\n";
+    // The level as started (or as --level loaded it) is the unmodified one;
+    // a linked level is not: it came from no file of the data folder.
+    ForgetEditHistory(game, editor);
     if (options.linkLevel && !LoadLinkedLevel(game, *options.linkLevel, options.linkName, message))
       std::cerr << "morvantile: the shared level: " << message << "\n";
-    if (started) started(game);
+    if (started) started(game, editor);
     if (options.replayPath.empty())
-      MainMenu(game);
+      MainMenu(game, editor);
     else
       WatchReplay(game, replay, options.replaySpeed, watch);
   } catch (const ProgramExit& exit) {
     status = exit.status;
     if (exit.closed) {
-      Rescue rescue = RescueUnsavedWork(game, "the window closed");
+      Rescue rescue = RescueUnsavedWork(game, editor, "the window closed");
       if (!rescue.line.empty()) platform->ConsoleLine(rescue.line);
       if (rescue.failed) status = kStatusRescueFailed;
     }
@@ -343,6 +352,7 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     if (status == 0) status = 2;
   }
   running = nullptr;
+  builder = nullptr;
   return status;
 }
 

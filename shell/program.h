@@ -11,9 +11,11 @@
 namespace morv {
 
 struct Game;
+struct EditorState;
 // Called once the game has started, right before the main menu: the
-// browser page watches the game through it.
-using GameStarted = std::function<void(Game&)>;
+// browser page watches the game, and the World Builder's state beside it,
+// through it.
+using GameStarted = std::function<void(Game&, const EditorState&)>;
 
 // Runs the program with the arguments after the program name and returns
 // its exit status: 0 when the user left through the menu, 1 for the two

@@ -1,14 +1,16 @@
 #include "shell/rescue.h"
 
 #include "base/files.h"
-#include "state/level_in_memory.h"
+#include "editor/edit_history.h"
+#include "editor/level_in_memory.h"
 #include "world/world_file.h"
 
 namespace morv {
 
-Rescue RescueUnsavedWork(Game& game, const std::string& what) {
+Rescue RescueUnsavedWork(Game& game, EditorState& editor, const std::string& what) {
+  EndOpenEditSteps(game, editor);
   if (!game.EditorMode() || !(game.programFlags & kUnsavedChanges)) return {};
-  Level level = DesignersLevel(game);
+  Level level = DesignersLevel(game, editor);
   for (int n = 1; n <= 99; ++n) {
     std::string name = "RESCUE" + std::to_string(n);
     if (FileExists(DataFilePath(game.dataDir, name, ".HS"))) continue;

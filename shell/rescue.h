@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "editor/editor_state.h"
 #include "state/game.h"
 
 namespace morv {
@@ -15,13 +16,13 @@ struct Rescue {
   bool failed = false;  // there was work to keep, and it could not be written
 };
 
-// With editorMode and unsavedChanges set, writes DesignersLevel
-// (state/level_in_memory.h) as the
-// first of RESCUE1, RESCUE2, ... RESCUE99 for which the folder holds neither
+// Ends the World Builder's steps still open (their changes count), then,
+// with editorMode and unsavedChanges set, writes DesignersLevel
+// (editor/level_in_memory.h) as the first of RESCUE1, RESCUE2, ... RESCUE99 for which the folder holds neither
 // a world file nor a high-score file, and returns the console line that
 // tells the user where it is, beginning with what ended the program (e.g.
 // "the window closed"). An existing file is never replaced, also when other
 // programs rescue into the same folder at the same moment.
-Rescue RescueUnsavedWork(Game& game, const std::string& what);
+Rescue RescueUnsavedWork(Game& game, EditorState& editor, const std::string& what);
 
 }  // namespace morv

@@ -1,7 +1,6 @@
 #include "shell/start_level.h"
 
 #include "base/files.h"
-#include "editor/edit_history.h"
 #include "world/data_dir.h"
 #include "world/world_file.h"
 
@@ -29,7 +28,6 @@ bool LoadStartLevel(Game& game, const std::string& name, std::string& message) {
   if (!Load(game, WorldPath(game.dataDir, name), message)) return false;
   game.fileName = name;
   game.programFlags &= ~kUnsavedChanges;
-  ForgetEditHistory(game);
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include "base/ascii_case.h"
-#include "editor/edit_history.h"
 
 namespace morv {
 
@@ -42,7 +41,6 @@ void SetUpProgram(Game& game, bool editorSwitch, std::optional<std::uint32_t> se
 
   game.level.SetDefaults();
   game.fileName.clear();
-  ForgetEditHistory(game);
 
   Modifiers held = screen.platform.GetModifiers();
   if (held.ctrl && held.alt) game.programFlags |= kEditorMode;

@@ -1,7 +1,9 @@
 // The values that live for the whole run of the program: the screen, the
 // random generator, the one level and its snapshot, the board that play and
-// the editor share, the block clock, the program flags, the current file
-// name and the main menu's last choice.
+// the editor share, the block clock, the program flags, the program's mode,
+// the current file name and the main menu's last choice. The World
+// Builder's own state is not here: the shell holds it beside the Game and
+// hands it to the builder (editor/editor_state.h).
 #pragma once
 
 #include <cstdint>
@@ -10,13 +12,28 @@
 #include "base/random.h"
 #include "board/board.h"
 #include "screen/screen.h"
-#include "state/editor_state.h"
 #include "world/level.h"
 
 namespace morv {
 
 struct BallState;
 class RunKeys;
+
+// What the program is doing, which decides which level is whose: the level
+// of a run is the run's, with the player's own in the snapshot; the level of
+// a test run is the run's, with the designer's in the snapshot.
+enum class ProgramMode {
+  kMainMenu,      // the menu and its flows (LOAD and SAVE WORLD)
+  kRun,           // a run of the ball started from the main menu
+  kWorldBuilder,  // the World Builder, its dialogs and tools
+  kTestRun,       // a run of the ball started with F2 in the World Builder
+  kLevelList,     // the list of levels opened from the main menu
+};
+
+// The World Builder is open: editing, or trying its level.
+inline bool InWorldBuilder(ProgramMode mode) {
+  return mode == ProgramMode::kWorldBuilder || mode == ProgramMode::kTestRun;
+}
 
 struct Game {
   explicit Game(Screen& s) : screen(s) {}
@@ -40,18 +57,17 @@ struct Game {
   std::string fileName;
   // The level came from a shared link, not from a world file of the data
   // folder: its scores are kept only while the data folder holds the same
-  // level under fileName (state/level_in_memory.h). A load or a save clears it.
+  // level under fileName (state/scores_kept.h). A load or a save clears it.
   bool levelFromLink = false;
-  // A run started from the main menu is going on: the level is the run's,
-  // the snapshot the one the player has in memory.
-  bool runInProgress = false;
+  // Set by whoever starts a mode and back when it ends; a mode that a closed
+  // window ends stays set, so that the rescue of unsaved work knows which
+  // level is the designer's.
+  ProgramMode mode = ProgramMode::kMainMenu;
   // The main menu's last choice in editor numbering: 1 play or create/edit,
   // 2 save, 3 load, 4 exit.
   std::int16_t menuChoice = 1;
   // The folder in which world and high-score files are read and written.
   std::string dataDir = ".";
-  // The World Builder's state between and during its calls.
-  EditorState editor;
   // Where every run's replay is written as well (--record); "" for nowhere.
   std::string recordPath;
   // A run's replay could not be written to recordPath: the program's exit

@@ -247,7 +247,7 @@ Image EditorPicture(const Grid& grid, const std::string& keys) {
   std::string error;
   EXPECT_TRUE(ParseTextLevel(TextLevel(grid), h.game.level, error)) << error;
   try {
-    EditWorld(h.game);
+    EditWorld(h.game, h.editor);
     ADD_FAILURE() << "the editor ended before its keys: " << keys;
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 3);

@@ -244,7 +244,10 @@ TEST(EditHistory, UnsavedChangesFollowsTheSavedLevel) {
       {"undone and redone", "C B Ctrl+Z Ctrl+Y Esc", true},
       {"undone to before a save", "C B Esc" + SaveAs("OUT") + "C Ctrl+Z Esc", true},
       {"back to the save", "C B Esc" + SaveAs("OUT") + "C M Ctrl+Z Esc", false},
-      {"a new level undone", "C F3 Y Ctrl+Z Esc", true},
+      // Undoing New Level gives back the loaded level with its file name,
+      // unmodified, or with the change made before it.
+      {"a new level undone", "C F3 Y Ctrl+Z Esc", false},
+      {"a new level undone after a change", "C B F3 Y Ctrl+Z Esc", true},
       {"a new level redone", "C F3 Y Ctrl+Z Ctrl+Y Esc", false},
   };
   for (const Case& c : cases) {
@@ -258,6 +261,50 @@ TEST(EditHistory, UnsavedChangesFollowsTheSavedLevel) {
     Session closed = Drive("close", TextLevel({}), c.keys + " close");
     EXPECT_EQ(std::filesystem::exists(closed.Path("RESCUE1.MVT")), c.unsaved) << c.what;
   }
+}
+
+// The file name the menu shows last, "" for none.
+std::string LastShownFileName(const Session& s) {
+  for (auto l = s.log.rbegin(); l != s.log.rend(); ++l) {
+    if (l->text.rfind("File Name: ", 0) == 0) return l->text.substr(11);
+    if (l->text == "No filename associated.") return "";
+  }
+  ADD_FAILURE() << "no file name shown";
+  return "";
+}
+
+TEST(EditHistory, UndoingNewLevelGivesBackItsFileName) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string fileName;
+    bool unsaved;
+  };
+  const Case cases[] = {
+      {"undone", "C F3 Y Ctrl+Z Esc", "START", false},
+      {"undone and redone", "C F3 Y Ctrl+Z Ctrl+Y Esc", "", false},
+      {"undone, redone and undone", "C F3 Y Ctrl+Z Ctrl+Y Ctrl+Z Esc", "START", false},
+      // The new level saved over START: the level New Level took back is
+      // no longer what START holds.
+      {"undone after the new level was saved under the old name",
+       "C F3 Y * Esc S Esc \"START\" Enter Y C Ctrl+Z Ctrl+Z Esc", "START", true},
+      {"undone after the new level was saved under another name",
+       "C F3 Y * Esc" + SaveAs("OTHER") + "C Ctrl+Z Ctrl+Z Esc", "START", false},
+  };
+  for (const Case& c : cases) {
+    Session s = Drive("new_level_name", TextLevel({"MB1"}, "title: Old\n"), c.keys);
+    EXPECT_EQ(LastShownFileName(s), c.fileName) << c.what;
+    EXPECT_EQ(s.LastShownUnsaved(), c.unsaved) << c.what;
+    // A closed window keeps only unsaved work.
+    Session closed = Drive("new_level_close", TextLevel({"MB1"}, "title: Old\n"), c.keys + " close");
+    EXPECT_EQ(std::filesystem::exists(closed.Path("RESCUE1.MVT")), c.unsaved) << c.what;
+  }
+  // SAVE WORLD offers the name given back, and saving under it asks nothing.
+  Session s = Drive("new_level_save", TextLevel({"MB1"}, "title: Old\n"), "C F3 Y Ctrl+Z Esc S Enter");
+  Session plain = Drive("new_level_plain", TextLevel({"MB1"}, "title: Old\n"), "");
+  EXPECT_EQ(test::Find(s.log, "Overwrite original file?"), nullptr);
+  EXPECT_EQ(s.Decoded("START"), plain.Decoded("START"));
+  EXPECT_EQ(LastShownFileName(s), "START");
 }
 
 TEST(EditHistory, LoadingAWorldForgetsTheSteps) {

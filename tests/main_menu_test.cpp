@@ -211,7 +211,7 @@ struct MenuRun {
   }
   int Run() {
     try {
-      MainMenu(h.game);
+      MainMenu(h.game, h.editor);
       return 0;
     } catch (const ProgramExit& e) {
       return e.status;
@@ -271,7 +271,7 @@ TEST(MainMenu, StatusPanelWidthFollowsTheTitle) {
     h.game.level.title = c.title;
     h.game.fileName = "NAMED";
     try {
-      MainMenu(h.game);
+      MainMenu(h.game, h.editor);
     } catch (const ProgramExit&) {
     }
     int y = c.editor ? 395 : 418;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/editor_state.h"
 #include "platform/headless/headless_platform.h"
 #include "state/game.h"
 
@@ -30,6 +31,8 @@ struct Harness {
   HeadlessPlatform platform;
   Screen screen;
   Game game;
+  // The World Builder's state beside the game, as the shell holds it.
+  EditorState editor;
 };
 
 // Runs the game executable with the given arguments, after the command in

@@ -1,4 +1,5 @@
-// The World Builder's own state, one object owned by the Game. The key and
+// The World Builder's own state, held by the shell beside the Game and
+// handed to the builder, so that nothing below the editor reaches it. The key and
 // the STICK key matter only while EditWorld runs; the ball-start flags and
 // the read-out flag keep their values between calls and are set again on
 // entry; the history lives until a world is loaded.
@@ -6,7 +7,7 @@
 
 #include <string>
 
-#include "state/level_history.h"
+#include "editor/level_history.h"
 #include "world/level.h"
 
 namespace morv {
@@ -26,12 +27,6 @@ struct EditorState {
   // The left button went down on the board and is still held: the cursor
   // follows the pointer (and STICK places along its path).
   bool dragging = false;
-
-  // EditWorld is running (the level on the screen is the designer's).
-  bool running = false;
-  // An F2 test run is under way: the snapshot holds the designer's level,
-  // the live level the run's.
-  bool testRunning = false;
 
   // The steps that Ctrl+Z and Ctrl+Y take back and do again; they outlive
   // the editor's calls, so a level left for the menu and saved can still be
