@@ -17,12 +17,12 @@ struct Game;
 struct EditorState;
 
 // F7: the selection, the tool row and the chosen tool. The caller redraws
-// the title bar and sets unsavedChanges afterwards, also when it was
-// cancelled.
+// the title bar afterwards and counts the step as a change, also when the
+// tool was cancelled.
 void AreaTools(Game& game, EditorState& editor);
 
-// F9: asks for a key and fills from the cursor cell. Sets unsavedChanges
-// only when a fill was made; empties the editor's key, so Esc at the prompt
+// F9: asks for a key and fills from the cursor cell. A fill made counts as
+// a change of the step; empties the editor's key, so Esc at the prompt
 // keeps the editor open.
 void FloodFillKey(Game& game, EditorState& editor);
 

@@ -1,7 +1,7 @@
 // The key chart and the settings dialogs of the World Builder. Each dialog
 // works on the message line of the title bar, ends with the bar drawn again
-// (which clears the line) and sets unsavedChanges only when a value really
-// changed.
+// (which clears the line); a value that really changed is a change of the
+// edit step, which sets unsavedChanges when it ends.
 #include "editor/dialogs.h"
 
 #include <string>
