@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sound.h"
+
 namespace morv {
 
 struct Modifiers {
@@ -95,6 +97,19 @@ class Platform {
   // Backends without a pointer have none.
   virtual bool PollPointer(PointerEvent&) { return false; }
 
+  // Starts a sound effect and returns at once; effects overlap. The
+  // backend makes the effect's samples the first time (platform/sound.h),
+  // opens its audio device only when an effect comes, and closes it again
+  // after a few seconds of silence. A backend without sound, or without a
+  // working device, does nothing and says nothing.
+  virtual void PlaySound(Sound) {}
+
+  // Whether effects are to be heard: the quiet switch (Q) and --sound set
+  // it, the window keeps it with its settings, the page in its store
+  // beside its own sound toggle. The game asks before every effect.
+  virtual bool SoundOn() { return soundOn_; }
+  virtual void SetSoundOn(bool on) { soundOn_ = on; }
+
   // A polling loop whose passes change nothing until a key comes (a text
   // field between two blinks of its cursor): polls, and while no key comes
   // and fewer than maxQuiet waits are done, waits the microseconds and polls
@@ -113,6 +128,9 @@ class Platform {
     }
     return key;
   }
+
+ private:
+  bool soundOn_ = true;
 };
 
 }  // namespace morv

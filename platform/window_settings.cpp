@@ -62,6 +62,9 @@ bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std:
     } else if (w[0] == "scaling") {
       if (w.size() != 2 || (w[1] != "integer" && w[1] != "sharp")) return fail("scaling needs integer or sharp");
       read.sharp = w[1] == "sharp";
+    } else if (w[0] == "sound") {
+      if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("sound needs on or off");
+      read.sound = w[1] == "on";
     } else {
       return fail("unknown setting");
     }
@@ -78,6 +81,7 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
     text += "scale " + std::to_string(settings.scale) + "\n";
   text += std::string("full-screen ") + (settings.fullScreen ? "yes" : "no") + "\n";
   text += std::string("scaling ") + (settings.sharp ? "sharp" : "integer") + "\n";
+  if (!settings.sound) text += "sound off\n";
   return text;
 }
 

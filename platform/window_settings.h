@@ -10,6 +10,7 @@
 //   size 1000 700      # the window's inner size in pixels, 160..16384 each
 //   full-screen no     # or yes
 //   scaling integer    # or sharp
+//   sound off          # written only when off; on is the default
 //
 // A damaged file is ignored with a console line and the window opens as if
 // there were none.
@@ -29,6 +30,8 @@ struct WindowSettings {
   // a whole factor and then down with linear filtering; false = the largest
   // whole scale, every game pixel an equal square (F11 switches).
   bool sharp = false;
+  // The game's sound effects (Q switches them, --sound for one run).
+  bool sound = true;
 
   bool operator==(const WindowSettings&) const = default;
 };

@@ -111,6 +111,8 @@ class BallRun : public BoardRunView {
     }
   }
 
+  void Heard(const BallState& s, Sound sound) override { game_.screen.sounds.Play(sound, s.tick); }
+
   // The ball in the thorns it fell onto.
   void EndingDone(const BallState& s) override {
     if (s.ending != Ending::kThorns) return;

@@ -17,6 +17,10 @@ namespace {
 
 bool IsStartTile(char c) { return c == '<' || c == '>' || c == ' '; }
 
+void Hear(const BallState& s, RunView* view, Sound sound) {
+  if (view) view->Heard(s, sound);
+}
+
 void Changed(BallState& s, RunView* view, int x, int y, char c) {
   s.Set(x, y, c);
   if (view) view->CellChanged(s, x, y);
@@ -41,7 +45,7 @@ void ComputePixel(BallState& s) {
 }
 
 // The landing checks after a fall pass; true when one ends the run.
-bool Landing(BallState& s) {
+bool Landing(BallState& s, RunView* view) {
   const int g = s.g;
   const char beyond = s.At(s.x, s.y + g);
   if ((g == 1 && beyond == tile::kExitTop) || (g == -1 && beyond == tile::kExitBottom))
@@ -51,6 +55,7 @@ bool Landing(BallState& s) {
   else if (s.fallen > s.fallLimit)
     s.ending = Ending::kFall;
   if (s.ending != Ending::kNone) return true;
+  if (s.fallen > 0) Hear(s, view, Sound::kLand);
   if (s.run.pickedCommand == tile::kAntigravity) {
     s.g = static_cast<std::int16_t>(-g);
     s.py = static_cast<std::int16_t>(s.py + 5 * s.g);
@@ -65,6 +70,8 @@ void EndRun(BallState& s, RunView* view) {
   if (view) view->EndingBegins(s);
   switch (s.ending) {
     case Ending::kExit: {
+      // After Esc the run is a death, wherever the ball came to rest.
+      Hear(s, view, (s.run.runState & kRunOver) ? Sound::kDeath : Sound::kExit);
       const char own = s.At(s.x, s.y);
       VacateCell(s, view, s.x, s.y);
       if (IsCommand(own)) {
@@ -74,11 +81,16 @@ void EndRun(BallState& s, RunView* view) {
       break;
     }
     case Ending::kThorns:
+      Hear(s, view, Sound::kDeath);
       VacateCell(s, view, s.x, s.y);
       s.y = static_cast<std::int16_t>(s.y + s.g);
       s.run.runState |= kRunOver;
       break;
-    case Ending::kFall: s.run.runState |= kRunOver; break;
+    case Ending::kFall:
+      Hear(s, view, Sound::kCrash);
+      Hear(s, view, Sound::kDeath);
+      s.run.runState |= kRunOver;
+      break;
     case Ending::kNone: break;
   }
   if (view) view->EndingDone(s);
@@ -91,6 +103,8 @@ void EndRun(BallState& s, RunView* view) {
 void BeginStep(BallState& s, RunView* view) {
   const int x = s.x, y = s.y, ax = x + s.h;
   const char a = s.At(ax, y);
+  Hear(s, view, Sound::kRoll);
+  if (a == tile::kSoil) Hear(s, view, Sound::kDig);
   if (static_cast<unsigned char>(a) < 10) s.run.pickedCommand = a;
   if (!IsStartTile(a)) VacateCell(s, view, ax, y);
   const char own = s.At(x, y);
@@ -115,8 +129,10 @@ void EndStep(BallState& s, RunView* view) {
       !s.CellIsFree(ax + h, y))
     return;
   if (view) view->CommandRead(s, ax + h, y);
-  if (s.At(ax + h, y) != tile::kBarricade)
+  if (s.At(ax + h, y) != tile::kBarricade) {
     Changed(s, view, ax + h, y + g, g == 1 ? tile::kBridgeDown : tile::kBridgeUp);
+    Hear(s, view, Sound::kBridge);
+  }
 }
 
 // Between the bounce's two series of frames: a barricade ahead is used up, a
@@ -132,9 +148,10 @@ void BounceOff(BallState& s, RunView* view) {
 
 void MoveMarkerBy(BallState& s, RunView* view, int dx, int dy) {
   const int nx = s.mx + dx, ny = s.my + dy;
-  if (nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom) return;
+  if (nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom)
+    return Hear(s, view, Sound::kRefused);
   // Metal keeps the marker out, but lets it leave when it starts there.
-  if (!MarkerMayStep(s.At(s.mx, s.my), s.At(nx, ny))) return;
+  if (!MarkerMayStep(s.At(s.mx, s.my), s.At(nx, ny))) return Hear(s, view, Sound::kRefused);
   s.mx = static_cast<std::int16_t>(nx);
   s.my = static_cast<std::int16_t>(ny);
   if (view) view->MarkerMoved(s);
@@ -150,6 +167,7 @@ void PlaceAtMarker(BallState& s, RunView* view, int kind) {
   if (CellIsClearOfBall(s, mx, my)) {
     if (const char held = s.At(mx, my); IsCommand(held)) ++s.stock[held + 1];
     PlaceCommand(s, view, mx, my, code);
+    if (s.At(mx, my) == code) Hear(s, view, Sound::kPlace);
   }
   if (view) view->CountsChanged(s);
 }
@@ -159,6 +177,7 @@ void RemoveAtMarker(BallState& s, RunView* view) {
   if (!IsCommand(held) || !CellIsClearOfBall(s, s.mx, s.my)) return;
   ++s.stock[held + 1];
   VacateCell(s, view, s.mx, s.my);
+  Hear(s, view, Sound::kTakeBack);
   if (view) view->CountsChanged(s);
 }
 
@@ -233,6 +252,7 @@ void DropBlocks(BallState& s, RunView* view) {
   std::string& list = s.fallingBlocks;
   // Entries that this step appends wait for the next one.
   const size_t entries = list.size() / 4;
+  bool fell = false, landed = false;
   for (size_t n = 0; n < entries; ++n) {
     const int bx = (list[4 * n] == ' ' ? 0 : (list[4 * n] - '0') * 10) + (list[4 * n + 1] - '0');
     const int by = (list[4 * n + 2] == ' ' ? 0 : (list[4 * n + 2] - '0') * 10) + (list[4 * n + 3] - '0');
@@ -245,9 +265,15 @@ void DropBlocks(BallState& s, RunView* view) {
       list.replace(4 * n, 4, "    ");
       VacateCell(s, view, bx, by);
       PaintBlock(s, view, bx, by + 1);
+      fell = true;
+      // It comes to rest as it arrives: nothing free below it.
+      landed = landed || !s.CellIsFree(bx, by + 2);
     }
     // Otherwise the ball takes the cell below: the block tries again.
   }
+  // One sound of each for the whole step, however many blocks it moved.
+  if (fell) Hear(s, view, Sound::kBlockFall);
+  if (landed) Hear(s, view, Sound::kBlockLand);
   // Compaction: a blank entry has a space for the units digit of its column.
   std::string kept;
   for (size_t at = 0; at + 4 <= list.size(); at += 4)
@@ -275,7 +301,7 @@ bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
         if (s.CellIsFree(s.x, s.y + s.g)) {
           s.frame = 0;
           s.stage = Stage::kFallFrame;
-        } else if (Landing(s)) {
+        } else if (Landing(s, view)) {
           s.atTick = false;
           EndRun(s, view);
           return false;
@@ -327,6 +353,7 @@ bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
           BeginStep(s, view);
           s.stage = Stage::kStepFrame;
         } else {
+          Hear(s, view, a == tile::kValveLeft || a == tile::kValveRight ? Sound::kValve : Sound::kBounce);
           s.run.runState |= kBouncing;
           s.stage = Stage::kBounceOut;
         }
@@ -371,6 +398,7 @@ bool AdvanceToTick(BallState& s, RunView* view, TickPoint& point) {
         // Esc only ends the run once its time unit is over.
         if (s.run.runState & kRunOver) {
           s.atTick = false;
+          Hear(s, view, Sound::kDeath);
           if (view) view->EndingBegins(s);
           if (view) view->EndingDone(s);
           s.stage = Stage::kEnded;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound.h"
 #include "play/run.h"
 #include "world/level.h"
 
@@ -129,6 +130,9 @@ class RunView {
   // and after (the ball in the thorns).
   virtual void EndingBegins(const BallState&) {}
   virtual void EndingDone(const BallState&) {}
+  // An event of the run that is heard, as it happens, at s.tick: each
+  // event once.
+  virtual void Heard(const BallState&, Sound) {}
 };
 
 // A call of the controls as the engine makes it: after an animation frame

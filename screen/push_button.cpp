@@ -75,6 +75,7 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
   bool clicked = false;
   for (;;) {
     if (focus != framed) {
+      if (framed) screen.sounds.Play(Sound::kClick);
       if (framed) focusFrame(framed, 7);
       focusFrame(focus, 0);
       framed = focus;
@@ -119,6 +120,7 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
     }
   }
 
+  screen.sounds.Play(Sound::kClick);
   focusFrame(focus, 7);
   const Button& b = buttons[focus - 1];
   DrawPanel(display, b.left, b.top, b.left + w, b.top + 16, kSunkenFrame);

@@ -24,7 +24,9 @@ void Screen::Delay(float seconds) {
 
 std::string Screen::PollKeyAfterQuietDelays(int maxQuiet, float seconds, int& quiet) {
   std::uint32_t micros = DelayMicros(seconds, delayDivisor);
-  if (!keys && micros > 0) return platform.PollKeyAfterQuietWaits(maxQuiet, micros, quiet);
+  // The backend's own quiet waits pass every key on: only a text field
+  // (where Q is a letter) reads keys through them.
+  if (!keys && micros > 0 && typing) return platform.PollKeyAfterQuietWaits(maxQuiet, micros, quiet);
   quiet = 0;
   std::string key = PollKey();
   while (key.empty() && quiet < maxQuiet) {

@@ -10,6 +10,7 @@
 
 #include "base/display.h"
 #include "platform/platform.h"
+#include "screen/sounds.h"
 
 namespace morv {
 
@@ -28,7 +29,7 @@ class KeySource {
 };
 
 struct Screen {
-  Screen(Display& d, Platform& p) : display(d), platform(p) {}
+  Screen(Display& d, Platform& p) : display(d), platform(p), sounds(p) {}
 
   Display& display;
   Platform& platform;
@@ -42,8 +43,21 @@ struct Screen {
   KeySource* keys = nullptr;
   // Every Delay is this many times shorter (a replay played faster).
   int delayDivisor = 1;
+  // The game's sound effects and the quiet switch.
+  Sounds sounds;
+  // A text field is reading keys: Q is a letter there, not the quiet key.
+  bool typing = false;
 
-  std::string PollKey() { return keys ? keys->PollKey() : platform.PollKey(); }
+  // The next key; the quiet key, outside a text field, switches the sound
+  // on or off and is not passed on.
+  std::string PollKey() {
+    std::string key = keys ? keys->PollKey() : platform.PollKey();
+    while (!typing && IsQuietKey(key)) {
+      sounds.Switch();
+      key = keys ? keys->PollKey() : platform.PollKey();
+    }
+    return key;
+  }
   int LastScanCode() { return keys ? keys->LastScanCode() : platform.LastScanCode(); }
   bool PollPointer(PointerEvent& event) { return keys ? keys->PollPointer(event) : platform.PollPointer(event); }
 

@@ -101,6 +101,13 @@ std::string TextEntry(Screen& screen, int x, int y, int maxLength, const std::st
                       const std::string& filterText) {
   Display& display = screen.display;
   Filter filter(filterText);
+  // Q is a letter while the field reads keys, not the quiet key.
+  struct Typing {
+    Screen& s;
+    bool was;
+    ~Typing() { s.typing = was; }
+  } typing{screen, screen.typing};
+  screen.typing = true;
   int w = 8 * maxLength + 5;
   DrawPanel(display, x, y, x + w, y + 16, kSunkenPanel);
 

@@ -59,6 +59,11 @@ constexpr const char* kUsage =
     "  --replay-speed N  play the replay N times as fast, 1 to 16 (with --replay)\n"
     "  --record FILE     write the replay of every run to FILE as well (not with\n"
     "                    --replay)\n"
+    "  --sound on|off    the sound effects for this run (default: as the window\n"
+    "                    was left, else on; Q switches them on every screen but a\n"
+    "                    text field)\n"
+    "  --sound-log FILE  write a line for every effect started, its run's tick (\"-\"\n"
+    "                    outside a run), a tab and its name, also when silent\n"
     "  --help            print this help and end\n"
     "  --version         print the version and end\n"
     "\n"
@@ -90,6 +95,8 @@ struct Options {
   int replaySpeed = 1;
   bool replaySpeedGiven = false;
   std::string recordPath;
+  std::optional<bool> sound;  // --sound
+  std::string soundLogPath;
   std::optional<std::string> level;      // --level
   std::optional<std::string> linkLevel;  // --link-level
   std::string linkName;
@@ -115,8 +122,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return true;
     }
     static const char* const kValueOptions[] = {
-        "--data-dir", "--seed",       "--script",    "--text-log", "--shot",         "--scale", "--scaling",
-        "--level",    "--link-level", "--link-name", "--replay",   "--replay-speed", "--record"};
+        "--data-dir",   "--seed",      "--script", "--text-log",     "--shot",   "--scale", "--scaling",  "--level",
+        "--link-level", "--link-name", "--replay", "--replay-speed", "--record", "--sound", "--sound-log"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -129,7 +136,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     // An empty name names nothing: taken as no option, --data-dir '' would
     // use the player's own data folder and --record '' would drop the runs.
     static const char* const kPathOptions[] = {"--data-dir",   "--script", "--text-log", "--shot",
-                                               "--link-level", "--replay", "--record"};
+                                               "--link-level", "--replay", "--record",   "--sound-log"};
     if (value.empty() && std::find(std::begin(kPathOptions), std::end(kPathOptions), arg) != std::end(kPathOptions))
       return error = arg + (arg == "--data-dir" ? " needs a folder" : " needs a file") + ", not an empty name", false;
     if (arg == "--data-dir") {
@@ -160,6 +167,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.replaySpeedGiven = true;
     } else if (arg == "--record") {
       options.recordPath = value;
+    } else if (arg == "--sound") {
+      if (value != "on" && value != "off") return error = "--sound needs on or off", false;
+      options.sound = value == "on";
+    } else if (arg == "--sound-log") {
+      options.soundLogPath = value;
     } else if (arg == "--level") {
       // Every name the game saves is in capitals (the name field's filter),
       // so a name typed in small letters means the same file.
@@ -282,6 +294,8 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     // For this run only too; F11 then switches as usual, and what it
     // chose is kept.
     if (options.sharp) window.settings.sharp = *options.sharp;
+    // The same for the sound; Q then switches it, and that is kept.
+    if (options.sound) window.settings.sound = *options.sound;
     platform = backend.openWindow ? backend.openWindow(display, window) : nullptr;
     if (!platform) {
       std::cerr << "morvantile: no window can be opened; --script FILE runs the game without one\n";
@@ -290,6 +304,8 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   }
 
   Screen screen(display, *platform);
+  if (options.sound) platform->SetSoundOn(*options.sound);
+  screen.sounds.logging = !options.soundLogPath.empty();
   if (!options.textLogPath.empty()) {
     textLog = OpenForAppending(options.textLogPath);
     if (!textLog) {
@@ -346,6 +362,10 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
 #ifndef __EMSCRIPTEN__
   if (headless && headless->OutputFailed() && status == 0) status = 2;
 #endif
+  if (!options.soundLogPath.empty() && !WriteOutput(options.soundLogPath, screen.sounds.log)) {
+    std::cerr << "morvantile: cannot write " << ShownPath(options.soundLogPath) << "\n";
+    if (status == 0) status = 2;
+  }
   std::string png = options.shotPath.empty() ? "" : ScreenPng(display);
   if (!options.shotPath.empty() && (png.empty() || !WriteOutput(options.shotPath, png))) {
     std::cerr << "morvantile: cannot write " << ShownPath(options.shotPath) << "\n";

@@ -7,9 +7,13 @@
 //   # args: /EDITOR        more command-line arguments for the game
 //   # picture              compare the --shot at the end with the golden
 //                          picture run-NAME (tests/golden/run-NAME.png)
+// A case with NAME.sounds also runs with --sound-log, and its sound log
+// (one "tick<TAB>effect" line per effect started) must be that file: every
+// event of the run heard once, at its tick.
 // A case without NAME.log writes one from its run and fails, so adding a
 // case is: drop in the script (and level), run the test, check the log (and
-// picture), commit them. A log that differs is written as NAME.actual.log.
+// picture), commit them. A log that differs is written as NAME.actual.log,
+// a sound log that differs as NAME.actual.sounds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,22 +77,27 @@ TEST_P(RecordedRun, Replays) {
     test::WriteText(data + "/LEVEL1.MVT", std::string(bytes.begin(), bytes.end()));
   }
 
-  std::string log = dir + "/log.txt", shot = dir + "/shot.png";
-  int status = test::RunGame("--data-dir " + data + " --seed 1 --script " + keys.string() + " --text-log " + log +
-                             " --shot " + shot + " " + Directive(script, "args").value_or(""));
+  std::string log = dir + "/log.txt", shot = dir + "/shot.png", sounds = dir + "/sounds.txt";
+  const fs::path expectedSounds = runs / (name + ".sounds");
+  const bool heard = fs::exists(expectedSounds);
+  int status =
+      test::RunGame("--data-dir " + data + " --seed 1 --script " + keys.string() + " --text-log " + log + " --shot " +
+                    shot + (heard ? " --sound-log " + sounds : "") + " " + Directive(script, "args").value_or(""));
   std::string seen = test::ReadText(log) + "exit " + std::to_string(status) + "\n";
 
-  fs::path expected = runs / (name + ".log"), actual = runs / (name + ".actual.log");
-  if (!fs::exists(expected)) {
-    test::WriteText(expected.string(), seen);
-    FAIL() << "no expected log; wrote " << expected << " from this run: check it and commit it";
-  }
-  if (seen == test::ReadText(expected.string())) {
-    fs::remove(actual);
-  } else {
-    test::WriteText(actual.string(), seen);
-    ADD_FAILURE() << "the run's log differs from " << expected << "; it is in " << actual;
-  }
+  auto compare = [](const fs::path& expected, const fs::path& actual, const std::string& seen) {
+    if (!fs::exists(expected)) {
+      test::WriteText(expected.string(), seen);
+      ADD_FAILURE() << "nothing expected; wrote " << expected << " from this run: check it and commit it";
+    } else if (seen == test::ReadText(expected.string())) {
+      fs::remove(actual);
+    } else {
+      test::WriteText(actual.string(), seen);
+      ADD_FAILURE() << "the run differs from " << expected << "; it is in " << actual;
+    }
+  };
+  compare(runs / (name + ".log"), runs / (name + ".actual.log"), seen);
+  if (heard) compare(expectedSounds, runs / (name + ".actual.sounds"), test::ReadText(sounds));
   if (Directive(script, "picture")) {
     EXPECT_TRUE(test::PngMatchesGolden(shot, "run-" + name));
   }

@@ -24,7 +24,9 @@ WindowSettings Size(int width, int height, bool full = false) { return {2, width
 TEST(WindowSettings, ParsesWhatItFormats) {
   WindowSettings sharp = Size(1000, 700);
   sharp.sharp = true;
-  for (const WindowSettings& s : {Scale(1), Scale(16, true), Size(1000, 700), Size(160, 16384, true), sharp}) {
+  WindowSettings quiet = Scale(3);
+  quiet.sound = false;
+  for (const WindowSettings& s : {Scale(1), Scale(16, true), Size(1000, 700), Size(160, 16384, true), sharp, quiet}) {
     WindowSettings read{7, 1, 1, false};
     std::string error;
     ASSERT_TRUE(ParseWindowSettings(FormatWindowSettings(s), read, error)) << error;
@@ -40,7 +42,7 @@ TEST(WindowSettings, AcceptsCommentsBlankLinesAndMissingLines) {
   for (const Case& c :
        {Case{"", Scale(2)}, Case{"# nothing\n\n  \n", Scale(2)}, Case{"full-screen yes   # as left\n", Scale(2, true)},
         Case{"size 800 600\nscale 3\n", Scale(3)}, Case{"scale 3\nsize 800 600", {3, 800, 600, false}},
-        Case{"\tscale\t4\r\n", Scale(4)}}) {
+        Case{"\tscale\t4\r\n", Scale(4)}, Case{"sound on\n", Scale(2)}}) {
     WindowSettings read;
     std::string error;
     EXPECT_TRUE(ParseWindowSettings(c.text, read, error)) << c.text << ": " << error;
@@ -60,6 +62,7 @@ TEST(WindowSettings, RefusesDamageAndKeepsWhatItHad) {
         Case{"size 1000", "line 1: size needs"}, Case{"size 1000 70000", "line 1: size needs"},
         Case{"full-screen 1", "line 1: full-screen"}, Case{"scale 2\n\xff\xfe", "line 2: unknown setting"},
         Case{"scaling smooth", "line 1: scaling needs"}, Case{"scaling", "line 1: scaling needs"},
+        Case{"sound loud", "line 1: sound needs"}, Case{"sound", "line 1: sound needs"},
         Case{"volume 11", "line 1: unknown setting"}}) {
     WindowSettings read = Size(900, 900, true);
     std::string error;

@@ -10,6 +10,7 @@
 #include "platform/pacer.h"
 #include "platform/pointer_queue.h"
 #include "platform/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_window.h"
@@ -85,6 +86,13 @@ class SdlPlatform : public Platform, private PaceHost {
 
   void ConsoleLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
 
+  // Effects sound once the window shows its first picture.
+  void PlaySound(Sound sound) override {
+    if (shown_) audio_.Play(sound);
+  }
+  bool SoundOn() override { return window_->SoundOn(); }
+  void SetSoundOn(bool on) override { window_->SetSoundOn(on); }
+
  private:
   // The pacer's view of the window.
   std::int64_t Now() override {
@@ -114,7 +122,10 @@ class SdlPlatform : public Platform, private PaceHost {
   void TakeEvents() override { PumpEvents(); }
   bool KeyWaiting() override { return !keys_.empty() || pointer_.Waiting(); }
   bool Pending() override { return presenter_.Pending(); }
-  void Present() override { presenter_.Present(); }
+  void Present() override {
+    presenter_.Present();
+    shown_ = true;
+  }
 
   // Takes every waiting event; ends the program once the window was closed.
   void PumpEvents() {
@@ -132,6 +143,7 @@ class SdlPlatform : public Platform, private PaceHost {
   }
 
   void HandleEvent(const SDL_Event& event) {
+    audio_.Event(event);
     switch (event.type) {
       case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
@@ -222,6 +234,8 @@ class SdlPlatform : public Platform, private PaceHost {
   int lastScanCode_ = 0;
   bool closed_ = false;
   bool askedModifiers_ = false;
+  bool shown_ = false;  // a picture has been presented
+  SdlAudio audio_;
 };
 
 }  // namespace

@@ -163,6 +163,7 @@ GameWindow::~GameWindow() {
   }
   if (settings_.fullScreen != options_.settings.fullScreen) kept.fullScreen = settings_.fullScreen;
   if (settings_.sharp != options_.settings.sharp) kept.sharp = settings_.sharp;
+  if (settings_.sound != options_.settings.sound) kept.sound = settings_.sound;
   if (!options_.settingsPath.empty() && !(kept == options_.kept) && !SaveWindowSettings(options_.settingsPath, kept))
     std::cerr << "morvantile: cannot write the window settings " << ShownPath(options_.settingsPath) << "\n";
   SDL_DestroyWindow(window_);

@@ -29,6 +29,9 @@ class GameWindow {
   // F11: the other scaling; true when it is sharp now.
   bool ToggleScaling() { return settings_.sharp = !settings_.sharp; }
   bool Sharp() const { return settings_.sharp; }
+  // The sound's switch, kept with the settings.
+  bool SoundOn() const { return settings_.sound; }
+  void SetSoundOn(bool on) { settings_.sound = on; }
   // Remembers the size the window was given.
   void Resized(int width, int height);
 
