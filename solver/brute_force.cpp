@@ -1,7 +1,10 @@
 // The solver's independent check: breadth first over every distinct full
 // state of a run, tick by tick, with every key (or none) at every tick that
 // the key gap allows. Only for small levels: it knows nothing of which keys
-// can matter.
+// can matter. A full state that comes back later with no fewer time units
+// (its ticks and the block clock beyond its phase aside) can do nothing the
+// first visit could not, so a ball that runs for ever ends the search too.
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +28,16 @@ struct NodeHash {
   }
 };
 
+// The node as the future sees it: no ticks or time units counted, the
+// block clock by its phase.
+Node Normalized(const Node& n) {
+  Node m = n;
+  m.s.run.timeUnits = 0;
+  m.s.tick = 0;
+  m.s.blockClock = static_cast<std::int16_t>(m.s.blockClock % 4);
+  return m;
+}
+
 }  // namespace
 
 BruteResult BruteForce(const Level& level, int phase, int keyGapMs, int maxTimeUnits, std::int64_t maxStates) {
@@ -35,9 +48,16 @@ BruteResult BruteForce(const Level& level, int phase, int keyGapMs, int maxTimeU
   for (int i = 0; i < kGridWidth * kGridHeight; ++i)
     if (const char c = frontier[0].s.grid[i]; c != tile::kMetal && c != tile::kBrickWall && c != tile::kSteelWall)
       cells.push_back(i);
+  // The fewest time units each full state was seen with.
+  std::unordered_map<Node, std::int16_t, NodeHash> seen(1024, NodeHash{&cells});
   while (!frontier.empty()) {
     std::unordered_set<Node, NodeHash> next(frontier.size() * 4, NodeHash{&cells});
     for (Node& node : frontier) {
+      const auto [at, fresh] = seen.try_emplace(Normalized(node), node.s.run.timeUnits);
+      if (!fresh) {
+        if (at->second <= node.s.run.timeUnits) continue;
+        at->second = node.s.run.timeUnits;
+      }
       TickPoint point;
       if (!AdvanceToTick(node.s, nullptr, point)) {
         const std::int32_t score = node.s.run.timeUnits > maxTimeUnits ? -1 : RunScore(level, node.s);

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/keys.h"
@@ -155,6 +157,32 @@ Action PutAction(char put) {
   }
 }
 
+// Two independent 64-bit hashes of a run of bytes, eight at a time: together
+// they tell states apart with no chance of a mix-up worth counting.
+void HashBytes(const void* data, size_t n, std::uint64_t& a, std::uint64_t& b) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + i, std::min<size_t>(8, n - i));
+    a = (a ^ w) * 0x9E3779B97F4A7C15ULL;
+    a ^= a >> 29;
+    b = (b + w + (b << 7)) * 0xC2B2AE3D27D4EB4FULL;
+    b ^= b >> 31;
+  }
+}
+
+// A state of the search as the future sees it: the rules' state without
+// the ticks and time units counted so far (the block clock only by its
+// phase, which is all the rules read of it), and how many keys the plan
+// holds.
+struct StateKey {
+  std::uint64_t a = 0, b = 0;
+  bool operator==(const StateKey&) const = default;
+};
+struct StateKeyHash {
+  std::size_t operator()(const StateKey& k) const { return static_cast<std::size_t>(k.a); }
+};
+
 // Records what one call of the rules touched and which command reads it met.
 class Recorder : public RunView {
  public:
@@ -191,9 +219,7 @@ class Search {
                                                 std::chrono::duration<double>(options.seconds))
                                       : std::chrono::steady_clock::time_point::max();
     startValue_ = CommandValue(level);
-    for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
-      for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
-        if (level.At(x, y) == tile::kExitTop || level.At(x, y) == tile::kExitBottom) exitColumns_.push_back(x);
+    MeasureExitSteps();
     memoryLimit_ = options.memoryMb > 0 ? options.memoryMb * 1024 * 1024 : INT64_MAX;
   }
 
@@ -246,10 +272,110 @@ class Search {
     std::int64_t penalty = 0;  // what the commands used up so far were worth
   };
 
+  // The time units to an exit are at least the ball's horizontal steps to
+  // a cell from which it can land on one (over an exit open at the top, or
+  // under one open at the bottom), over cells it can ever be in: every cell
+  // but walls and metal, which never change. Falls take no steps, and each
+  // time unit takes at most one step. Unreachable: no exit can be reached
+  // any more, whatever the player does.
+  static constexpr std::int32_t kUnreachable = INT32_MAX;
+  void MeasureExitSteps() {
+    exitSteps_.fill(kUnreachable);
+    auto open = [&](int x, int y) {
+      if (x < kInteriorLeft || x > kInteriorRight || y < kInteriorTop || y > kInteriorBottom) return false;
+      const char c = level_.At(x, y);
+      return c != tile::kBrickWall && c != tile::kSteelWall && c != tile::kMetal;
+    };
+    std::deque<int> queue;
+    for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+      for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+        if (open(x, y) && (level_.At(x, y + 1) == tile::kExitTop || level_.At(x, y - 1) == tile::kExitBottom)) {
+          exitSteps_[CellIndex(x, y)] = 0;
+          queue.push_back(CellIndex(x, y));
+        }
+    // Breadth first with steps of 0 (up and down) and 1 (sideways).
+    while (!queue.empty()) {
+      const int c = queue.front();
+      queue.pop_front();
+      const int x = c % kGridWidth + 1, y = c / kGridWidth + 1;
+      const std::int32_t d = exitSteps_[c];
+      for (const auto [dx, dy, cost] : {std::array{0, -1, 0}, {0, 1, 0}, {-1, 0, 1}, {1, 0, 1}}) {
+        if (!open(x + dx, y + dy)) continue;
+        const int n = CellIndex(x + dx, y + dy);
+        if (exitSteps_[n] <= d + cost) continue;
+        exitSteps_[n] = d + cost;
+        cost ? queue.push_back(n) : queue.push_front(n);
+      }
+    }
+  }
+
+  // kUnreachable for a dead state.
   std::int64_t LowerBound(const BallState& s) const {
-    int steps = exitColumns_.empty() ? 0 : 1 << 20;
-    for (int ex : exitColumns_) steps = std::min(steps, std::abs(s.x - ex));
+    const std::int32_t steps = exitSteps_[CellIndex(s.x, s.y)];
+    if (steps == kUnreachable) return kUnreachable;
     return (static_cast<std::int64_t>(s.run.timeUnits) + steps) * level_.timeCost;
+  }
+
+  StateKey KeyOf(const BallState& s, size_t jobs) {
+    StateKey key;
+    HashBytes(s.grid.data(), s.grid.size(), key.a, key.b);
+    HashBytes(s.fallingBlocks.data(), s.fallingBlocks.size(), key.a, key.b);
+    const std::int16_t fields[] = {s.stock[1],
+                                   s.stock[2],
+                                   s.stock[3],
+                                   s.x,
+                                   s.y,
+                                   s.h,
+                                   s.g,
+                                   s.run.runState,
+                                   static_cast<std::int16_t>(s.run.pickedCommand),
+                                   s.fallLimit,
+                                   static_cast<std::int16_t>(s.blockClock % 4),
+                                   s.mx,
+                                   s.my,
+                                   static_cast<std::int16_t>(s.stage),
+                                   static_cast<std::int16_t>(s.pass),
+                                   s.fallen,
+                                   s.frame,
+                                   s.heldH,
+                                   s.px,
+                                   s.py,
+                                   static_cast<std::int16_t>(s.ending),
+                                   static_cast<std::int16_t>(s.fallingBlocks.size()),
+                                   static_cast<std::int16_t>(jobs)};
+    HashBytes(fields, sizeof fields, key.a, key.b);
+    return key;
+  }
+
+  // The most arrow keys the marker ever needs from one cell it can reach
+  // to another.
+  int MarkerDiameter() {
+    if (markerDiameter_ >= 0) return markerDiameter_;
+    markerDiameter_ = 0;
+    const auto reachable = marker_.From(start_.mx, start_.my);
+    for (int c = 0; c < kCells; ++c) {
+      if (reachable[c] < 0) continue;
+      const auto& from = marker_.From(c % kGridWidth + 1, c / kGridWidth + 1);
+      for (int d : from) markerDiameter_ = std::max<int>(markerDiameter_, d);
+    }
+    return markerDiameter_;
+  }
+
+  // A state that comes back on the search's path with the same plan, the
+  // block clock in the same phase and only more ticks and time units gone
+  // is no better than its first visit: whatever the player does from the
+  // second, the same keys as many ticks earlier do from the first, for as
+  // late as the first comes the marker can be anywhere with a key ready
+  // (its keys so far all came by the last job's window's end). With that
+  // the search space is finite, and a ball that runs for ever is decided.
+  bool Dominated(const Node& node, std::int32_t earlierTick, std::int16_t earlierUnits) {
+    // Among equal scores the one with the most slack is looked for: only a
+    // visit that cost time units is surely worse then.
+    if (options_.mostSlack && node.s.run.timeUnits <= earlierUnits) return false;
+    std::int32_t lastWindow = -1;
+    for (const Job& job : node.jobs) lastWindow = std::max(lastWindow, job.hi);
+    const std::int32_t ready = KeysLater(lastWindow, MarkerDiameter() + 1);
+    return ready >= 0 && ready <= earlierTick;
   }
 
   std::int32_t CommandValueOf(const BallState& s) const { return StateCommandValue(level_, s); }
@@ -425,8 +551,10 @@ class Search {
     auto before = std::make_unique<BallState>();
     for (;;) {
       if (OutOfBudget() || node.s.run.timeUnits > options_.maxTimeUnits) break;
-      if (const std::int64_t lb = LowerBound(node.s) + node.penalty; lb > bound_) {
-        exceeded_ = std::min(exceeded_, lb);
+      const std::int64_t lb = LowerBound(node.s);
+      if (lb == kUnreachable) break;  // no exit can be reached any more
+      if (lb + node.penalty > bound_) {
+        exceeded_ = std::min(exceeded_, lb + node.penalty);
         break;
       }
       // On the heap: a search goes one call deep for every command read.
@@ -483,6 +611,25 @@ class Search {
       if (!recorder.changes.empty()) node.penalty = startValue_ - CommandValueOf(node.s);
       ticks_.push_back(InfoOf(node.s, timeMs));
       ++states_;
+      // A state that comes back no better than before ends this way.
+      const StateKey key = KeyOf(node.s, node.jobs.size());
+      const Visit visit{tick, node.s.run.timeUnits};
+      auto [entry, fresh] = onPath_.try_emplace(key, visit);
+      if (!fresh && Dominated(node, entry->second.tick, entry->second.units)) {
+        ticks_.pop_back();
+        break;
+      }
+      pathKeys_.push_back({key, fresh ? Visit{-1, 0} : entry->second});
+      entry->second = visit;
+    }
+    // Off the path again: each entry back to what it was before this call.
+    while (pathKeys_.size() > ticksAtEntry) {
+      const auto& [key, was] = pathKeys_.back();
+      if (was.tick < 0)
+        onPath_.erase(key);
+      else
+        onPath_[key] = was;
+      pathKeys_.pop_back();
     }
     ticks_.resize(ticksAtEntry);
   }
@@ -560,7 +707,17 @@ class Search {
   std::chrono::steady_clock::time_point deadline_;
   std::int64_t memoryLimit_;
   std::int32_t startValue_;
-  std::vector<int> exitColumns_;
+  std::array<std::int32_t, kCells> exitSteps_;
+  int markerDiameter_ = -1;
+  // The states on the search's path, each with the tick and the time units
+  // of its visit; pathKeys_[t] is tick t's, with what the entry held before
+  // (tick -1: nothing), so that going back restores it.
+  struct Visit {
+    std::int32_t tick;
+    std::int16_t units;
+  };
+  std::unordered_map<StateKey, Visit, StateKeyHash> onPath_;
+  std::vector<std::pair<StateKey, Visit>> pathKeys_;
   std::vector<TickInfo> ticks_;
   std::int64_t bound_ = 0, exceeded_ = 0;
   std::int32_t best_ = -1;

@@ -69,6 +69,60 @@ TEST(Solver, ProvesAtMostTheHandFoundScoresOfTheEarlierLevels) {
   }
 }
 
+// Small levels whose ball, left alone, runs for ever: the solver and the
+// brute force both decide them with no horizon on the time units (a state
+// that comes back no better than before ends its line of search), and agree.
+TEST(Solver, DecidesLevelsWhoseBallRunsForEver) {
+  std::mt19937 random(23);
+  int levels = 0, solved = 0;
+  for (int round = 0; round < 2000 && levels < 8 / test::kRandomLevelShare; ++round) {
+    auto next = [&random](int n) { return static_cast<int>(random() % n); };
+    Level level = test::RandomSmallLevel(next, 3 + next(2), 2 + next(2), tile::kMetal);
+    for (int k = 1; k <= 3; ++k) level.commandStock[k] = static_cast<std::int16_t>(next(2));
+    if (PlayKeys(level, 0, {}, 20'000).Ended()) continue;  // only a ball that never stops
+    for (int gap : {0, 40}) {
+      const BruteResult brute = BruteForce(level, 0, gap, kMaxTimeUnits, 100'000);
+      if (!brute.complete) continue;
+      if (gap == 0) ++levels;
+      SolveOptions options;
+      options.keyGapMs = gap;
+      options.seconds = 0;
+      options.maxStates = 20'000'000;
+      const Solution s = SolvePhase(level, 0, options);
+      ASSERT_TRUE(s.proven) << "round " << round << ", gap " << gap << "\n" << FormatTextLevel(level);
+      EXPECT_EQ(s.found ? s.score : -1, brute.score) << "round " << round << ", gap " << gap << "\n"
+                                                     << FormatTextLevel(level);
+      solved += s.found;
+    }
+  }
+  EXPECT_GT(levels, 4 / test::kRandomLevelShare);
+  EXPECT_GT(solved, 0);
+}
+
+// A ball that bounces between two walls under an exit in the ceiling: no
+// stock leaves it bouncing for ever, which is proven unsolvable; one
+// antigravity sends it up.
+TEST(Solver, ProvesARunawayUnsolvableOrSolvesIt) {
+  std::string rows = "grid:\n";
+  for (const std::string row : {"WWWFWWWW", "W *    W", "WWWWWWWW"}) rows += row + std::string(32, 'M') + "\n";
+  for (int y = 3; y < 28; ++y) rows += std::string(40, 'M') + "\n";
+  for (const auto& [stock, want] : {std::pair{"stock: 0 0 0\n", -1}, std::pair{"stock: 1 0 0\n", 18}}) {
+    Level level;
+    std::string error;
+    ASSERT_TRUE(ParseTextLevel(std::string(stock) + "initial-square: 5 3\n" + rows, level, error)) << error;
+    for (int gap : {0, 40}) {
+      SolveOptions options;
+      options.keyGapMs = gap;
+      const Solution s = SolvePhase(level, 0, options);
+      EXPECT_TRUE(s.proven) << stock << gap;
+      EXPECT_EQ(s.found ? s.score : -1, want) << stock << gap;
+      const BruteResult brute = BruteForce(level, 0, gap, kMaxTimeUnits, 1'000'000);
+      EXPECT_TRUE(brute.complete);
+      EXPECT_EQ(brute.score, want) << stock << gap;
+    }
+  }
+}
+
 Level BundledLevel(const std::string& name) {
   Level level;
   std::string error;

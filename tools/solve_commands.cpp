@@ -104,6 +104,14 @@ std::string Parse(const std::vector<std::string>& words, SolveArguments& args, b
   return args.file.empty() ? "a level is needed" : "";
 }
 
+// Whether any cell is an exit: without one the solver answers at once.
+bool HasExit(const Level& level) {
+  for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+      if (level.At(x, y) == tile::kExitTop || level.At(x, y) == tile::kExitBottom) return true;
+  return false;
+}
+
 // The best phase: the lowest score among the phases with a solution.
 int BestPhase(const std::array<Solution, 4>& phases) {
   int best = -1;
@@ -243,6 +251,7 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
   const bool proven = AllProven(phases);
   if (best < 0) {
     std::cout << (proven ? "no solution: the level cannot be solved" : "no solution found within the budget") << "\n";
+    if (!HasExit(level)) std::cout << "reason: the level has no exit\n";
   } else {
     const Solution& s = phases[best];
     std::cout << "best: " << s.score << " (phase " << best << ")\n"

@@ -100,6 +100,15 @@ XDG_CONFIG_HOME="$work/config" "$1" --data-dir "$work/data" --level CLICK --scri
   >/dev/null 2>&1
 grep -qx "score: 13" "$work/click.mvr" 2>/dev/null || fail "a click and one key do not win with 13: $(cat "$work/click.mvr")"
 
+# No exit at all, and a ball that bounces between two walls for ever with
+# every command in stock: the answer comes at once, with its reason.
+level "stock: 9 9 9" W "W *  W" WWWWWW >"$work/noexit.txt"
+out=$("$tool" solve "$work/noexit.txt" --seconds 600); status=$?
+[ $status -eq 3 ] || fail "a level with no exit: status $status"
+echo "$out" | grep -qx "no solution: the level cannot be solved" || fail "no exit, not said unsolvable: $out"
+echo "$out" | grep -qx "reason: the level has no exit" || fail "no exit, no reason given: $out"
+echo "$out" | grep -qx "states: 0" || fail "no exit, yet states were searched: $out"
+
 # A level of soil with full stocks: the ball digs on for ever and the
 # choices never run out, so the search stops at its budget unproven.
 {
