@@ -130,12 +130,13 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
   border &= 15;
   if (Pixel(x, y) == border) return;
-  // The seen marks and the stack are kept between fills: a tile's fill
-  // touches a few dozen pixels, and clearing a full-screen buffer for each
-  // would cost far more than the fill. Only the box around what was seen is
-  // cleared afterwards.
-  if (fillSeen_.empty()) fillSeen_.assign(pixels_.size(), 0);
-  auto open = [&](int i) { return !fillSeen_[i] && pixels_[i] != border; };
+  // The seen marks (one bit a pixel: 38 KB, not another frame's 300) and
+  // the stack are kept between fills: a tile's fill touches a few dozen
+  // pixels, and clearing a full-screen buffer for each would cost far more
+  // than the fill. Only the box around what was seen is cleared afterwards.
+  if (fillSeen_.empty()) fillSeen_.assign((pixels_.size() + 63) / 64, 0);
+  auto seen = [&](int i) { return (fillSeen_[i >> 6] >> (i & 63)) & 1; };
+  auto open = [&](int i) { return !seen(i) && pixels_[i] != border; };
   int left = x, right = x, top = y, bottom = y;
   bool changed = false;
   // Span by span: a seed grows left and right to the whole run of open
@@ -153,7 +154,7 @@ void Display::FloodFill(int x, int y, int paint, int border) {
     while (first > rowStart && open(first - 1)) --first;
     while (last < rowEnd && open(last + 1)) ++last;
     for (int i = first; i <= last; ++i) {
-      fillSeen_[i] = 1;
+      fillSeen_[i >> 6] |= std::uint64_t{1} << (i & 63);
       changed |= Write(pixels_[i], paint);
     }
     left = std::min(left, first - rowStart);
@@ -168,8 +169,11 @@ void Display::FloodFill(int x, int y, int paint, int border) {
     }
   }
   // Every marked pixel was painted: the painted box holds all the marks.
+  // Its rows are cleared word by word; the other bits of those words are
+  // clear already.
   for (int row = top; row <= bottom; ++row)
-    std::fill(fillSeen_.begin() + row * kScreenWidth + left, fillSeen_.begin() + row * kScreenWidth + right + 1, 0);
+    std::fill(fillSeen_.begin() + ((row * kScreenWidth + left) >> 6),
+              fillSeen_.begin() + ((row * kScreenWidth + right) >> 6) + 1, 0);
   Changed(changed, top, bottom);
 }
 

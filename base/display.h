@@ -121,8 +121,9 @@ class Display {
   std::uint64_t generation_ = 0;
   // For each row, the generation of the last change within it.
   std::array<std::uint64_t, kScreenHeight> rowGeneration_{};
-  // FloodFill's working space, all zero between fills.
-  std::vector<std::uint8_t> fillSeen_;
+  // FloodFill's working space: a bit for each pixel it has seen, all zero
+  // between fills.
+  std::vector<std::uint64_t> fillSeen_;
   std::vector<int> fillStack_;
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The window build's speed where a player feels it, in one run (needs an X
 # display, e.g. Xvfb):
-# - launch: from starting the game to its main menu on the screen
-#   (build/bench/launch, 20 starts, the median);
+# - launch: from starting the game to its main menu on the screen, and its
+#   resident memory then, beside a bare SDL program that opens the same
+#   window and presents the same picture (build/bench/launch, 20 starts of
+#   each in turn, the medians);
 # - idle CPU while it waits for the user: at the main menu's buttons, in the
 #   load dialog's text field with its blinking cursor, and in the World
 #   Builder. Each screen settles for 1 s, then the game's CPU time (all its
