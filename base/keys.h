@@ -18,6 +18,11 @@ inline constexpr char kEsc = 27;
 // Ctrl with a letter gives the letter's control code, 1 for A to 26 for Z.
 inline constexpr char kCtrlY = 25;
 inline constexpr char kCtrlZ = 26;
+// The letters whose Ctrl the game acts on: H, I and M are Backspace, Tab
+// and Enter everywhere, Y and Z redo and undo in the World Builder. A
+// backend that shares the keyboard with other programs (the browser's
+// shortcuts) takes only these; a new Ctrl key of the game goes here too.
+inline constexpr const char* kGameControlLetters = "HIMYZ";
 
 // Scan codes of the extended keys.
 inline constexpr int kShiftTab = 15;

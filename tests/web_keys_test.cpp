@@ -48,12 +48,21 @@ TEST(WebKeys, EventsGiveTheWindowBackendsCodes) {
       {"ShiftLeft", "Shift", true, false, false, "", 42},
       {"ControlRight", "Control", false, true, false, "", 29},
       {"AltLeft", "Alt", false, false, true, "", 56},
-      // Ctrl with a letter is its control code; Ctrl+Shift+Z is Ctrl+Y.
+      // Ctrl with a letter the game uses is its control code; Ctrl+Shift+Z
+      // is Ctrl+Y; Ctrl+M, Ctrl+H and Ctrl+I are Enter, Backspace and Tab.
       {"KeyZ", "z", false, true, false, "\x1a", 44},
       {"KeyY", "y", false, true, false, "\x19", 21},
       {"KeyZ", "Z", true, true, false, "\x19", 44},
-      {"KeyA", "A", true, true, false, "\x01", 30},
-      {"KeyR", "r", false, true, false, "\x12", 19},
+      {"KeyM", "m", false, true, false, "\r", 50},
+      {"KeyH", "H", true, true, false, "\b", 35},
+      {"KeyI", "i", false, true, false, "\t", 23},
+      // The other Ctrl letters are the browser's shortcuts: reload, close
+      // the tab, the address bar, a new tab.
+      {"KeyR", "r", false, true, false, "", 19},
+      {"KeyW", "w", false, true, false, "", 17},
+      {"KeyL", "l", false, true, false, "", 38},
+      {"KeyT", "T", true, true, false, "", 20},
+      {"KeyA", "A", true, true, false, "", 30},
       // Ctrl with anything else types nothing.
       {"Digit1", "1", false, true, false, "", 2},
       // Ctrl+Alt is AltGr, which types characters on many layouts.

@@ -1,6 +1,7 @@
 #include "platform/web/web_keys.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/scan_codes.h"
 
@@ -47,9 +48,14 @@ std::string WebKeyCode(const WebKeyEvent& event) {
   bool shortcut = event.meta || (event.ctrl && !event.alt);
   if (name.size() == 1) {
     unsigned char c = static_cast<unsigned char>(name[0]);
-    // Ctrl with a letter is the letter's control code, kept from the
-    // browser's own shortcuts (Ctrl+Z, Ctrl+R) while the game has the keys.
-    if (event.ctrl && !event.alt && !event.meta) return ControlKey(name[0], event.shift);
+    // Ctrl with a letter the game acts on is the letter's control code,
+    // kept from the browser's own shortcut for it (Ctrl+Z); every other one
+    // (Ctrl+R, Ctrl+W, Ctrl+L) is the browser's.
+    if (event.ctrl && !event.alt && !event.meta) {
+      const std::string code = ControlKey(name[0], false);
+      if (code.empty() || !std::strchr(key::kGameControlLetters, code[0] - 1 + 'A')) return "";
+      return ControlKey(name[0], event.shift);
+    }
     if (c < 32 || c > 126 || shortcut) return "";
     return name;
   }

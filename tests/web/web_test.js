@@ -155,10 +155,15 @@ async function gameKeysAreKeptFromTheBrowser(browser, server) {
   await page.waitForText("Select Choice and Press Enter");
   await page.evaluate(() => {
     window.seen = {};
-    document.addEventListener("keydown", (event) => { window.seen[event.key] = event.defaultPrevented; });
+    document.addEventListener("keydown", (event) => {
+      window.seen[(event.ctrlKey && event.key !== "Control" ? "Control+" : "") + event.key] = event.defaultPrevented;
+    });
   });
-  const kept = ["ArrowDown", "ArrowUp", "PageDown", "Home", "Tab", "Backspace", "F1", "F5", "F10"];
-  const left = ["F11", "F12", "Shift"];
+  // Of the Ctrl letters only those the game uses (here Backspace and Tab);
+  // the browser's shortcuts (the address bar, a new tab, a bookmark) stay
+  // the browser's.
+  const kept = ["ArrowDown", "ArrowUp", "PageDown", "Home", "Tab", "Backspace", "F1", "F5", "F10", "Control+h", "Control+i"];
+  const left = ["F11", "F12", "Shift", "Control+l", "Control+t", "Control+d"];
   // The menu takes these without leaving it.
   for (const key of [...kept, ...left]) await page.keyboard.press(key);
   // Space in the load dialog's field, where a file name cannot take it.
