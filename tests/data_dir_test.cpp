@@ -13,6 +13,7 @@
 
 #include "base/files.h"
 #include "platform/backend.h"
+#include "shell/program.h"
 #include "test_support.h"
 #include "world/bundled_levels.h"
 #include "world/text_level.h"
@@ -218,6 +219,21 @@ TEST(DataDir, TheGameFillsItsFolderOnStart) {
   EXPECT_EQ(test::RunGame("--script " + base + "/keys"), 0);
   for (const BundledLevel& bundled : BundledLevels())
     EXPECT_TRUE(fs::exists(base + "/morvantile/" + bundled.name + ".MVT")) << bundled.name;
+}
+
+// Without --data-dir the folder is the one the backend names (the browser's
+// stored folder, the desktop's per-user one); the game itself reads no
+// environment for it.
+TEST(DataDir, TheBackendNamesTheUserFolder) {
+  std::string base = test::MakeTempDir("backend");
+  ScopedEnv xdg("XDG_DATA_HOME", (base + "/environment").c_str());
+  test::WriteText(base + "/keys", "E\n");  // EXIT
+  Backend backend;
+  backend.dataFolder = base + "/named";
+  EXPECT_EQ(RunProgram({"--script", base + "/keys"}, backend), 0);
+  for (const BundledLevel& bundled : BundledLevels())
+    EXPECT_TRUE(fs::exists(base + "/named/" + bundled.name + ".MVT")) << bundled.name;
+  EXPECT_FALSE(fs::exists(base + "/environment"));
 }
 
 TEST(DataDir, WorldPathsAndSafeNames) {
