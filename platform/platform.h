@@ -65,7 +65,9 @@ class Platform {
   // PaceRules::runWindow, 0.1 s), sleep until the next event of any kind (a
   // key, its release, the pointer, the window shown or closed), at most
   // PaceRules::idleSleep (1 s); a poll in a run of waits (the ball's frames)
-  // never sleeps. The scripted backend never sleeps: a poll costs
+  // does not sleep, though it may take the backend's events (at most every
+  // PaceRules::eventInterval, 10 ms; in the browser that is a yield of a few
+  // milliseconds). The scripted backend never sleeps: a poll costs
   // HeadlessPlatform::kPollMicros of its virtual clock. So a caller may
   // count on a poll to end, and to end at once on a key or any other event,
   // but not on how long it takes: a pace is kept with Wait. Like the other
