@@ -375,6 +375,69 @@
   }
   fit();
 
+  // Sound, through Web Audio. The game hands each effect's samples over the
+  // first time (Module.sound.define) and then only says which to start
+  // (play). No audio starts before the page's first key or click (the
+  // browsers' autoplay rule), the audio context is made at the first effect
+  // after that and closed again after three seconds of silence. The switch
+  // is the page's Sound button and the game's Q; the page's store keeps it.
+  const sound = { on: true, heardFrom: false, context: null, buffers: [], data: [], rates: [], until: 0, timer: 0 };
+  try {
+    sound.on = localStorage.getItem("morvantile-sound") !== "off";
+  } catch (e) {}
+  function showSound() {
+    $("sound-toggle").textContent = sound.on ? "Sound: on" : "Sound: off";
+    $("sound-toggle").setAttribute("aria-pressed", String(sound.on));
+  }
+  function closeAudio() {
+    clearTimeout(sound.timer);
+    if (sound.context) sound.context.close().catch(() => {});
+    sound.context = null;
+    sound.buffers = [];
+  }
+  for (const type of ["keydown", "pointerdown"]) addEventListener(type, () => { sound.heardFrom = true; }, true);
+  Module["sound"] = {
+    "on": () => sound.on,
+    "set": (on) => {
+      sound.on = on;
+      try {
+        localStorage.setItem("morvantile-sound", on ? "on" : "off");
+      } catch (e) {}
+      showSound();
+      if (!on) closeAudio();
+    },
+    "define": (id, samples, rate) => {
+      sound.data[id] = samples;
+      sound.rates[id] = rate;
+    },
+    "play": (id) => {
+      if (!sound.on || !sound.heardFrom || !sound.data[id] || typeof AudioContext === "undefined") return;
+      try {
+        if (!sound.context) sound.context = new AudioContext();
+        const context = sound.context;
+        let buffer = sound.buffers[id];
+        if (!buffer) {
+          buffer = sound.buffers[id] = context.createBuffer(1, sound.data[id].length, sound.rates[id]);
+          buffer.copyToChannel(sound.data[id], 0);
+        }
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(context.destination);
+        source.start();
+        sound.until = Math.max(sound.until, performance.now() + buffer.duration * 1000);
+        clearTimeout(sound.timer);
+        sound.timer = setTimeout(closeAudio, sound.until - performance.now() + 3000);
+      } catch (e) {
+        // A browser that cannot sound stays silent, and says nothing.
+        closeAudio();
+      }
+    },
+    // For the page's tests: whether an audio context is open now.
+    "open": () => sound.context !== null,
+  };
+  $("sound-toggle").onclick = () => Module["sound"]["set"](!sound.on);
+  showSound();
+
   Object.assign(Module, {
     canvas,
     arguments: args,

@@ -75,6 +75,28 @@ EM_JS(void, morv_toggle_full_screen, (), {
 });
 // clang-format on
 
+// The effects through the page's Web Audio (page.js): the samples once,
+// then only which effect starts; the page's Sound button and the game's Q
+// are one switch, kept in the page's store.
+// clang-format off
+EM_JS(void, morv_sound_define, (int id, const std::int16_t* samples, int count, int rate), {
+  const sound = Module["sound"];
+  if (!sound) return;
+  const data = new Float32Array(count);
+  for (let i = 0; i < count; ++i) data[i] = HEAP16[(samples >> 1) + i] / 32768;
+  sound["define"](id, data, rate);
+});
+EM_JS(void, morv_sound_play, (int id), {
+  if (Module["sound"]) Module["sound"]["play"](id);
+});
+EM_JS(int, morv_sound_on, (), {
+  return Module["sound"] ? (Module["sound"]["on"]() ? 1 : 0) : 0;
+});
+EM_JS(void, morv_sound_set, (int on), {
+  if (Module["sound"]) Module["sound"]["set"](on !== 0);
+});
+// clang-format on
+
 // The browser page's Platform: key events from the page's window, the
 // frame put on the canvas, and the pace kept by sleeping through Asyncify.
 class WebPlatform : public Platform, private PaceHost {
@@ -137,6 +159,20 @@ class WebPlatform : public Platform, private PaceHost {
   double TimeOfDay() override { return morv_time_of_day(); }
 
   void ConsoleLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
+
+  // Effects sound once the canvas shows its first picture.
+  void PlaySound(Sound sound) override {
+    if (!hasPresented_) return;
+    const int id = static_cast<int>(sound);
+    if (!defined_[id]) {
+      const std::vector<std::int16_t> samples = SynthesiseSound(sound);
+      morv_sound_define(id, samples.data(), static_cast<int>(samples.size()), kSoundRate);
+      defined_[id] = true;
+    }
+    morv_sound_play(id);
+  }
+  bool SoundOn() override { return morv_sound_on() != 0; }
+  void SetSoundOn(bool on) override { morv_sound_set(on ? 1 : 0); }
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
@@ -294,6 +330,7 @@ class WebPlatform : public Platform, private PaceHost {
   std::vector<std::uint8_t> rgba_;  // the changed rectangle's pixels
   std::array<Rgb, 16> palette_{};
   std::array<std::array<std::uint8_t, 4>, 16> colours_{};
+  std::array<bool, kSoundCount> defined_{};  // the page holds the effect's samples
 };
 
 }  // namespace

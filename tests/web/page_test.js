@@ -6,7 +6,8 @@
 // in the game, and choosing one loads it; the level in memory downloads as
 // the file the headless game saves; an upload loads after a reload; an own
 // level is renamed with its table and deleted, after questions; and on a
-// touch screen the key pad plays the first level and types a name.
+// touch screen the key pad plays the first level and types a name; sound
+// waits for the first key and its switch is kept.
 // Usage: node page_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
 "use strict";
 const { execFileSync } = require("child_process");
@@ -303,11 +304,45 @@ async function keyPadPlaysOnATouchScreen() {
   }
 }
 
+// Sound: no audio before the page's first key, the audio context made at
+// the first effect after it and closed after the silence; the page's Sound
+// button and the game's Q are one switch, kept over a reload.
+async function soundWaitsForAKeyAndIsKept(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  const open = () => page.evaluate(() => Module.sound.open());
+  const toggle = () => page.evaluate(() => document.getElementById("sound-toggle").textContent);
+  const opens = (want, timeout) => page.waitForFunction((w) => Module.sound.open() === w, want, { timeout });
+  check(!(await open()), "audio before any key");
+  check((await toggle()) === "Sound: on", `the toggle says ${await toggle()} at first`);
+  await page.keyboard.press("Tab");  // the focus moves: a click
+  await opens(true, 5000).catch(() => fail("no audio after a key's click"));
+  await opens(false, 8000).catch(() => fail("the audio stayed open through the silence"));
+
+  await page.click("#sound-toggle");
+  check((await toggle()) === "Sound: off", `the toggle says ${await toggle()} after a click on it`);
+  await page.focus("#screen");
+  await page.keyboard.press("Tab");
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  check(!(await open()), "audio while the sound is off");
+
+  await page.reload();
+  page.texts.length = 0;
+  await page.waitForText("Select Choice and Press Enter");
+  check((await toggle()) === "Sound: off", "the switch was not kept over a reload");
+  await page.focus("#screen");
+  await page.keyboard.press("q");
+  await page.waitForFunction(() => document.getElementById("sound-toggle").textContent === "Sound: on", null, { timeout: 5000 })
+    .catch(() => fail("Q did not switch the page's sound on"));
+  check(await page.evaluate(() => localStorage.getItem("morvantile-sound")) === "on", "Q's choice is not in the page's store");
+  await page.finish();
+}
+
 (async () => {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, renameAndDelete]) {
+    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, renameAndDelete, soundWaitsForAKeyAndIsKept]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

@@ -75,8 +75,10 @@ async function openBrowser(profileDir, options = {}) {
     headless: true,
     viewport: { width: 1280, height: 960 },
     ...options,
+    // The page's sound goes to a fake output: the tests neither need nor
+    // touch the machine's sound server (which would leave its files behind).
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
+           "--disable-component-update", "--disable-sync", "--disable-audio-output"],
   });
   return {
     context,
