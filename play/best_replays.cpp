@@ -170,4 +170,32 @@ void KeepBestReplays(const std::string& dataDir, const std::string& fileName, st
   }
 }
 
+bool DropBestReplays(const std::string& dataDir, const std::string& fileName) {
+  const std::string folder = BestReplaysFolder(dataDir, fileName);
+  Index index;
+  if (!LoadIndex(folder, index)) return true;
+  bool gone = true;
+  for (const BestReplay& e : index.entries)
+    if (!e.file.empty()) gone = RemoveFile(folder + "/" + e.file) && gone;
+  return RemoveFile(folder + "/" + kIndexName) && gone;
+}
+
+void MoveBestReplays(const std::string& dataDir, const std::string& from, const std::string& to,
+                     std::uint32_t fingerprint, const HighScoreTable& table) {
+  BestReplays moved = ReadBestReplays(dataDir, from, fingerprint, table);
+  DropBestReplays(dataDir, to);
+  const std::string fromFolder = BestReplaysFolder(dataDir, from), toFolder = BestReplaysFolder(dataDir, to);
+  std::string error;
+  const bool made = !toFolder.empty() && MakeFolder(toFolder, error);
+  for (BestReplay& e : moved) {
+    std::string text;
+    if (e.file.empty()) continue;
+    if (!made || ReadFile(fromFolder + "/" + e.file, kMaxReplaySize, text) != ReadResult::kRead ||
+        !WriteFile(toFolder + "/" + e.file, text))
+      e.file.clear();
+  }
+  KeepBestReplays(dataDir, to, fingerprint, table, moved, 0, nullptr);
+  DropBestReplays(dataDir, from);
+}
+
 }  // namespace morv

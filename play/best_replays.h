@@ -52,4 +52,15 @@ BestReplays ReadBestReplays(const std::string& dataDir, const std::string& fileN
 void KeepBestReplays(const std::string& dataDir, const std::string& fileName, std::uint32_t fingerprint,
                      const HighScoreTable& table, const BestReplays& before, int newPlace, const Replay* replay);
 
+// Removes every replay kept for the level saved as fileName, and its index
+// (the level itself is gone). True when none of them is left.
+bool DropBestReplays(const std::string& dataDir, const std::string& fileName);
+
+// The replays kept with the table of the level saved as from go along when
+// it is saved as to instead (a rename): those that table holds are copied
+// into to's folder with an index for to, whatever to kept before is
+// dropped, and from's are removed.
+void MoveBestReplays(const std::string& dataDir, const std::string& from, const std::string& to,
+                     std::uint32_t fingerprint, const HighScoreTable& table);
+
 }  // namespace morv

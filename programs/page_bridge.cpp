@@ -9,6 +9,7 @@
 #include "editor/level_in_memory.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_storage.h"
+#include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "state/game.h"
 #include "world/bundled_levels.h"
@@ -26,16 +27,20 @@ const EditorState* watchedEditor = nullptr;
 struct LevelReport {
   std::string fileName, title;
   bool unsaved = false, linked = false;
+  // A level is in memory: one loaded or saved, one from a link, or one the
+  // designer has changed. Before that there is nothing to share.
+  bool loaded = false;
   bool operator==(const LevelReport&) const = default;
 };
 LevelReport reported;
 bool hasReported = false;
 
 // clang-format off
-EM_JS(void, morv_level_changed, (const char* name, const char* title, int unsaved, int linked, int editor), {
+EM_JS(void, morv_level_changed, (const char* name, const char* title, int unsaved, int linked, int loaded,
+                                 int editor), {
   if (Module["onLevelChanged"])
     Module["onLevelChanged"]({name: UTF8ToString(name), title: UTF8ToString(title), unsaved: !!unsaved,
-                              linked: !!linked, editor: !!editor});
+                              linked: !!linked, loaded: !!loaded, editor: !!editor});
 });
 // clang-format on
 
@@ -96,8 +101,12 @@ std::string Carry(const std::string& op, const std::string& name, const std::str
       return "The game refuses that file.";
     return WriteFile(Path(name, ".MVT"), bytes) ? "" : SaveWorldMessage(kCannotWrite);
   }
+  // A level deleted or renamed takes its table and the replays of its ten
+  // best with it.
   if (op == "remove") {
-    return RemoveFile(Path(name, ".HS")) && RemoveFile(Path(name, ".MVT")) ? "" : "The browser kept the file.";
+    return DropBestReplays(watched->dataDir, name) && RemoveFile(Path(name, ".HS")) && RemoveFile(Path(name, ".MVT"))
+               ? ""
+               : "The browser kept the file.";
   }
   if (op == "rename" && !to.empty()) {
     std::string world;
@@ -106,6 +115,7 @@ std::string Carry(const std::string& op, const std::string& name, const std::str
         LoadWorld(level, flags, Path(name, ".MVT")) != kLoaded)
       return LoadWorldMessage(kNoSuchFile);
     if (!WriteFile(Path(to, ".MVT"), world) || !MoveTable(name, to, level)) return SaveWorldMessage(kCannotWrite);
+    MoveBestReplays(watched->dataDir, name, to, LevelFingerprint(level), StoredTable(to, level));
     return RemoveFile(Path(name, ".HS")) && RemoveFile(Path(name, ".MVT")) ? "" : "The browser kept the old file.";
   }
   return "The game does not know that change.";
@@ -137,11 +147,13 @@ void ServePage() {
   if (!watched) return;
   const Game& game = *watched;
   Level level = LevelInMemory(game, *watchedEditor);
-  LevelReport now{game.fileName, level.title, (game.programFlags & kUnsavedChanges) != 0, game.levelFromLink};
+  const bool unsaved = (game.programFlags & kUnsavedChanges) != 0;
+  LevelReport now{game.fileName, level.title, unsaved, game.levelFromLink,
+                  !game.fileName.empty() || game.levelFromLink || unsaved};
   if (!hasReported || !(now == reported)) {
     reported = now;
     hasReported = true;
-    morv_level_changed(now.fileName.c_str(), now.title.c_str(), now.unsaved, now.linked, game.EditorMode());
+    morv_level_changed(now.fileName.c_str(), now.title.c_str(), now.unsaved, now.linked, now.loaded, game.EditorMode());
   }
   // One change per poll: each may wait for the browser's storage.
   if (morv_request_waiting()) ServeRequest();

@@ -124,7 +124,7 @@
   }
   const pathOf = (name) => dataDir + "/" + name + ".MVT";
   const lastReplay = () => dataDir + "/replays/last.mvr";
-  const exists = (name) => FS.analyzePath(pathOf(name)).exists;
+  const exists = (name) => Module.storage.inMemory(pathOf(name));
 
   function download(bytes, name) {
     const a = document.createElement("a");
@@ -140,9 +140,11 @@
     state = now;
     const name = now.name ? now.name : "no name";
     const title = now.title ? `"${now.title}"` : "no title";
-    $("memory").textContent = `${name}, ${title}` + (now.unsaved ? ", with changes not saved" : "") +
-                              (now.linked ? " (from a link)" : "");
-    $("copy-link").disabled = $("download-level").disabled = false;
+    $("memory").textContent = now.loaded ? `${name}, ${title}` + (now.unsaved ? ", with changes not saved" : "") +
+                                               (now.linked ? " (from a link)" : "")
+                                         : "No level is loaded yet.";
+    // Nothing to share or download before a level is in memory.
+    $("copy-link").disabled = $("download-level").disabled = !now.loaded;
     // The list after the first picture, which it must not hold up (and
     // outside the game's own call, which this is).
     if (first) {
@@ -224,7 +226,7 @@
       }
     }
     $("levels").replaceChild(body, $("levels").tBodies[0]);
-    $("download-replay").disabled = $("copy-replay").disabled = !FS.analyzePath(lastReplay()).exists;
+    $("download-replay").disabled = $("copy-replay").disabled = !Module.storage.inMemory(lastReplay());
   }
   function filesChanged() {
     if (dataDir) setTimeout(fillList, 0);

@@ -50,6 +50,22 @@
     return /^\..*\.morvantile-\d+-\d+$/.test(name) || /\.tmp-\d+-\d+$/.test(name);
   }
 
+  // Whether a file stands at path in memory, by its folder's own list: a
+  // file replaced by a rename stays findable by name after the new one is
+  // removed (FS.analyzePath and FS.stat still see it), so a removed table
+  // would be stored again as an empty file.
+  function inMemory(path) {
+    const slash = path.lastIndexOf("/");
+    try {
+      if (!FS.readdir(path.slice(0, slash) || "/").includes(path.slice(slash + 1))) return false;
+    } catch (error) {
+      return false;
+    }
+    const found = FS.analyzePath(path);
+    return found.exists && FS.isFile(found.object.mode);
+  }
+  Module["storage"].inMemory = inMemory;
+
   function writeIntoMemory(path, bytes) {
     let folder = "";
     for (const part of path.split("/").slice(1, -1)) {
@@ -140,8 +156,7 @@
       transaction = database.transaction(storeName, "readwrite");
       const files = transaction.objectStore(storeName);
       for (const path of paths) {
-        const found = FS.analyzePath(path);
-        if (found.exists && FS.isFile(found.object.mode)) files.put(FS.readFile(path), path);
+        if (inMemory(path)) files.put(FS.readFile(path), path);
         else files.delete(path);
       }
     } catch (error) {

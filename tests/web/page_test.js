@@ -187,8 +187,14 @@ async function listFollowsSavesAndLoads(browser, server) {
   const title = /^title: (.*)$/m.exec(fs.readFileSync(path.join(levelsDir, "LEVEL1.txt"), "utf8"))[1];
   check(await page.$eval("#levels tbody tr", (r) => r.cells[1].textContent) === title, "LEVEL1's title is not in the list");
 
+  // With no level in memory there is nothing to share or download.
+  const disabled = () => page.evaluate(() => ["copy-link", "download-level"].map((id) => document.getElementById(id).disabled));
+  check(JSON.stringify(await disabled()) === "[true,true]", `with no level the buttons are ${await disabled()}`);
   await page.press("l", "Enter filename to load:");
   await page.press("Enter", "File Name: LEVEL1");
+  await page.waitForFunction(() => !document.getElementById("copy-link").disabled, null, { timeout: 5000 })
+    .catch(() => fail("the share button stays disabled with LEVEL1 in memory"));
+  check(JSON.stringify(await disabled()) === "[false,false]", `with LEVEL1 the buttons are ${await disabled()}`);
   await page.press("c", "World Builder");
   await page.waitForTimeout(300);
   await page.press("W");
@@ -233,7 +239,9 @@ async function uploadsLoadAfterAReload(browser, server) {
 }
 
 // An own level is renamed (a name the game refuses is asked for again),
-// with its table, and deleted, each after a question; the list follows.
+// with its table and the replays of its best, and deleted with them, each
+// after a question; the list follows, and what is stored after a reload
+// holds nothing of the old name.
 async function renameAndDelete(browser, server) {
   const page = await browser.open(server.url + "/index.html?log");
   await page.waitForText("Select Choice and Press Enter");
@@ -245,6 +253,11 @@ async function renameAndDelete(browser, server) {
   await page.keyboard.type("Owner");
   await page.press("Enter", "Ok");
   await page.press("Enter", "Select Choice and Press Enter");
+  const kept = (name) => page.evaluate((n) => {
+    const folder = "/persist/morvantile/replays/" + n;
+    return FS.analyzePath(folder).exists ? FS.readdir(folder).filter((f) => !/^\.\.?$/.test(f)).sort().join(",") : "";
+  }, name);
+  check(await kept("OWN") === "1.mvr,index.txt", `the best run of OWN kept ${await kept("OWN")}`);
   const answers = ["bad/name", "MOVED"];
   const seen = [];
   page.on("dialog", (dialog) => {
@@ -253,16 +266,30 @@ async function renameAndDelete(browser, server) {
   });
   const row = (name) => `#levels tr:has(button[aria-label="Play ${name}"])`;
   await page.click(`#levels button[aria-label="Rename OWN"]`);
+  await noteSays(page, "OWN is now MOVED.").catch(async () =>
+    fail(`the rename says "${await page.$eval("#note", (n) => n.textContent)}"`));
   await page.waitForSelector(row("MOVED"), { timeout: 5000 });
   check(!(await page.$(row("OWN"))), "OWN is still listed after its rename");
   check(JSON.stringify(seen) === '["prompt","alert","prompt"]', `the rename asked ${seen}`);
   check(await page.$eval(row("MOVED"), (r) => r.cells[3].textContent) === /^score: (\d+)$/m.exec(
           headless([shortWorld], "Enter wait 20 Enter", ["--level", "SHORT"]).replayText)[1],
         "the renamed level lost its best score");
+  const reload = async () => {
+    await page.reload();
+    page.texts.length = 0;
+    await page.waitForText("Select Choice and Press Enter");
+  };
+  await reload();
+  check(await kept("OWN") === "" && await kept("MOVED") === "1.mvr,index.txt",
+        `after the rename OWN keeps "${await kept("OWN")}" and MOVED "${await kept("MOVED")}"`);
+  const index = await page.evaluate(() => FS.readFile("/persist/morvantile/replays/MOVED/index.txt", { encoding: "utf8" }));
+  check(/^level: MOVED /m.test(index) && /^1 1\.mvr \d+ Owner$/m.test(index), `the moved index:\n${index}`);
   await page.click(`#levels button[aria-label="Delete MOVED"]`);
   await page.waitForSelector(row("MOVED"), { state: "detached", timeout: 5000 });
+  await reload();
   const files = await savedFiles(page);
   check(!files.some((f) => /^(OWN|MOVED)\./.test(f)), `files left after the deletion: ${files}`);
+  check(await kept("MOVED") === "", `replays left after the deletion: ${await kept("MOVED")}`);
   await page.finish();
 }
 
