@@ -1,8 +1,8 @@
 // What a program's main() tells the game about the machine it runs on: how
-// its window opens (the SDL window, the browser's canvas) and where the
-// player's own files live. The scripted backend, which the shell picks for
-// --script, runs on the same machine and keeps its files in the same
-// folder.
+// its window opens (the SDL window, the browser's canvas), where the
+// player's own files live and where the window keeps its settings. The
+// scripted backend, which the shell picks for --script, runs on the same
+// machine and keeps its files in the same folder.
 #pragma once
 
 #include <functional>
@@ -24,6 +24,8 @@ struct Backend {
   // The per-user data folder: made when missing and filled with the bundled
   // levels, unless --data-dir names another folder.
   std::string dataFolder = ".";
+  // The window's settings file (platform/window_settings.h); "" for none.
+  std::string settingsPath;
 };
 
 // The desktop's per-user data folder: $XDG_DATA_HOME/morvantile, or

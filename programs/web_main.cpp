@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   };
   // The data folder inside the stored folder (made by storage.js).
   canvas.dataFolder = "/persist/morvantile";
+  // The canvas has no window settings; the page keeps its own choices.
   int status = morv::RunProgram(args, canvas, [](morv::Game& game, const morv::EditorState& editor) {
     morv::ReleaseStores();
     morv::WatchGame(game, editor);

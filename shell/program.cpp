@@ -281,7 +281,7 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
       if (!rescue.line.empty()) std::cout << rescue.line << "\n";
       return rescue.failed ? kStatusRescueFailed : kStatusConnectionLost;
     };
-    window.settingsPath = WindowSettingsPath();
+    window.settingsPath = backend.settingsPath;
     std::string problem;
     window.kept = window.settings = LoadWindowSettings(window.settingsPath, problem);
     if (!problem.empty()) std::cerr << "morvantile: " << problem << "\n";
