@@ -1,7 +1,11 @@
 # Writes OUTPUT, a C++ source that defines BundledLevels() with the text of
-# every LEVEL_DIR/LEVEL*.txt and EarlierLevels() with the text of every
-# LEVEL_DIR/earlier/*/LEVEL*.txt (the other files beside them, such as
-# pars.txt, are no levels). Run with cmake -P.
+# every LEVEL_DIR/LEVEL*.txt, its par (pars.txt), its goal (goals.txt) and
+# its par solution (solutions/NAME.mvr), and EarlierLevels() with the text
+# of every LEVEL_DIR/earlier/*/LEVEL*.txt. Run with cmake -P.
+#
+# A solution is a replay of the bundled level itself, so its level lines
+# are left out here and put back from the level's text when the list is
+# first asked for.
 #
 # Most of a level's text is long runs of one tile (metal round a small
 # room, an open room's spaces), and the program carries every earlier set
@@ -13,7 +17,28 @@ set(runs "M" " " "W" "V")
 
 # The entries of a vector<BundledLevel> for the files matching pattern, in
 # natural order of their paths (LEVEL2 before LEVEL10).
-function(level_entries pattern out)
+function(quoted text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n\"\n        \"" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# The second field of the line of NAME in a table file such as pars.txt
+# (the rest of the line for goals.txt); "" when it has none.
+function(table_field table name rest out)
+  set(value "")
+  string(REGEX MATCH "(^|\n)${name}[ \t]+([^\n]*)" line "${table}")
+  if(line)
+    set(value "${CMAKE_MATCH_2}")
+    if(NOT rest)
+      string(REGEX MATCH "^[^ \t]*" value "${value}")
+    endif()
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(level_entries pattern extras out)
   file(GLOB level_files "${pattern}")
   list(SORT level_files COMPARE NATURAL)
   set(entries "")
@@ -36,21 +61,39 @@ function(level_entries pattern out)
       math(EXPR code "${code} + 1")
     endforeach()
     string(REPLACE "\n" "\\n\"\n        \"" text "${text}")
-    string(APPEND entries "      {\"${name}\",\n        \"${text}\"},\n")
+    set(more "")
+    if(extras)
+      table_field("${pars}" "${name}" FALSE par)
+      table_field("${goals}" "${name}" TRUE goal)
+      if(par STREQUAL "" OR goal STREQUAL "" OR NOT EXISTS "${LEVEL_DIR}/solutions/${name}.mvr")
+        message(FATAL_ERROR "${name} needs a line in pars.txt and goals.txt and solutions/${name}.mvr")
+      endif()
+      file(READ "${LEVEL_DIR}/solutions/${name}.mvr" solution)
+      string(REGEX REPLACE "\nlevel:\n.*\nkeys:\n" "\nlevel:\nkeys:\n" solution "${solution}")
+      quoted("${goal}" goal)
+      quoted("${solution}" solution)
+      set(more ",\n        ${par}, ${goal},\n        ${solution}")
+    else()
+      set(more ", -1, \"\", \"\"")
+    endif()
+    string(APPEND entries "      {\"${name}\",\n        \"${text}\"${more}},\n")
   endforeach()
   set(${out} "${entries}" PARENT_SCOPE)
 endfunction()
 
-level_entries("${LEVEL_DIR}/LEVEL*.txt" current)
-level_entries("${LEVEL_DIR}/earlier/*/LEVEL*.txt" earlier)
-set(content "// Generated from levels/LEVEL*.txt and levels/earlier/*/LEVEL*.txt at build time; do not edit.
+file(READ "${LEVEL_DIR}/pars.txt" pars)
+file(READ "${LEVEL_DIR}/goals.txt" goals)
+level_entries("${LEVEL_DIR}/LEVEL*.txt" TRUE current)
+level_entries("${LEVEL_DIR}/earlier/*/LEVEL*.txt" FALSE earlier)
+set(content "// Generated from levels/ at build time; do not edit.
 #include \"world/bundled_levels.h\"
 
 namespace morv {
 
 namespace {
 
-// The texts with their runs written out again.
+// The texts with their runs written out again, and the level put back into
+// each solution.
 std::vector<BundledLevel> Expanded(std::vector<BundledLevel> levels) {
   static const char kRuns[] = \"M WV\";
   for (BundledLevel& level : levels) {
@@ -60,6 +103,8 @@ std::vector<BundledLevel> Expanded(std::vector<BundledLevel> levels) {
       else text += c;
     }
     level.text = std::move(text);
+    std::size_t keys = level.solution.find(\"\\nlevel:\\nkeys:\\n\");
+    if (keys != std::string::npos) level.solution.insert(keys + 8, level.text);
   }
   return levels;
 }

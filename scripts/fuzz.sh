@@ -25,7 +25,7 @@ for level in levels/LEVEL*.txt tests/data/*.txt; do
   cp "$level" "$corpus/text_level_fuzz/"
 done
 cp tests/runs/*.keys "$corpus/script_fuzz/"
-cp tests/solutions/*.mvr "$corpus/replay_fuzz/"
+cp levels/solutions/*.mvr "$corpus/replay_fuzz/"
 printf 'modifiers ctrl alt\nEnter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End PgUp PgDn Del\nF1 F10 F12 * "a b" wait 0.5 shot a.png # note\n' \
   >"$corpus/script_fuzz/every-token.keys"
 

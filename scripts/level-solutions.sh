@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes tests/solutions/NAME.mvr for every bundled level (or the names
+# Makes levels/solutions/NAME.mvr for every bundled level (or the names
 # given): the replay of the best run that `morvantile-level solve` finds,
 # on the run that LOAD WORLD and PLAY GAME of the bundled level start in a
 # fresh data folder (its file name, fingerprint, block clock 0 and the
@@ -40,6 +40,6 @@ for name in "${names[@]}"; do
     echo "$name: the replay does not play back: $(cat "$work/check")" >&2
     exit 1
   }
-  mv "$work/$name.mvr" "tests/solutions/$name.mvr"
-  echo "$name: $(sed -n 's/^score: //p' "tests/solutions/$name.mvr")"
+  mv "$work/$name.mvr" "levels/solutions/$name.mvr"
+  echo "$name: $(sed -n 's/^score: //p' "levels/solutions/$name.mvr")"
 done

@@ -1,5 +1,5 @@
 // Each bundled level against what ships with it. Its solution,
-// tests/solutions/NAME.mvr, is the replay of a run that reaches the level's
+// levels/solutions/NAME.mvr (which the game carries too), is the replay of a run that reaches the level's
 // par (levels/pars.txt), made on the bundled file itself (its file name and
 // fingerprint) from block clock 0, as a first run after start is. The real
 // program plays it back headless to "You have done it!" and exactly the
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 const fs::path kRoot = fs::path(MORVANTILE_TEST_SOURCE).parent_path();
 
 std::string SolutionPath(const std::string& name) {
-  return (fs::path(MORVANTILE_TEST_SOURCE) / "solutions" / (name + ".mvr")).string();
+  return (kRoot / "levels" / "solutions" / (name + ".mvr")).string();
 }
 
 std::vector<std::string> LevelNames() {
@@ -165,6 +165,28 @@ TEST(Bundled, TextsAreTheLevelFilesExactly) {
   EXPECT_EQ(embedded(BundledLevels()), files(kRoot / "levels", false));
   EXPECT_EQ(embedded(EarlierLevels()), files(kRoot / "levels" / "earlier", true));
   EXPECT_FALSE(EarlierLevels().empty());
+}
+
+// What the game carries beside each level is what levels/ holds: the par
+// of pars.txt, the goal of goals.txt (one line per level, in their order)
+// and the solution's file byte for byte, its level put back.
+TEST(Bundled, ParGoalAndSolutionAreTheFiles) {
+  std::istringstream goals(test::ReadText((kRoot / "levels" / "goals.txt").string()));
+  std::vector<std::string> goalNames;
+  for (std::string line; std::getline(goals, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t blank = line.find(' ');
+    std::string name = line.substr(0, blank), goal = line.substr(line.find_first_not_of(' ', blank));
+    goalNames.push_back(name);
+    EXPECT_EQ(Bundled(name).goal, goal);
+    EXPECT_LE(goal.size(), 60u) << name << ": the list shows the goal on one line";
+  }
+  EXPECT_EQ(goalNames, LevelNames());
+  for (const ParLine& line : ParLines()) {
+    EXPECT_EQ(Bundled(line.name).par, line.par);
+    EXPECT_EQ(Bundled(line.name).solution, test::ReadText(SolutionPath(line.name))) << line.name;
+  }
+  for (const BundledLevel& level : EarlierLevels()) EXPECT_TRUE(level.solution.empty() && level.goal.empty());
 }
 
 TEST(Pars, OneLinePerBundledLevel) {

@@ -1,5 +1,5 @@
 // The levels that ship inside the program: the text of every levels/LEVEL*.txt,
-// embedded at build time, so that a new data folder can be filled with them
+// with its par, goal and par solution, embedded at build time, so that a new data folder can be filled with them
 // without any file beside the executable. Beside them the sets that earlier
 // versions shipped (levels/earlier/*/), so that a data folder filled by an
 // earlier version can be brought up to date.
@@ -13,6 +13,12 @@ namespace morv {
 struct BundledLevel {
   std::string name;  // the file name without ".txt", e.g. "LEVEL1"
   std::string text;  // a text level
+  // The levels of today's set only (levels/pars.txt, levels/goals.txt,
+  // levels/solutions/): the par, the one-line goal and the replay of a run
+  // that reaches the par, made on this level from block clock 0.
+  int par = -1;
+  std::string goal;
+  std::string solution;
 };
 
 // LEVEL1, LEVEL2, ... in the natural order of their names.
