@@ -310,6 +310,26 @@ NewFileResult WriteNewFile(const std::string& path, std::string_view bytes) {
   return ChangeLasts(path, std::nullopt) ? result : NewFileResult::kFailed;
 }
 
+bool MoveFileTo(const std::string& from, const std::string& to) {
+  struct stat info;
+  if (::lstat(from.c_str(), &info) != 0 || S_ISDIR(info.st_mode) || FileExists(to)) return false;
+  Placed placed = PlaceNewFile(from, to);
+  if (placed == Placed::kUnsupported) {
+    // Only the browser's folder, where nothing races the check above.
+    placed = ::rename(from.c_str(), to.c_str()) == 0 ? Placed::kDone : Placed::kFailed;
+  }
+  if (placed != Placed::kDone) return false;
+  ::unlink(from.c_str());  // the old name of a hard link; gone already after a rename
+  // A backend that refuses to keep the move gets the file back where it was.
+  if (changeHook && !(changeHook(to, false) && changeHook(from, true))) {
+    ::rename(to.c_str(), from.c_str());
+    changeHook(from, false);
+    changeHook(to, true);
+    return false;
+  }
+  return true;
+}
+
 bool WriteOutput(const std::string& path, std::string_view bytes) {
   if (path == "-") {
     int fd = ::dup(STDOUT_FILENO);
@@ -429,6 +449,22 @@ bool MakeFolder(const std::string& path, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::vector<std::string> FilesEndingIn(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension))
+      continue;
+    struct stat info;
+    std::string path = folder + "/" + name;
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 int RemoveStaleTempFiles(const std::string& folder) {

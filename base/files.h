@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morv {
 
@@ -91,12 +92,21 @@ bool WriteOutput(const std::string& path, std::string_view bytes);
 using FileChangeHook = bool (*)(const std::string& path, bool removed);
 void SetFileChangeHook(FileChangeHook hook);
 
+// Moves the file at from to the name to, which must be free: a rename
+// that never replaces anything standing at to (so of two programs moving
+// files to one name, one gets it). False when nothing was moved.
+bool MoveFileTo(const std::string& from, const std::string& to);
+
 // Opens the file at path for adding text at its end (the --text-log),
 // creating it when missing; "-" is the standard output. A pipe that has a reader, or a terminal, takes
 // the text too, but opening never waits for a reader to come. nullptr when
 // the file cannot be opened for writing (a folder, a pipe without reader,
 // no permission).
 std::unique_ptr<std::ostream> OpenForAppending(const std::string& path);
+
+// The names of the regular files (and links to them) in folder that end in
+// extension (".MVT"), in no particular order; empty when it cannot be read.
+std::vector<std::string> FilesEndingIn(const std::string& folder, const std::string& extension);
 
 // True when anything stands at path (a file, a folder, a dangling link).
 bool FileExists(const std::string& path);

@@ -29,7 +29,8 @@ struct Button {
 
 }  // namespace
 
-int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLayout layout, int selection) {
+int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLayout layout, int selection,
+               const std::function<bool(const std::string& key)>& keptBy) {
   Display& display = screen.display;
   std::vector<std::string> labels = SplitItems(items);
   int n = static_cast<int>(labels.size());
@@ -91,6 +92,7 @@ int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLay
     if (focus < 1) focus = n;
 
     key = UpperKey(screen.PollKey());
+    if (!key.empty() && keptBy && keptBy(key)) return 0;
     // A left click on a button is the focus put on it and Enter.
     for (PointerEvent event; key.empty() && screen.PollPointer(event);) {
       if (event.kind != PointerEvent::kPress || event.secondary) continue;

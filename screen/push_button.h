@@ -4,6 +4,7 @@
 // choosing a button.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "screen/screen.h"
@@ -31,6 +32,11 @@ enum ButtonLayout {
 // is drawn pressed until the key is released. More than five labels is a
 // programming error: "PushButton - Bigger array needed." goes to the console
 // and ProgramExit{1} is thrown. An empty list draws nothing and returns 0.
-int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLayout layout, int selection);
+//
+// keptBy, when given, sees every key first (upper-cased, as the hot keys
+// are): a key it takes (returns true for) ends PushButton at once with 0,
+// no button chosen, so that the caller's own loop acts on that key.
+int PushButton(Screen& screen, const std::string& items, int x, int y, ButtonLayout layout, int selection,
+               const std::function<bool(const std::string& key)>& keptBy = nullptr);
 
 }  // namespace morv

@@ -13,6 +13,7 @@
 #include "board/board.h"
 #include "screen/screen.h"
 #include "world/level.h"
+#include "world/progress.h"
 
 namespace morv {
 
@@ -79,6 +80,17 @@ struct Game {
   // the one value the rules change and everything else reads. The level
   // stays as it was until the run is over.
   const BallState* liveRun = nullptr;
+  // The player's progress (world/progress.h), read when the main menu first
+  // opens and written after every run started from it; progressWritable
+  // false when the file could not be read and stays as it is.
+  Progress progress;
+  bool progressWritable = true;
+  // The run under way used a hint: the level is marked as hinted in the
+  // progress once the run is over. Set through MarkRunHinted.
+  bool runHinted = false;
 };
+
+// Marks the run under way as one that used a hint.
+inline void MarkRunHinted(Game& game) { game.runHinted = true; }
 
 }  // namespace morv

@@ -7,6 +7,15 @@
 //   # args: /EDITOR        more command-line arguments for the game
 //   # picture              compare the --shot at the end with the golden
 //                          picture run-NAME (tests/golden/run-NAME.png)
+//   # bundled              every bundled level in the data folder, as a
+//                          first start fills it
+//   # progress             NAME.progress as the data folder's progress file
+//   # again                after the run, a second start on the same data
+//                          folder with the keys of NAME.again
+//   # files                the log ends with what the game printed, the
+//                          names of the data folder's files besides levels
+//                          and tables, and the progress file's text
+//
 // A case with NAME.sounds also runs with --sound-log, and its sound log
 // (one "tick<TAB>effect" line per effect started) must be that file: every
 // event of the run heard once, at its tick.
@@ -16,6 +25,7 @@
 // a sound log that differs as NAME.actual.sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +33,7 @@
 
 #include "image_compare.h"
 #include "test_support.h"
+#include "world/bundled_levels.h"
 #include "world/text_level.h"
 #include "world/world_file.h"
 
@@ -77,13 +88,43 @@ TEST_P(RecordedRun, Replays) {
     test::WriteText(data + "/LEVEL1.MVT", std::string(bytes.begin(), bytes.end()));
   }
 
-  std::string log = dir + "/log.txt", shot = dir + "/shot.png", sounds = dir + "/sounds.txt";
+  if (Directive(script, "bundled")) {
+    for (const BundledLevel& bundled : BundledLevels()) {
+      Level level;
+      std::string error;
+      ASSERT_TRUE(ParseTextLevel(bundled.text, level, error)) << bundled.name;
+      std::vector<std::uint8_t> bytes = EncodeWorld(level, 1);
+      test::WriteText(data + "/" + bundled.name + ".MVT", std::string(bytes.begin(), bytes.end()));
+    }
+  }
+  if (Directive(script, "progress"))
+    test::WriteText(data + "/progress.txt", test::ReadText((runs / (name + ".progress")).string()));
+  std::string log = dir + "/log.txt", shot = dir + "/shot.png", sounds = dir + "/sounds.txt", printed;
   const fs::path expectedSounds = runs / (name + ".sounds");
   const bool heard = fs::exists(expectedSounds);
-  int status =
-      test::RunGame("--data-dir " + data + " --seed 1 --script " + keys.string() + " --text-log " + log + " --shot " +
-                    shot + (heard ? " --sound-log " + sounds : "") + " " + Directive(script, "args").value_or(""));
-  std::string seen = test::ReadText(log) + "exit " + std::to_string(status) + "\n";
+  auto run = [&](const fs::path& keys) {
+    std::string output;
+    int status =
+        test::RunGame("--data-dir " + data + " --seed 1 --script " + keys.string() + " --text-log " + log + " --shot " +
+                          shot + (heard ? " --sound-log " + sounds : "") + " " + Directive(script, "args").value_or(""),
+                      &output);
+    printed += output;
+    test::WriteText(log, test::ReadText(log) + "exit " + std::to_string(status) + "\n");
+  };
+  run(keys);
+  if (Directive(script, "again")) run(runs / (name + ".again"));
+  std::string seen = test::ReadText(log);
+  if (Directive(script, "files")) {
+    seen += "printed:\n" + printed + "files:\n";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(data)) {
+      std::string file = entry.path().filename().string(), extension = entry.path().extension().string();
+      if (extension != ".MVT" && extension != ".HS") files.push_back(file);
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) seen += file + "\n";
+    seen += "progress.txt:\n" + test::ReadText(data + "/progress.txt");
+  }
 
   auto compare = [](const fs::path& expected, const fs::path& actual, const std::string& seen) {
     if (!fs::exists(expected)) {
