@@ -459,9 +459,17 @@ std::vector<std::string> FilesEndingIn(const std::string& folder, const std::str
     std::string name = entry->d_name;
     if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension))
       continue;
+    // The folder says what most entries are; only a link (or a file system
+    // that does not say) is asked about.
+    if (entry->d_type == DT_REG) {
+      names.push_back(name);
+      continue;
+    }
     struct stat info;
     std::string path = folder + "/" + name;
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::stat(path.c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode))
+      names.push_back(name);
   }
   ::closedir(dir);
   return names;

@@ -11,6 +11,7 @@
 #include "platform/web/web_storage.h"
 #include "play/best_replays.h"
 #include "play/high_scores.h"
+#include "shell/level_list.h"
 #include "state/game.h"
 #include "world/bundled_levels.h"
 #include "world/data_dir.h"
@@ -186,6 +187,26 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_data_dir() { return watched ? watched
 EMSCRIPTEN_KEEPALIVE const char* morv_page_bundled() {
   answer.clear();
   for (const BundledLevel& bundled : BundledLevels()) answer += bundled.name + "\n";
+  return answer.c_str();
+}
+
+// The level list as the game's own list (F2) shows it, a line per level in
+// the same order: "NAME<TAB>TITLE<TAB>PAR<TAB>BEST<TAB>MARK<TAB>GOAL<TAB>OWN",
+// TITLE "!" and the reader's message for a file the game refuses (or that
+// is missing), PAR and BEST empty when there is none, MARK in words, OWN
+// "1" for the player's own levels.
+EMSCRIPTEN_KEEPALIVE const char* morv_page_list() {
+  answer.clear();
+  if (!watched) return answer.c_str();
+  for (const ListRow& row : ListLevels(watched->dataDir, watched->progress)) {
+    if (row.heading) continue;
+    bool loaded = row.loaded == kLoaded;
+    answer += row.name + "\t" + (loaded ? row.title : "!" + std::string(LoadWorldMessage(row.loaded))) + "\t" +
+              (row.par >= 0 ? std::to_string(row.par) : "") + "\t" +
+              (row.progress.best >= 0 ? std::to_string(row.progress.best) : "") + "\t" +
+              (loaded ? MarkInWords(row) : "") + "\t" + (row.par >= 0 ? row.packLevel->goal : "") + "\t" +
+              (row.packLevel ? "0" : "1") + "\n";
+  }
   return answer.c_str();
 }
 

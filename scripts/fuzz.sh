@@ -3,7 +3,7 @@
 # builds the libFuzzer targets with clang in build-fuzz, seeds the world
 # file and text level targets with the bundled levels (encoded with the
 # level tool for the first), the script target with the recorded key
-# scripts and the replay target with the solutions' replays, and runs every target at the same time for the whole SECONDS.
+# scripts and the replay target with the solutions' replays, the progress target with the recorded runs' progress files, and runs every target at the same time for the whole SECONDS.
 # Inputs that break an invariant are kept as build-fuzz/crash-* and fail
 # the script.
 set -euo pipefail
@@ -11,14 +11,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc)
 # Each target with the longest input worth trying.
-targets=(world_file_fuzz:1200 high_scores_fuzz:420 text_level_fuzz:4096 script_fuzz:4096 replay_fuzz:8192 solver_fuzz:200)
+targets=(world_file_fuzz:1200 high_scores_fuzz:420 text_level_fuzz:4096 script_fuzz:4096 replay_fuzz:8192 solver_fuzz:200 progress_fuzz:4096)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMORVANTILE_FUZZ=ON -DMORVANTILE_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]%%:*}" morvantile-level >/dev/null
 
 corpus=build-fuzz/corpus
-mkdir -p "$corpus/world_file_fuzz" "$corpus/text_level_fuzz" "$corpus/script_fuzz" "$corpus/replay_fuzz"
+mkdir -p "$corpus/world_file_fuzz" "$corpus/text_level_fuzz" "$corpus/script_fuzz" "$corpus/replay_fuzz" "$corpus/progress_fuzz"
 for level in levels/LEVEL*.txt tests/data/*.txt; do
   name=$(basename "$level" .txt)
   build-fuzz/morvantile-level encode "$level" "$corpus/world_file_fuzz/$name.MVT" --seed 1
@@ -26,6 +26,7 @@ for level in levels/LEVEL*.txt tests/data/*.txt; do
 done
 cp tests/runs/*.keys "$corpus/script_fuzz/"
 cp levels/solutions/*.mvr "$corpus/replay_fuzz/"
+cp tests/runs/*.progress "$corpus/progress_fuzz/"
 printf 'modifiers ctrl alt\nEnter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End PgUp PgDn Del\nF1 F10 F12 * "a b" wait 0.5 shot a.png # note\n' \
   >"$corpus/script_fuzz/every-token.keys"
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The README's level table, made from the levels themselves so that it
 # cannot drift from them: the order, the par and the best with a key at
-# every tick from levels/pars.txt, the title from levels/NAME.txt, the idea
-# and the description from levels/about.txt, and the other figures from the
-# level tool: Placed, Keys and Slack from `check` (the solution with the keys
-# and the mouse that reaches the par with the most slack), States from
-# `solve --key-gap 0 --threads 1` (the par's proof, on one thread, which
-# gives the same count every time).
+# every tick from levels/pars.txt, the title from levels/NAME.txt, the goal
+# from levels/goals.txt (what to do, never how: the solutions are the
+# replays in levels/solutions/), the idea from levels/about.txt, and the
+# other figures from the level tool: Placed, Keys and Slack from `check`
+# (the solution with the keys and the mouse that reaches the par with the
+# most slack), States from `solve --key-gap 0 --threads 1` (the par's proof,
+# on one thread, which gives the same count every time).
 #
 #   scripts/level-table.sh [BUILD] [--write]
 #
@@ -50,11 +51,12 @@ table() {
   local n=0
   while read -r name par gap _ best0; do
     n=$((n + 1))
-    local title idea about human keys placed back states slack
+    local title idea goal human keys placed back states slack
     title=$(sed -n 's/^title: //p' "levels/$name.txt")
     idea=$(awk -F' *[|] *' -v n="$name" '$1 == n { print $2 }' levels/about.txt)
-    about=$(awk -F' *[|] *' -v n="$name" '$1 == n { print $3 }' levels/about.txt)
-    [ -n "$idea" ] && [ -n "$about" ] || { echo "level-table: $name has no line in levels/about.txt" >&2; exit 1; }
+    goal=$(awk -v n="$name" '$1 == n { sub(/^[^ ]+ +/, ""); print }' levels/goals.txt)
+    [ -n "$idea" ] || { echo "level-table: $name has no line in levels/about.txt" >&2; exit 1; }
+    [ -n "$goal" ] || { echo "level-table: $name has no line in levels/goals.txt" >&2; exit 1; }
     human=$(grep "^best, key gap $gap ms with the mouse: " "$work/$name.check")
     keys=$(sed -n 's/^[^;]*, \([0-9]*\) keys\{0,1\}\(;.*\)\{0,1\}$/\1/p' <<<"$human")
     placed=$(count ' placed at ' "$human")
@@ -63,7 +65,7 @@ table() {
     states=$(sed -n 's/^states: //p' "$work/$name.solve" | thousands)
     slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' "$work/$name.check")
     printf '| <img src="docs/levels/%s.png" width="160" alt="%s"> | **%s. %s** %s | %s | %s | %s | %s | %s | %s | %s |\n' \
-      "$name" "$title" "$n" "$title" "$about" "$idea" "$par" "$best0" "$placed" "$keys" "$states" "$slack"
+      "$name" "$title" "$n" "$title" "$goal" "$idea" "$par" "$best0" "$placed" "$keys" "$states" "$slack"
   done < <(awk '/^LEVEL/' levels/pars.txt)
 }
 table >"$work/table"

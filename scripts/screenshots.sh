@@ -33,10 +33,12 @@ shoot() {
 
 # The main menu with the first level loaded (the name field offers LEVEL1).
 shoot menu 'L Enter'
+# The level list (F2) on Mind the Gap.
+shoot list 'F2 Down Down'
 # Push and Shove two and a half seconds into its run.
 shoot run 'L Esc "LEVEL6" Enter P wait 2.5'
 # First Roll solved with one barricade, and the player's name in the table.
 shoot scores 'L Esc "LEVEL1" Enter P 2 wait 0.01 wait 600 Enter "Solver" Enter'
 # The World Builder on Push and Shove with its key chart (F1).
 shoot editor 'L Esc "LEVEL6" Enter C F1' /EDITOR
-echo "screenshots: menu, run, scores and editor in $out"
+echo "screenshots: menu, list, run, scores and editor in $out"

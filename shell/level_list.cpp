@@ -224,19 +224,16 @@ std::string MarkInWords(const ListRow& row) {
 void DrawSmallBoard(Display& display, const Level& level, int x, int y) {
   static Display board;
   RenderLevel(level, board, 1);
-  // Each cell of 16 x 16 pixels becomes 4 x 4: of every 4 x 4 block the
-  // colour most of its pixels have, so thin lines of a tile still show.
-  for (int by = 0; by < 112; ++by)
-    for (int bx = 0; bx < 160; ++bx) {
-      int count[16] = {};
-      int best = 0;
-      for (int dy = 0; dy < 4; ++dy)
-        for (int dx = 0; dx < 4; ++dx) {
-          int colour = board.Pixel(bx * 4 + dx, 32 + by * 4 + dy) & 15;
-          if (++count[colour] > count[best]) best = colour;
-        }
-      display.SetPixel(x + bx, y + by, best);
-    }
+  // Each cell of 16 x 16 pixels becomes 4 x 4: every fourth pixel of every
+  // fourth row, from the second of each, so a tile's one-pixel edges
+  // (drawn on its first and last rows and columns) do not hide its face.
+  const std::uint8_t* pixels = board.Pixels();
+  Image small{160, 112, std::vector<std::uint8_t>(160 * 112)};
+  for (int by = 0; by < 112; ++by) {
+    const std::uint8_t* row = pixels + (32 + by * 4 + 1) * kScreenWidth + 1;
+    for (int bx = 0; bx < 160; ++bx) small.pixels[by * 160 + bx] = row[bx * 4] & 15;
+  }
+  display.Place(small, x, y, RasterOp::kCopy);
 }
 
 bool BestKnownRun(const Game& game, const ListRow& row, Replay& replay) {
@@ -264,8 +261,10 @@ ListChoice ShowLevelList(Game& game, const std::vector<ListRow>& rows, int& at) 
     // Keep the highlight in view, with its heading when there is room.
     if (at < top) top = at > 0 && rows[at - 1].heading ? at - 1 : at;
     if (at >= top + kRowsInView) top = at - kRowsInView + 1;
+    // A pack level always has its par run; the player's own only when its
+    // table kept one.
     Replay best;
-    bool watchable = BestKnownRun(game, rows[at], best);
+    bool watchable = rows[at].packLevel ? !rows[at].packLevel->solution.empty() : BestKnownRun(game, rows[at], best);
     DrawList(game, rows, at, top, watchable);
 
     std::string key;

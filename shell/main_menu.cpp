@@ -206,6 +206,8 @@ bool LoadFlow(Game& game, EditorState& editor) {
 // Notes the run in the progress: the level played last, solved (at par or
 // better), its best, and a hint used; then writes the file.
 void NoteRun(Game& game, const Replay& replay) {
+  // A shared level's runs leave no file behind, the progress included.
+  if (game.levelFromLink) return;
   Progress& progress = game.progress;
   LevelProgress& entry = progress.levels[replay.fingerprint];
   if (replay.message == kDoneMessage) {

@@ -57,7 +57,7 @@ std::string ParseLevelLine(const std::string& line, std::uint32_t& fingerprint, 
   for (std::size_t w = 2; w < words.size(); ++w) {
     std::size_t mark = next;
     while (mark < 3 && words[w] != kMarks[mark]) ++mark;
-    if (mark == 3) return "\"" + words[w] + "\": the marks are solved, par and hinted, in that order, each once";
+    if (mark == 3) return "the marks are solved, par and hinted, in that order, each once";
     (mark == 0 ? entry.solved : mark == 1 ? entry.solvedAtPar : entry.hinted) = true;
     next = mark + 1;
   }

@@ -3,7 +3,8 @@
 // (level links, #load=NAME), what the game says on its console, the level
 // in memory with a link to it and its download, replays to download, share
 // and watch, the level list (bundled
-// levels with their pars, the player's own levels, the best score of each),
+// levels with their pars and goals, the player's own levels, the best score
+// and the mark of each, as the game's own list shows them),
 // uploads, and a key pad for touch screens. The game tells the page of
 // changes through Module.onLevelChanged and Module.onFilesChanged
 // (page_bridge.cpp); the page asks it through the exported morv_page_*
@@ -172,18 +173,8 @@
   };
   $("download-level").onclick = () => download(levelBytes(), (state.name || "LEVEL") + ".MVT");
 
-  // The level list: the bundled levels in order with their pars, then the
-  // player's own; each with its best score.
-  let pars = {};
-  fetch("pars.txt").then((r) => (r.ok ? r.text() : "")).then((text) => {
-    // Lines "NAME PAR" (a ":" or "=" between allowed); "#" starts a comment.
-    for (const line of text.split("\n")) {
-      const m = /^\s*([A-Z0-9()\-!]{1,8})\s*[:=]?\s*(\d+)/.exec(line.replace(/#.*/, ""));
-      if (m) pars[m[1]] = m[2];
-    }
-    if (dataDir) fillList();
-  }, () => {});
-
+  // The level list: the game's own (F2), with the pars, goals, bests and
+  // marks of the player's progress.
   function choose(name) {
     if (state && state.editor && state.unsaved &&
         !confirm(`The level in memory has changes that are not saved. Load ${name} all the same?`)) return;
@@ -205,21 +196,21 @@
   }
 
   function fillList() {
-    const bundled = answer("bundled").split("\n").filter(Boolean);
-    const own = FS.readdir(dataDir).filter((f) => /\.MVT$/.test(f)).map((f) => f.slice(0, -4))
-      .filter((name) => validName(name) && !bundled.includes(name)).sort();
     const body = document.createElement("tbody");
-    for (const name of [...bundled, ...own]) {
-      const mine = !bundled.includes(name);
+    // The rows of the game's own level list (F2), so the two agree.
+    for (const line of answer("list").split("\n").filter(Boolean)) {
+      const [name, title, par, best, mark, goal, own] = line.split("\t");
+      const mine = own === "1";
       const row = body.insertRow();
-      const [title, best] = exists(name) ? answer("describe", pathOf(name), name).split("\t") : ["!"];
       cell(row, name);
       cell(row, title.startsWith("!") ? title.slice(1) : title);
-      cell(row, mine ? "" : pars[name] || "", "number");
-      cell(row, best || "", "number");
+      cell(row, par, "number");
+      cell(row, best, "number");
+      cell(row, mark);
+      cell(row, goal);
       const actions = row.insertCell();
       actions.append(button("Play", `Play ${name}`, () => choose(name)));
-      actions.append(button("Download", `Download ${name}`, () => download(FS.readFile(pathOf(name)), name + ".MVT")));
+      if (exists(name)) actions.append(button("Download", `Download ${name}`, () => download(FS.readFile(pathOf(name)), name + ".MVT")));
       if (mine) {
         actions.append(button("Rename", `Rename ${name}`, () => rename(name)));
         actions.append(button("Delete", `Delete ${name}`, () => remove(name)));

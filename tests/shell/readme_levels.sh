@@ -3,8 +3,9 @@
 # a row per level in the order of pars.txt, each with the level's title, its
 # par and its best with a key at every tick; and the whole table is what
 # scripts/level-table.sh makes of the levels with the level tool's check and
-# solve, so that no figure in it (the slack, the states, the keys) drifts
-# from what the tool says.
+# solve and of levels/goals.txt, so that no figure in it (the slack, the
+# states, the keys) drifts from what the tool says, and each level's line
+# is its goal, which gives no solution away.
 # Arguments: the game executable (the level tool is built beside it), tests/.
 set -uo pipefail
 root="$2/.."

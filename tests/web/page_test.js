@@ -295,6 +295,46 @@ async function renameAndDelete(browser, server) {
 
 // On a phone the key pad is there, the canvas fills the width, and the pad
 // alone plays the first level to its exit and types a name into its table.
+// The page's level list is the canvas list (F2): the same levels in the
+// same order with the same titles, pars, bests and marks. A win of LEVEL1
+// at par from the canvas list shows in both, and the list opens after it.
+async function levelListsAgree(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.press("F2", "Choose a Level");
+  await page.keyboard.press("Home");
+  await page.press("Enter", "ANTIGRAVITY:");
+  await page.keyboard.press("2");
+  await page.waitForText("You have done it!", { timeout: 60000 });
+  await page.press("Enter", "Top Scorers");
+  await page.keyboard.type("Lister");
+  await page.press("Enter", "Ok");
+  await page.press("Enter", "Solved! N: next level, LEVEL2");
+  const pageRows = await page.waitForFunction(() => {
+    const rows = [...document.querySelectorAll("#levels tbody tr")].map((r) => [...r.cells].slice(0, 6).map((c) => c.textContent));
+    return rows.length && rows[0][4] === "Solved at par" && rows;
+  }, null, { timeout: 5000 }).then((h) => h.jsonValue());
+  check(pageRows[0][0] === "LEVEL1" && pageRows[0][2] === "24" && pageRows[0][3] === "24", `the page shows LEVEL1 as ${pageRows[0]}`);
+  check(/^Bring the ball/.test(pageRows[0][5]), `the page shows LEVEL1's goal as "${pageRows[0][5]}"`);
+
+  const since = page.texts.length;
+  await page.press("F2", "Choose a Level");
+  await page.waitForText("Enter play", { since });
+  const drawn = page.texts.slice(since);
+  check(drawn.some((t) => t.text === "Name: LEVEL2"), "the list did not open on LEVEL2, the next unsolved level");
+  // The canvas rows in view, from the first level's row down.
+  const canvasRows = drawn.filter((t) => t.x === 16 && t.y >= 72).map((t) => t.text);
+  check(canvasRows.length > 0, "no rows drawn on the canvas");
+  canvasRows.forEach((text, i) => {
+    const [name, title, par, best, mark] = pageRows[i];
+    const marked = mark.startsWith("Solved at par") ? "*" : mark.startsWith("Solved") ? "+" : "";
+    const want = `${marked.padStart(2)} ${name.padEnd(8)} ${title.slice(0, 23).padEnd(23)} ${par.padStart(3)} ${best.padStart(5)}`;
+    if (text.trimEnd() !== want.trimEnd())
+      fail(`canvas row ${i} "${text}" is not the page's ${JSON.stringify(pageRows[i])}`);
+  });
+  await page.finish();
+}
+
 async function keyPadPlaysOnATouchScreen() {
   const browser = await openBrowser(path.join(work, "touch-profile"), { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   const server = await serve(webDir);
@@ -314,7 +354,7 @@ async function keyPadPlaysOnATouchScreen() {
     await tap("P", "ANTIGRAVITY:");
     // The first level's solution, the keys of its replay tapped one after
     // another: the level leaves more than a second for its one key.
-    const replay = fs.readFileSync(path.join(__dirname, "..", "solutions", "LEVEL1.mvr"), "utf8");
+    const replay = fs.readFileSync(path.join(__dirname, "..", "..", "levels", "solutions", "LEVEL1.mvr"), "utf8");
     const keys = replay.split("\nkeys:\n")[1].split("message:")[0].split("\n").filter(Boolean).map((l) => l.split(" ")[1]);
     const names = { Up: "Up", Down: "Down", Left: "Left", Right: "Right", Home: "Up and left", PgUp: "Up and right",
                     End: "Down and left", PgDn: "Down and right", Space: "Space", Enter: "Enter", Esc: "Esc" };
@@ -369,7 +409,7 @@ async function soundWaitsForAKeyAndIsKept(browser, server) {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, renameAndDelete, soundWaitsForAKeyAndIsKept]) {
+    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, renameAndDelete, soundWaitsForAKeyAndIsKept, levelListsAgree]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

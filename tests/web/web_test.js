@@ -164,8 +164,10 @@ async function gameKeysAreKeptFromTheBrowser(browser, server) {
   // the browser's.
   const kept = ["ArrowDown", "ArrowUp", "PageDown", "Home", "Tab", "Backspace", "F1", "F5", "F10", "Control+h", "Control+i"];
   const left = ["F11", "F12", "Shift", "Control+l", "Control+t", "Control+d"];
-  // The menu takes these without leaving it.
+  // The menu takes these without leaving it, but for F1, which shows the
+  // menu's key chart until its Ok.
   for (const key of [...kept, ...left]) await page.keyboard.press(key);
+  await page.press("Enter", "Select Choice and Press Enter");
   // Space in the load dialog's field, where a file name cannot take it.
   await page.press("l", "Enter filename to load:");
   await page.keyboard.press("Space");
