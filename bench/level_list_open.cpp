@@ -79,11 +79,12 @@ int main(int argc, char** argv) {
     TimingPlatform platform;
     Screen screen(display, platform);
     Game game(screen);
+    EditorState editor;
     game.dataDir = dir.string();
     SetUpProgram(game, false, 1);
     Clock::time_point start = Clock::now();
     try {
-      MainMenu(game);
+      MainMenu(game, editor);
     } catch (const ProgramExit&) {
     }
     if (platform.polls.size() != 2) return 1;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser version with Debian's emscripten (its CMake toolchain,
-# in build-web/) and puts the site's five files into FOLDER (default
+# in build-web/) and puts the site's four files into FOLDER (default
 # build-web/site), ready for any static web host: index.html and page.css
 # (the page around the game), morvantile.js (the runtime with the page's
-# script inside it), morvantile.wasm (the game) and pars.txt (the bundled
-# levels' pars for the page's level list). Usage: scripts/web-build.sh [FOLDER]
+# script inside it) and morvantile.wasm (the game, which gives the page its
+# level list with the pars and goals). Usage: scripts/web-build.sh [FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build-web/site}")
@@ -17,4 +17,4 @@ export EMSDK_PYTHON=${EMSDK_PYTHON:-python3}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
   -DMORVANTILE_WEB_OUTPUT="$out" >/dev/null
 cmake --build build-web -j "$(nproc)"
-echo "built $out: index.html page.css morvantile.js morvantile.wasm pars.txt"
+echo "built $out: index.html page.css morvantile.js morvantile.wasm"
