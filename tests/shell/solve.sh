@@ -3,8 +3,9 @@
 # hand, its replay confirmed by the game, each phase listed; a click and one
 # key that win where the keys alone cannot, in check and in the game; the exit
 # statuses for a refused file (1), a bad command line (2) and a level with no
-# solution (3); and an open room too big to prove stops within its budget
-# with its best so far.
+# solution (3); a level with no exit answered at once; and an open room too
+# big to prove stops within its budget with its best so far and within its
+# memory.
 # Arguments: the game executable (the level tool is built beside it), tests/.
 set -uo pipefail
 tool="$(dirname "$1")/morvantile-level"
@@ -121,6 +122,14 @@ out=$("$tool" solve "$work/room.txt" --seconds 1 --memory 64); status=$?
 [ $status -eq 3 ] || fail "the level of soil: status $status"
 echo "$out" | grep -qx "proven: no" || fail "the level of soil says it is proven: $out"
 echo "$out" | grep -qx "no solution found within the budget" || fail "the level of soil: $out"
+# --memory bounds the whole process, every thread together: its peak
+# resident size stays within 1.1 times the figure.
+peak=$(python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' \
+  "$tool" solve "$work/room.txt" --seconds 2 --memory 16 --threads 4)
+[ -n "$peak" ] && [ "$peak" -le $((16 * 1024 * 11 / 10)) ] || fail "--memory 16 with 4 threads peaked at ${peak:-?} KB"
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))
