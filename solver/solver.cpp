@@ -270,6 +270,14 @@ class Search {
     std::array<std::int32_t, kCells> touched;  // the first tick whose key comes after the cell's last change or read
     std::vector<Job> jobs;
     std::int64_t penalty = 0;  // what the commands used up so far were worth
+    // The grid's part of the state's key, worked out again only after the
+    // grid changed: most ticks change no cell.
+    StateKey gridKey{};
+    bool gridKeyKnown = false;
+    // The time unit whose first tick went into the table of states on the
+    // path: one visit a time unit is enough to catch every state that comes
+    // back, since a ball that goes on for ever counts time units.
+    std::int16_t keyedUnits = -1;
   };
 
   // The time units to an exit are at least the ball's horizontal steps to
@@ -316,9 +324,15 @@ class Search {
     return (static_cast<std::int64_t>(s.run.timeUnits) + steps) * level_.timeCost;
   }
 
-  StateKey KeyOf(const BallState& s, size_t jobs) {
-    StateKey key;
-    HashBytes(s.grid.data(), s.grid.size(), key.a, key.b);
+  StateKey KeyOf(Node& node) {
+    const BallState& s = node.s;
+    const size_t jobs = node.jobs.size();
+    if (!node.gridKeyKnown) {
+      node.gridKey = {};
+      HashBytes(s.grid.data(), s.grid.size(), node.gridKey.a, node.gridKey.b);
+      node.gridKeyKnown = true;
+    }
+    StateKey key = node.gridKey;
     HashBytes(s.fallingBlocks.data(), s.fallingBlocks.size(), key.a, key.b);
     const std::int16_t fields[] = {s.stock[1],
                                    s.stock[2],
@@ -347,6 +361,15 @@ class Search {
     return key;
   }
 
+ public:
+  static SolverFootprint Footprint() {
+    // A node of the table of states on the path: the key and the visit,
+    // the next pointer and the cached hash, and its bucket.
+    const std::size_t tableEntry = sizeof(std::pair<const StateKey, Visit>) + 2 * sizeof(void*) + sizeof(std::size_t);
+    return {sizeof(TickInfo) + sizeof(PathKey) + tableEntry, sizeof(Node) + sizeof(BallState) + sizeof(Recorder)};
+  }
+
+ private:
   // The most arrow keys the marker ever needs from one cell it can reach
   // to another.
   int MarkerDiameter() {
@@ -535,6 +558,7 @@ class Search {
       const int cx = cell % kGridWidth + 1, cy = cell / kGridWidth + 1;
       if (cx == node.jobs.back().x && cy == node.jobs.back().y) continue;
       auto owned = std::make_unique<Node>(node);
+      owned->gridKeyKnown = false;
       Node& child = *owned;
       child.jobs.push_back({static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), tile::kEmpty, kind,
                             node.touched[cell], tick - 1});
@@ -598,7 +622,10 @@ class Search {
       for (const auto& [cell, c] : recorder.changes)
         if (node.s.grid[cell] != before->grid[cell] || !(IsCommand(c) || c == tile::kEmpty)) node.touched[cell] = tick;
       for (int cell : recorder.reads) node.touched[cell] = tick;
-      if (!recorder.changes.empty()) node.penalty = startValue_ - CommandValueOf(node.s);
+      if (!recorder.changes.empty()) {
+        node.penalty = startValue_ - CommandValueOf(node.s);
+        node.gridKeyKnown = false;
+      }
       if (!more) {
         Finish(node);
         break;
@@ -608,27 +635,33 @@ class Search {
       TickControls(node.s, &recorder);
       // Blocks moved by this tick's step come before its key.
       for (const auto& change : recorder.changes) node.touched[change.first] = tick;
-      if (!recorder.changes.empty()) node.penalty = startValue_ - CommandValueOf(node.s);
+      if (!recorder.changes.empty()) {
+        node.penalty = startValue_ - CommandValueOf(node.s);
+        node.gridKeyKnown = false;
+      }
       ticks_.push_back(InfoOf(node.s, timeMs));
       ++states_;
       // A state that comes back no better than before ends this way.
-      const StateKey key = KeyOf(node.s, node.jobs.size());
-      const Visit visit{tick, node.s.run.timeUnits};
-      auto [entry, fresh] = onPath_.try_emplace(key, visit);
-      if (!fresh && Dominated(node, entry->second.tick, entry->second.units)) {
-        ticks_.pop_back();
-        break;
+      if (node.s.run.timeUnits != node.keyedUnits) {
+        node.keyedUnits = node.s.run.timeUnits;
+        const StateKey key = KeyOf(node);
+        const Visit visit{tick, node.s.run.timeUnits};
+        auto [entry, fresh] = onPath_.try_emplace(key, visit);
+        if (!fresh && Dominated(node, entry->second.tick, entry->second.units)) {
+          ticks_.pop_back();
+          break;
+        }
+        pathKeys_.push_back({key, fresh ? Visit{-1, 0} : entry->second, tick});
+        entry->second = visit;
       }
-      pathKeys_.push_back({key, fresh ? Visit{-1, 0} : entry->second});
-      entry->second = visit;
     }
     // Off the path again: each entry back to what it was before this call.
-    while (pathKeys_.size() > ticksAtEntry) {
-      const auto& [key, was] = pathKeys_.back();
-      if (was.tick < 0)
-        onPath_.erase(key);
+    while (!pathKeys_.empty() && pathKeys_.back().tick >= static_cast<std::int32_t>(ticksAtEntry)) {
+      const PathKey& last = pathKeys_.back();
+      if (last.was.tick < 0)
+        onPath_.erase(last.key);
       else
-        onPath_[key] = was;
+        onPath_[last.key] = last.was;
       pathKeys_.pop_back();
     }
     ticks_.resize(ticksAtEntry);
@@ -709,15 +742,21 @@ class Search {
   std::int32_t startValue_;
   std::array<std::int32_t, kCells> exitSteps_;
   int markerDiameter_ = -1;
-  // The states on the search's path, each with the tick and the time units
-  // of its visit; pathKeys_[t] is tick t's, with what the entry held before
-  // (tick -1: nothing), so that going back restores it.
+  // The states on the search's path (a time unit's first tick each), each
+  // with the tick and the time units of its visit; pathKeys_ lists them in
+  // order with what the entry held before (tick -1: nothing), so that going
+  // back restores it.
   struct Visit {
     std::int32_t tick;
     std::int16_t units;
   };
   std::unordered_map<StateKey, Visit, StateKeyHash> onPath_;
-  std::vector<std::pair<StateKey, Visit>> pathKeys_;
+  struct PathKey {
+    StateKey key;
+    Visit was;
+    std::int32_t tick;
+  };
+  std::vector<PathKey> pathKeys_;
   std::vector<TickInfo> ticks_;
   std::int64_t bound_ = 0, exceeded_ = 0;
   std::int32_t best_ = -1;
@@ -731,6 +770,8 @@ class Search {
 };
 
 }  // namespace
+
+SolverFootprint Footprint() { return Search::Footprint(); }
 
 std::int32_t StateCommandValue(const Level& level, const BallState& s) {
   std::int32_t value = 0;

@@ -123,6 +123,16 @@ BruteResult BruteForce(const Level& level, int phase, int keyGapMs, int maxTimeU
 // is the level's world file name or "".
 Replay ReplayOfSolution(const Level& level, const std::string& fileName, const Solution& solution);
 
+// What the search keeps: for each tick on its path (the tick's facts, the
+// state's key and its entry in the table of states on the path), and for
+// each command read it branches at (the state, the cells' last touches, the
+// plan).
+struct SolverFootprint {
+  std::size_t bytesPerTick = 0;
+  std::size_t bytesPerRead = 0;
+};
+SolverFootprint Footprint();
+
 // The key name a script or replay gives an action ("Up", "1", "Space").
 std::string ActionName(Action action);
 
