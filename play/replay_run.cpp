@@ -49,7 +49,9 @@ class RecordingKeys : public RunKeys, public KeySource {
   // The window's button: every key it reads is one it acts on.
   std::string PollKey() override {
     std::string key = screen_.platform.PollKey();
-    if (!key.empty() && !keys_.empty()) keys_.back().windowKeys.push_back(key);
+    // The quiet key switches the sound (the screen takes it): nothing the
+    // window acts on, so nothing to play back.
+    if (!key.empty() && !IsQuietKey(key) && !keys_.empty()) keys_.back().windowKeys.push_back(key);
     return key;
   }
   int LastScanCode() override { return screen_.platform.LastScanCode(); }

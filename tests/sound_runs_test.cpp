@@ -50,14 +50,21 @@ TEST(Sound, AReplaySoundsWhatItsRunSounded) {
   test::WriteText(data + "/LEVEL1.MVT", std::string(bytes.begin(), bytes.end()));
   const std::string common = "--data-dir " + data + " --seed 1 ";
 
-  // Played with Q pressed in the menu and during the run: the sound is off
-  // for part of it, and the log still has every effect (a Q between the
-  // marker's keys would only move their ticks, as any key typed does).
+  // Played with Q pressed in the menu, during the run and in the level info
+  // window: the sound is off for part of it, and the log still has every
+  // effect (a Q between the marker's keys would only move their ticks, as
+  // any key typed does).
   const std::string played = dir + "/played.txt";
-  test::WriteText(dir + "/keys",
-                  "Q L Enter P Right wait 0.1 Left wait 0.1 Up wait 0.1 1 wait 0.1 Space wait 1 Q wait 30 Enter");
+  test::WriteText(
+      dir + "/keys",
+      "Q L Enter P Right wait 0.1 Left wait 0.1 Up wait 0.1 1 wait 0.1 Space wait 1 Q F1 q Enter wait 30 Enter");
   EXPECT_EQ(test::RunGame(common + "--script " + dir + "/keys --record " + dir + "/run.mvr --sound-log " + played), 3);
   const std::string heard = RunLines(test::ReadText(played));
+  // The level info window opened, Q switching the sound in it: Q is no key
+  // the window acted on, so the replay does not hold it.
+  const std::string replayText = test::ReadText(dir + "/run.mvr");
+  EXPECT_NE(replayText.find(" Enter"), std::string::npos) << replayText;
+  EXPECT_EQ(replayText.find(" q"), std::string::npos) << replayText;
   EXPECT_EQ(heard, RunLines(test::ReadText((runs / "sounds_of_a_run.sounds").string())))
       << "Q changed what the run did";
 
