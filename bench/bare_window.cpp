@@ -6,8 +6,10 @@
 // for events until it is closed or killed. Like the game, it writes one
 // byte to the file descriptor MORVANTILE_FIRST_FRAME_FD names once that
 // picture has reached the display (SDL waits for the X server to take it),
-// so build/bench/launch times both the same way.
-// Usage: build/bench/bare_window PICTURE.bmp [WIDTH HEIGHT] (default
+// so build/bench/launch times both the same way. Without a picture it shows
+// the menu's blue alone: the floor of a program at rest that shows one still
+// picture (bench/window_speed.sh).
+// Usage: build/bench/bare_window [PICTURE.bmp [WIDTH HEIGHT]] (default
 // 1280 x 960, the game's first window).
 #include <SDL.h>
 #include <unistd.h>
@@ -15,8 +17,8 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    SDL_Log("usage: bare_window PICTURE.bmp [WIDTH HEIGHT]");
+  if (argc > 4 || argc == 3) {
+    SDL_Log("usage: bare_window [PICTURE.bmp [WIDTH HEIGHT]]");
     return 2;
   }
   int width = argc == 4 ? std::atoi(argv[2]) : 1280, height = argc == 4 ? std::atoi(argv[3]) : 960;
@@ -26,18 +28,26 @@ int main(int argc, char** argv) {
                                         SDL_WINDOW_RESIZABLE);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-  SDL_Surface* loaded = SDL_LoadBMP(argv[1]);
-  // In the window's own pixel format, so that scaling it up is a plain
-  // copy of pixels, as the game's present is.
-  SDL_Surface* picture = surface && loaded ? SDL_ConvertSurface(loaded, surface->format, 0) : nullptr;
-  if (!picture) {
+  if (!surface) {
     SDL_Log("bare_window: %s", SDL_GetError());
     return 1;
   }
-  SDL_FreeSurface(loaded);
-  SDL_Rect whole{0, 0, width, height};
-  SDL_BlitScaled(picture, nullptr, surface, &whole);
-  SDL_FreeSurface(picture);
+  if (argc == 1) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 170));
+  } else {
+    SDL_Surface* loaded = SDL_LoadBMP(argv[1]);
+    // In the window's own pixel format, so that scaling it up is a plain
+    // copy of pixels, as the game's present is.
+    SDL_Surface* picture = loaded ? SDL_ConvertSurface(loaded, surface->format, 0) : nullptr;
+    if (!picture) {
+      SDL_Log("bare_window: %s", SDL_GetError());
+      return 1;
+    }
+    SDL_FreeSurface(loaded);
+    SDL_Rect whole{0, 0, width, height};
+    SDL_BlitScaled(picture, nullptr, surface, &whole);
+    SDL_FreeSurface(picture);
+  }
   SDL_UpdateWindowSurface(window);
   if (const char* fd = SDL_getenv("MORVANTILE_FIRST_FRAME_FD"); fd && *fd) {
     int n = std::atoi(fd);

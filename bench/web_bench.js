@@ -12,8 +12,10 @@
 //   each (target: within 100 ms of the empty page, the worst within 150);
 // - the CPU time of the whole browser while the page waits at the main menu,
 //   in the load dialog's text field and in the World Builder, against an
-//   empty page and against a page that shows nothing but the text field's
-//   blinking cursor (what a page that does nothing else pays for it in this browser);
+//   empty page, against a page that shows nothing but the text field's
+//   blinking cursor (what a page that does nothing else pays for it in this
+//   browser) and against a page that shows one still picture on a canvas
+//   like the game's (the floor of the menu and the World Builder at rest);
 //   compare with bench/window_speed.sh for the window backend.
 // - the pace of play: a level whose ball rolls 30 cells to its exit by
 //   itself, timed from the run's first status bar to "You have done it!"
@@ -256,6 +258,9 @@ async function idleAndPace(server, work) {
     page = await browser.open(server.url + "/blink.html");
     const blink = await idleCpu(browser, page, "with a page showing only a text field's blinking cursor");
     await page.close();
+    page = await browser.open(server.url + "/paint-one.html");
+    const still = await idleCpu(browser, page, "with a page showing one still picture");
+    await page.close();
     page = await browser.open(server.url + "/index.html?log");
     await page.waitForText("Select Choice and Press Enter");
     const menu = await idleCpu(browser, page, "at the main menu");
@@ -276,6 +281,10 @@ async function idleAndPace(server, work) {
                 `blink ${points(blink, empty)} points over the empty page), in the ` +
                 `World Builder ${builder.toFixed(2)}% (${points(builder)} points); pace ${step.toFixed(1)} ms ` +
                 `per step (374)`);
+    const times = (a, b) => (b > 0 ? (a / b).toFixed(2) : "-");
+    console.log(`web_bench: against the floors: the text field ${times(field, blink)} times the page that only ` +
+                `blinks, the main menu ${times(menu, still)} and the World Builder ${times(builder, still)} times ` +
+                `the page with one still picture (${still.toFixed(2)}%) (targets: 1.1)`);
   } finally {
     await browser.close();
   }

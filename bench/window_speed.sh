@@ -13,6 +13,8 @@
 # - the floor of the text field's figure: the same measure of
 #   build/bench/blink_floor, a bare SDL window that shows nothing but the
 #   cursor's blink (what a program that does nothing else pays for it on this machine);
+#   and the floor of the menu's and the World Builder's: build/bench/bare_window,
+#   a bare SDL window that shows one still picture;
 # - key latency after idling: the time from xdotool's key press, after 2 s
 #   at the menu, to the load dialog's prompt drawn (seen in --text-log), the
 #   median of 5 (it includes starting xdotool itself);
@@ -78,6 +80,14 @@ kill "$pid"
 wait "$pid" || true
 pid=""
 
+"$build/bench/bare_window" &
+pid=$!
+measure "in a bare SDL window showing one still picture"
+still=$share
+kill "$pid"
+wait "$pid" || true
+pid=""
+
 start
 latencies=()
 for _ in 1 2 3 4 5; do
@@ -98,5 +108,9 @@ pace=$("$build/bench/pace")
 echo "$pace"
 step=$(echo "$pace" | sed -n 's/.*mean \([0-9.]*\) ms.*/\1/p')
 points() { awk -v a="$1" -v m="$menu" 'BEGIN {printf "%+.3f", a - m}'; }
+times() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 echo "window_speed: side by side: idle at the main menu $menu%, in a text field $field% ($(points "$field") points;" \
   "the bare blink $floor%), in the World Builder $builder% ($(points "$builder") points); pace $step ms per step (374)"
+echo "window_speed: against the floors: the text field $(times "$field" "$floor") times the bare blink, the main" \
+  "menu $(times "$menu" "$still") and the World Builder $(times "$builder" "$still") times a bare still picture" \
+  "($still%) (targets: 1.1)"
