@@ -322,10 +322,11 @@ async function firstPictures(server, work) {
     const more = game.map((value, i) => value - empty[i]);
     results[kind] = { median: median(more), worst: Math.max(...more) };
     console.log(`web_bench: first picture, ${kind === "first" ? "first visit (a fresh profile)" : "later visit"}: ` +
-                `the menu ${ms(median(game))}, the empty page ${ms(median(empty))}, ${ms(median(more))} more ` +
+                `the menu ${ms(median(game))}, the page that paints one picture ${ms(median(empty))}, ${ms(median(more))} ` +
+                `more ` +
                 `(medians of ${runs}; the worst ${ms(results[kind].worst)} more; the game's first present ` +
                 `${ms(median(firstPut))}); target: within 100 ms more, the worst within 150`);
-    console.log(`web_bench:   each run, the menu after the empty page: ${more.map((v) => v.toFixed(0)).join(" ")} ms`);
+    console.log(`web_bench:   each run, the menu after the painting page: ${more.map((v) => v.toFixed(0)).join(" ")} ms`);
   }
   return results;
 }

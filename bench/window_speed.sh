@@ -18,7 +18,8 @@
 # - key latency after idling: the time from xdotool's key press, after 2 s
 #   at the menu, to the load dialog's prompt drawn (seen in --text-log), the
 #   median of 5 (it includes starting xdotool itself);
-# - the pace of play (build/bench/pace, 100 steps of 34 x 0.011 s);
+# - the pace of play (build/bench/pace, 200 steps of 34 x 0.011 s, the mean
+#   and the median);
 # - last, the idle figures and the pace on one line, as bench/web_bench.js
 #   gives them for the browser.
 # Usage: bench/window_speed.sh [BUILD] (default build/).
