@@ -32,13 +32,16 @@ cd "$root"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Every level's check and solve, several at once.
+# Every level's check and solve, several at once. The figures are those of
+# proven runs, so the wall-clock budget only has to be generous: a slow
+# build (the sanitizers) or a busy machine needs far more than the default.
+seconds=${LEVEL_TABLE_SECONDS:-3600}
 awk '/^LEVEL/ { print $1, $3 }' levels/pars.txt >"$work/levels"
 while read -r name gap; do
-  echo "\"$tool\" check levels/$name.txt --key-gap $gap >$work/$name.check &&" \
-    "\"$tool\" solve levels/$name.txt --key-gap 0 --threads 1 >$work/$name.solve"
-done <"$work/levels" | xargs -d '\n' -P "${LEVEL_TABLE_JOBS:-4}" -I{} sh -c '{}' ||
-  { echo "level-table: the level tool failed on a level" >&2; exit 1; }
+  echo "\"$tool\" check levels/$name.txt --key-gap $gap --seconds $seconds >$work/$name.check &&" \
+    "\"$tool\" solve levels/$name.txt --key-gap 0 --threads 1 --seconds $seconds >$work/$name.solve" \
+    "|| { echo 'level-table: the level tool failed on $name' >&2; exit 1; }"
+done <"$work/levels" | xargs -d '\n' -P "${LEVEL_TABLE_JOBS:-4}" -I{} sh -c '{}' || exit 1
 
 # How often $1 comes in $2.
 count() { grep -o -- "$1" <<<"$2" | wc -l || true; }
