@@ -4,6 +4,7 @@
 // ball, directions, stock and marker, and the runs the same result.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -150,6 +151,77 @@ TEST(BallRules, APushedBlockIsListedOverAFreeCell) {
     EXPECT_EQ(s.At(4, 2), tile::kBlock) << c.below;
     EXPECT_EQ(s.fallingBlocks, c.listed) << c.below;
   }
+}
+
+// Every event heard once: on random small levels and keys, the effects the
+// rules report are counted against what the run's state shows happened
+// (steps taken, turns, soil gone, bridges made, commands placed and taken
+// back, marker moves that did not move it, the ending).
+class Tally : public RunView {
+ public:
+  void Heard(const BallState&, Sound sound) override { ++count[static_cast<int>(sound)]; }
+  int operator[](Sound sound) const { return count[static_cast<int>(sound)]; }
+  std::array<int, kSoundCount> count{};
+};
+
+TEST(BallRules, EveryEventIsHeardOnce) {
+  std::mt19937 random(41);
+  int ended = 0, turns = 0, placed = 0;
+  const int rounds = 150 / test::kRandomLevelShare;
+  for (int round = 0; round < rounds; ++round) {
+    auto next = [&random](int n) { return static_cast<int>(random() % n); };
+    BallState s =
+        StartState(test::RandomSmallLevel(next, 4 + next(10), 3 + next(8)), static_cast<std::int16_t>(next(60)));
+    Tally heard;
+    std::array<int, kSoundCount> seen{};
+    auto saw = [&seen](Sound sound) { ++seen[static_cast<int>(sound)]; };
+    int lastH = s.h;  // the direction before a wait for a block, whose h is 0
+    TickPoint point;
+    BallState before = s;
+    auto changes = [&](const BallState& from, const BallState& to) {
+      if (to.x != from.x) saw(Sound::kRoll);
+      if (to.h != 0 && to.h == -lastH)
+        saw(to.At(to.x + lastH, to.y) == tile::kValveLeft || to.At(to.x + lastH, to.y) == tile::kValveRight
+                ? Sound::kValve
+                : Sound::kBounce);
+      if (to.h != 0) lastH = to.h;
+      for (int i = 0; i < kGridWidth * kGridHeight; ++i) {
+        if (from.grid[i] == tile::kSoil && to.grid[i] == tile::kEmpty) saw(Sound::kDig);
+        if (from.grid[i] != to.grid[i] && (to.grid[i] == tile::kBridgeDown || to.grid[i] == tile::kBridgeUp))
+          saw(Sound::kBridge);
+      }
+    };
+    for (int tick = 0; tick < 3000 && AdvanceToTick(s, &heard, point); ++tick) {
+      changes(before, s);
+      TickControls(s, &heard);
+      const Action action = next(5) ? Action::kNone : static_cast<Action>(1 + next(static_cast<int>(Action::kRemove)));
+      const BallState held = s;
+      ApplyAction(s, &heard, action);
+      const char was = held.At(held.mx, held.my), now = s.At(s.mx, s.my);
+      if (action >= Action::kHome && action <= Action::kPgDn && s.mx == held.mx && s.my == held.my)
+        saw(Sound::kRefused);
+      if (action >= Action::kAntigravity && action <= Action::kBridge && now != was && IsCommand(now))
+        saw(Sound::kPlace);
+      if (action == Action::kRemove && IsCommand(was) && now == tile::kEmpty) saw(Sound::kTakeBack);
+      before = s;
+    }
+    changes(before, s);
+    if (!s.Ended()) continue;
+    ++ended;
+    if (s.ending == Ending::kExit) saw(Sound::kExit);
+    if (s.ending == Ending::kFall) saw(Sound::kCrash);
+    if (s.run.runState & kRunOver) saw(Sound::kDeath);
+    for (Sound sound : {Sound::kRoll, Sound::kBounce, Sound::kValve, Sound::kDig, Sound::kBridge, Sound::kPlace,
+                        Sound::kTakeBack, Sound::kRefused, Sound::kExit, Sound::kCrash, Sound::kDeath})
+      EXPECT_EQ(heard[sound], seen[static_cast<int>(sound)]) << SoundName(sound) << ", round " << round;
+    turns += heard[Sound::kBounce] + heard[Sound::kValve];
+    placed += heard[Sound::kPlace];
+  }
+  // The random levels must exercise what they are for (soil is rare in
+  // them: the recorded run sounds_of_a_run digs).
+  EXPECT_GT(ended, rounds / 5);
+  EXPECT_GT(turns, rounds / 15);
+  EXPECT_GT(placed, rounds / 30);
 }
 
 TEST(BallRules, ACopyGoesOnAsTheOriginalAndHashesAlike) {
