@@ -7,6 +7,7 @@
 //   # args: /EDITOR        more command-line arguments for the game
 //   # picture              compare the --shot at the end with the golden
 //                          picture run-NAME (tests/golden/run-NAME.png)
+//   # name: NAME           NAME.txt is installed as NAME.MVT, not LEVEL1
 //   # bundled              every bundled level in the data folder, as a
 //                          first start fills it
 //   # progress             NAME.progress as the data folder's progress file
@@ -85,7 +86,8 @@ TEST_P(RecordedRun, Replays) {
     std::string error;
     ASSERT_TRUE(ParseTextLevel(test::ReadText(levelText.string()), level, error)) << levelText << ": " << error;
     std::vector<std::uint8_t> bytes = EncodeWorld(level, 1);
-    test::WriteText(data + "/LEVEL1.MVT", std::string(bytes.begin(), bytes.end()));
+    test::WriteText(data + "/" + Directive(script, "name").value_or("LEVEL1") + ".MVT",
+                    std::string(bytes.begin(), bytes.end()));
   }
 
   if (Directive(script, "bundled")) {
