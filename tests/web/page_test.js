@@ -332,6 +332,20 @@ async function levelListsAgree(browser, server) {
     if (text.trimEnd() !== want.trimEnd())
       fail(`canvas row ${i} "${text}" is not the page's ${JSON.stringify(pageRows[i])}`);
   });
+
+  // The progress is in the browser's store: after a reload both lists
+  // still have LEVEL1 solved at par.
+  const before = page.texts.length;
+  await page.reload();
+  await page.waitForText("Select Choice and Press Enter", { since: before });
+  await page.waitForFunction(() => {
+    const row = document.querySelector("#levels tbody tr");
+    return row && row.cells[4].textContent === "Solved at par";
+  }, null, { timeout: 5000 }).catch(() => fail("the page lost LEVEL1's progress in a reload"));
+  const again = page.texts.length;
+  await page.press("F2", "Choose a Level");
+  await page.waitForText("Enter play", { since: again });
+  check(page.texts.slice(again).some((t) => t.x === 16 && /^ \* LEVEL1 /.test(t.text)), "the canvas list lost LEVEL1's mark in a reload");
   await page.finish();
 }
 
