@@ -286,12 +286,12 @@ done
 # private Xvfb of this test, stopped): the level is kept as after a closed
 # window, and the game ends with status 5.
 if command -v Xvfb >/dev/null; then
-  for n in $(seq 170 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it listens,
+  # so two test runs on one machine never share a server.
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  n=$(head -n 1 "$work/display")
   rescue="$work/rescue-lost"
   mkdir -p "$rescue"
   DISPLAY=":$n" "$game" --data-dir "$rescue" /EDITOR --text-log "$rescue.log" >"$work/game.out" 2>"$work/game.err" &
