@@ -16,6 +16,7 @@ inline constexpr char kTab = 9;
 inline constexpr char kEnter = 13;
 inline constexpr char kEsc = 27;
 // Ctrl with a letter gives the letter's control code, 1 for A to 26 for Z.
+inline constexpr char kCtrlP = 16;
 inline constexpr char kCtrlY = 25;
 inline constexpr char kCtrlZ = 26;
 // The letters whose Ctrl the game acts on: H, I and M are Backspace, Tab

@@ -6,6 +6,7 @@
 #include "editor/dialogs.h"
 #include "editor/edit_history.h"
 #include "editor/level_in_memory.h"
+#include "editor/report_window.h"
 #include "play/replay_run.h"
 #include "screen/dialog.h"
 #include "screen/font_print.h"
@@ -39,20 +40,21 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"/", ShowKeyChart},                      // key chart
-    {"?", ShowKeyChart},                      //
-    {F(1), ShowKeyChart},                     //
-    {F(2), TestLevel},                        // test the level with a run of the ball
-    {F(3), NewLevel},                         // start a new level
-    {F(4), EditDirections},                   // direction or gravity
-    {F(5), EditCommandCount},                 // number of commands
-    {F(6), EditTitle},                        // level title
-    {F(7), AreaToolsCommand},                 // area tools
-    {F(8), EditPenalty},                      // penalties
-    {F(9), FloodFillKey},                     // flood fill
-    {F(10), EditInitialSquare},               // the initial square
-    {std::string(1, key::kCtrlZ), UndoStep},  // undo
-    {std::string(1, key::kCtrlY), RedoStep},  // redo
+    {"/", ShowKeyChart},                             // key chart
+    {"?", ShowKeyChart},                             //
+    {F(1), ShowKeyChart},                            //
+    {F(2), TestLevel},                               // test the level with a run of the ball
+    {F(3), NewLevel},                                // start a new level
+    {F(4), EditDirections},                          // direction or gravity
+    {F(5), EditCommandCount},                        // number of commands
+    {F(6), EditTitle},                               // level title
+    {F(7), AreaToolsCommand},                        // area tools
+    {F(8), EditPenalty},                             // penalties
+    {F(9), FloodFillKey},                            // flood fill
+    {F(10), EditInitialSquare},                      // the initial square
+    {std::string(1, key::kCtrlZ), UndoStep},         // undo
+    {std::string(1, key::kCtrlY), RedoStep},         // redo
+    {std::string(1, key::kCtrlP), ShowLevelReport},  // the designer's report
 };
 
 void RunCommand(Game& game, EditorState& editor) {

@@ -20,6 +20,10 @@
 // A case with NAME.sounds also runs with --sound-log, and its sound log
 // (one "tick<TAB>effect" line per effect started) must be that file: every
 // event of the run heard once, at its tick.
+//   # level: LEVEL17       install that bundled level as LEVEL1.MVT instead
+//                          of NAME.txt; when the run shows the designer's
+//                          report, its par must be the one levels/pars.txt
+//                          records for the level (its best-0 column)
 // A case without NAME.log writes one from its run and fails, so adding a
 // case is: drop in the script (and level), run the test, check the log (and
 // picture), commit them. A log that differs is written as NAME.actual.log,
@@ -81,10 +85,19 @@ TEST_P(RecordedRun, Replays) {
   fs::create_directories(data);
   setenv("XDG_DATA_HOME", dir.c_str(), 1);
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  if (fs::path levelText = runs / (name + ".txt"); fs::exists(levelText)) {
+  const std::optional<std::string> bundled = Directive(script, "level");
+  std::string levelText;
+  if (bundled) {
+    for (const BundledLevel& b : BundledLevels())
+      if (b.name == *bundled) levelText = b.text;
+    ASSERT_FALSE(levelText.empty()) << "no bundled level " << *bundled;
+  } else if (fs::path path = runs / (name + ".txt"); fs::exists(path)) {
+    levelText = test::ReadText(path.string());
+  }
+  if (!levelText.empty()) {
     Level level;
     std::string error;
-    ASSERT_TRUE(ParseTextLevel(test::ReadText(levelText.string()), level, error)) << levelText << ": " << error;
+    ASSERT_TRUE(ParseTextLevel(levelText, level, error)) << name << ": " << error;
     std::vector<std::uint8_t> bytes = EncodeWorld(level, 1);
     test::WriteText(data + "/" + Directive(script, "name").value_or("LEVEL1") + ".MVT",
                     std::string(bytes.begin(), bytes.end()));
@@ -143,6 +156,17 @@ TEST_P(RecordedRun, Replays) {
   if (heard) compare(expectedSounds, runs / (name + ".actual.sounds"), test::ReadText(sounds));
   if (Directive(script, "picture")) {
     EXPECT_TRUE(test::PngMatchesGolden(shot, "run-" + name));
+  }
+  if (bundled && seen.find("Designer's Report") != std::string::npos) {
+    std::istringstream pars(test::ReadText((fs::path(MORVANTILE_TEST_SOURCE) / ".." / "levels" / "pars.txt").string()));
+    std::string par;
+    for (std::string line; std::getline(pars, line);) {
+      std::istringstream fields(line);
+      std::string level, column[4];
+      if (fields >> level >> column[0] >> column[1] >> column[2] >> column[3] && level == *bundled) par = column[3];
+    }
+    ASSERT_FALSE(par.empty()) << "no line for " << *bundled << " in levels/pars.txt";
+    EXPECT_NE(seen.find("\tpar: " + par + ", "), std::string::npos) << "the report's par is not " << par;
   }
 }
 

@@ -20,7 +20,8 @@ namespace morv {
 
 namespace {
 
-constexpr const char* kKindNames[] = {"", "antigravity", "barricade", "bridge"};
+// The kinds' names, as --without takes them.
+const char* const* kKindNames = kCommandKindNames;
 
 // 16 TiB: more than any machine gives the solver.
 constexpr std::int64_t kMaxMemoryMb = 16 * 1024 * 1024;
@@ -102,52 +103,6 @@ std::string Parse(const std::vector<std::string>& words, SolveArguments& args, b
     }
   }
   return args.file.empty() ? "a level is needed" : "";
-}
-
-// Whether any cell is an exit: without one the solver answers at once.
-bool HasExit(const Level& level) {
-  for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
-    for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
-      if (level.At(x, y) == tile::kExitTop || level.At(x, y) == tile::kExitBottom) return true;
-  return false;
-}
-
-// The best phase: the lowest score among the phases with a solution.
-int BestPhase(const std::array<Solution, 4>& phases) {
-  int best = -1;
-  for (int p = 0; p < 4; ++p)
-    if (phases[p].found && (best < 0 || phases[p].score < phases[best].score)) best = p;
-  return best;
-}
-
-bool AllProven(const std::array<Solution, 4>& phases) {
-  for (const Solution& s : phases)
-    if (!s.proven) return false;
-  return true;
-}
-
-// Every command key of the solution: what it does, where and when.
-std::vector<std::string> CommandLines(const Level& level, const Solution& s) {
-  std::vector<std::string> lines;
-  int mx = level.initialSquare.x, my = level.initialSquare.y;
-  for (const TimedKey& k : s.keys) {
-    if (k.action >= Action::kHome && k.action <= Action::kPgDn) {
-      const DirectionKey& d = kDirectionKeys[static_cast<int>(k.action) - static_cast<int>(Action::kHome)];
-      mx += d.dx;
-      my += d.dy;
-      continue;
-    }
-    std::ostringstream line;
-    if (k.action == Action::kRemove)
-      line << "taken back";
-    else
-      line << kKindNames[static_cast<int>(k.action) - static_cast<int>(Action::kAntigravity) + 1] << " placed";
-    // The cell as the World Builder's read-out shows it (1,1 the top-left
-    // cell of the interior), not as a text level's initial-square counts.
-    line << " at " << mx - 1 << "," << my - 1 << ", tick " << k.tick;
-    lines.push_back(line.str());
-  }
-  return lines;
 }
 
 std::string KeyList(const Solution& s) {
@@ -279,66 +234,10 @@ int SolveLevel(const Level& level, const SolveOptions& options, const std::strin
 }
 
 int CheckLevel(const Level& level, const SolveOptions& options, const std::string& fileName, ReplayPlayer play) {
-  // The ball alone: no key at all.
-  const BallState alone = PlayKeys(level, 0, {}, 4'000'000);
-  const std::int32_t aloneScore = RunScore(level, alone);
-  std::cout << "with no key: " << (aloneScore >= 0 ? "exit, score " + std::to_string(aloneScore) : "no exit") << "\n";
-
-  // Every search below shares the command's one deadline.
-  const SolveOptions& each = options;
-  auto report = [&](const char* what, const SolveOptions& o) {
-    const std::array<Solution, 4> phases = SolveAllPhases(level, o);
-    const int best = BestPhase(phases);
-    std::cout << what << ": ";
-    if (best < 0) {
-      std::cout << (AllProven(phases) ? "unsolvable" : "no solution found") << "\n";
-      return phases;
-    }
-    const Solution& s = phases[best];
-    if (const std::string problem = Confirm(play, ReplayOfSolution(level, fileName, s)); !problem.empty()) {
-      std::cout << problem << "\n";
-      return phases;
-    }
-    std::cout << s.score << " (phase " << best << ", proven: " << (AllProven(phases) ? "yes" : "no") << "), "
-              << s.keys.size() << (s.keys.size() == 1 ? " key" : " keys");
-    std::vector<std::string> lines = CommandLines(level, s);
-    for (const std::string& line : lines) std::cout << "; " << line;
-    std::cout << "\n";
-    return phases;
-  };
-  // The keys alone at the key gap; a person with the keys and the mouse
-  // (the slack is that run's); and any input at all, which is the par.
-  SolveOptions tas = each;
-  tas.keyGapMs = 0;
-  SolveOptions mouse = each;
-  mouse.mouse = true;
-  mouse.mostSlack = true;
-  const std::string gap = "best, key gap " + std::to_string(options.keyGapMs) + " ms";
-  report(gap.c_str(), each);
-  const std::array<Solution, 4> human = report((gap + " with the mouse").c_str(), mouse);
-  report("best, a key at every tick", tas);
-  for (int k = 1; k <= 3; ++k) {
-    if (level.commandStock[k] <= 0) continue;
-    SolveOptions without = each;
-    without.without[k] = true;
-    const std::array<Solution, 4> phases = SolveAllPhases(level, without);
-    const int best = BestPhase(phases);
-    std::cout << "without " << kKindNames[k] << ": ";
-    if (best < 0)
-      std::cout << (AllProven(phases) ? "unsolvable without it" : "no solution found") << "\n";
-    else if (const std::string problem = Confirm(play, ReplayOfSolution(level, fileName, phases[best]));
-             !problem.empty())
-      std::cout << problem << "\n";
-    else
-      std::cout << phases[best].score << (AllProven(phases) ? "" : " (not proven)") << "\n";
-  }
-  const int best = BestPhase(human);
-  if (best >= 0 && !human[best].slack.empty()) {
-    std::int32_t tightest = INT32_MAX;
-    for (std::int32_t s : human[best].slack) tightest = std::min(tightest, s);
-    std::cout << "tightest placement: " << tightest << " ticks of slack\n";
-  }
-  return best < 0 ? 3 : 0;
+  // Every search of the report shares the command's one deadline.
+  const LevelReport report = ReportOnLevel(level, options, fileName, play);
+  for (const std::string& line : report.lines) std::cout << line << "\n";
+  return report.solved ? 0 : 3;
 }
 
 }  // namespace

@@ -4,14 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "play/replay_run.h"
-#include "solver/solver.h"
+#include "solver/level_report.h"
 #include "world/level.h"
 
 namespace morv {
-
-// Plays a replay through the game without a window.
-using ReplayPlayer = ReplayOutcome (*)(const Replay&);
 
 // Runs "solve" or "check" with the words after the command; readLevel is
 // the tool's reader of text levels and world files, play the game that

@@ -36,7 +36,7 @@ echo "$out" | grep -q "^confirmed: the game plays the solution to $best$" || fai
 
 out=$("$tool" check "$root/levels/earlier/set2/LEVEL1.txt" --seconds 10); status=$?
 [ $status -eq 0 ] || fail "check LEVEL1: status $status"
-for line in "with no key:" "best, key gap 40 ms: " "best, a key at every tick: " "without barricade: " "tightest placement: "; do
+for line in "with no key:" "par: " "best, key gap 40 ms: " "best, a key at every tick: " "without barricade: " "tightest placement: "; do
   echo "$out" | grep -q "^$line" || fail "check says nothing of '$line': $out"
 done
 
