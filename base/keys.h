@@ -20,10 +20,11 @@ inline constexpr char kCtrlP = 16;
 inline constexpr char kCtrlY = 25;
 inline constexpr char kCtrlZ = 26;
 // The letters whose Ctrl the game acts on: H, I and M are Backspace, Tab
-// and Enter everywhere, Y and Z redo and undo in the World Builder. A
+// and Enter everywhere, Y and Z redo and undo in the World Builder, P shows
+// its designer's report. A
 // backend that shares the keyboard with other programs (the browser's
 // shortcuts) takes only these; a new Ctrl key of the game goes here too.
-inline constexpr const char* kGameControlLetters = "HIMYZ";
+inline constexpr const char* kGameControlLetters = "HIMPYZ";
 
 // Scan codes of the extended keys.
 inline constexpr int kShiftTab = 15;

@@ -56,6 +56,7 @@ TEST(WebKeys, EventsGiveTheWindowBackendsCodes) {
       {"KeyM", "m", false, true, false, "\r", 50},
       {"KeyH", "H", true, true, false, "\b", 35},
       {"KeyI", "i", false, true, false, "\t", 23},
+      {"KeyP", "p", false, true, false, "\x10", 25},  // the report, not the browser's printing
       // The other Ctrl letters are the browser's shortcuts: reload, close
       // the tab, the address bar, a new tab.
       {"KeyR", "r", false, true, false, "", 19},

@@ -206,6 +206,29 @@ async function undoKeysReachTheGame(browser, server) {
   await page.finish();
 }
 
+// Ctrl+P reaches the World Builder, not the browser's printing, and the
+// designer's report searches within the page (the solver on the page's one
+// thread) to its last line.
+async function reportKeyReachesTheGame(browser, server) {
+  const page = await browser.open(server.url + "/index.html?editor&log");
+  await page.waitForText("Select Choice and Press Enter");
+  await page.press("l", "Enter filename to load:");
+  await page.press("Enter", "File Name: LEVEL1");
+  await page.evaluate(() => {
+    window.seen = {};
+    document.addEventListener("keydown", (event) => {
+      if (event.ctrlKey) window.seen[event.code] = event.defaultPrevented;
+    });
+  });
+  await page.press("c", "World Builder");
+  const since = page.texts.length;
+  await page.keyboard.press("Control+p");
+  await page.waitForText("proven", { since });
+  const seen = await page.evaluate(() => window.seen);
+  if (seen.KeyP !== true) fail("Ctrl+P reached the browser");
+  await page.finish();
+}
+
 // The canvas as the pointer's: a mouse click on LOAD WORLD (game pixel
 // 320, 138) chooses it, and so does a tap on a touch screen, at whatever
 // size the page shows the canvas.
@@ -339,7 +362,7 @@ async function runReplaysHeadless(browser, server) {
       }
       await page.finish().catch((error) => fail(`${c.name}: ${error.message}`));
     }
-    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, undoKeysReachTheGame, clickChoosesAButton, tapChoosesAButton, scoreSurvivesReload, editorSaveSurvivesReload, runReplaysHeadless]) {
+    for (const test of [pictureFitsTheWindow, gameKeysAreKeptFromTheBrowser, keyHeldWhenThePageLosesTheKeyboard, undoKeysReachTheGame, reportKeyReachesTheGame, clickChoosesAButton, tapChoosesAButton, scoreSurvivesReload, editorSaveSurvivesReload, runReplaysHeadless]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
