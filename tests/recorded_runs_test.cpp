@@ -23,7 +23,7 @@
 //   # level: LEVEL17       install that bundled level as LEVEL1.MVT instead
 //                          of NAME.txt; when the run shows the designer's
 //                          report, its par must be the one levels/pars.txt
-//                          records for the level (its best-0 column)
+//                          records for the level
 // A case without NAME.log writes one from its run and fails, so adding a
 // case is: drop in the script (and level), run the test, check the log (and
 // picture), commit them. A log that differs is written as NAME.actual.log,
@@ -162,8 +162,8 @@ TEST_P(RecordedRun, Replays) {
     std::string par;
     for (std::string line; std::getline(pars, line);) {
       std::istringstream fields(line);
-      std::string level, column[4];
-      if (fields >> level >> column[0] >> column[1] >> column[2] >> column[3] && level == *bundled) par = column[3];
+      std::string level, value;
+      if (fields >> level >> value && level == *bundled) par = value;
     }
     ASSERT_FALSE(par.empty()) << "no line for " << *bundled << " in levels/pars.txt";
     EXPECT_NE(seen.find("\tpar: " + par + ", "), std::string::npos) << "the report's par is not " << par;
