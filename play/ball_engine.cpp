@@ -53,23 +53,27 @@ class BallRun : public BoardRunView {
     game_.board.MoveMarker(game_.level.initialSquare.x, game_.level.initialSquare.y);
     DrawStatusBar(game_.screen, game_.level, kFullBar);
     state_ = StartState(game_.level, game_.blockClock);
+    game_.fastPlay = false;
 
+    bool gaveUp = false;
     {
       LiveRun live(game_, state_);
       TickPoint point;
-      while (AdvanceToTick(state_, this, point)) {
+      while (!gaveUp && AdvanceToTick(state_, this, point)) {
         if (point.frame) {
           PlaceBall(point.px, point.py);
-          game_.screen.Delay(kStepDelay);
+          game_.screen.Delay(FrameDelay());
           if (point.erase) PlaceBall(point.px, point.py);
         }
         state_.run.walk.frame = point.frame;
-        PlayTick(game_, state_, *this);
+        gaveUp = PlayTick(game_, state_, *this) == TickEnd::kRestart;
       }
     }
 
-    const std::int16_t result = state_.run.runState & kRunOver ? -1 : state_.run.timeUnits;
+    const std::int16_t result = gaveUp ? kGaveUp : state_.run.runState & kRunOver ? -1 : state_.run.timeUnits;
     if (game_.runKeys) game_.runKeys->RunOver(game_, result, state_.run.timeUnits);
+    // A give-up shows no closing message: the run starts again at once.
+    if (gaveUp) return kGaveUp;
     Screen& s = game_.screen;
     if (result < 0) {
       FontPrint(s, "You are dead.", 268, 15, kBlackOnGrey);
@@ -85,6 +89,8 @@ class BallRun : public BoardRunView {
   std::int16_t TimeUnits() const { return state_.run.timeUnits; }
 
  private:
+  float FrameDelay() const { return game_.fastPlay ? kStepDelay / kFastPace : kStepDelay; }
+
   void PlaceBall(int x, int y) { display_.Place(game_.screen.ballImage, x, y, RasterOp::kXor); }
 
   // The closing shape, in black when the marker shows the ball's cell
@@ -102,7 +108,7 @@ class BallRun : public BoardRunView {
         display_.Arc(px + 4, cy, 4, c, std::numbers::pi, 2 * std::numbers::pi);
       display_.Line(px, cy, px + 8, cy, c);
       display_.FloodFill(px + 4, g == 1 ? py + 8 : py, c, c);
-      game_.screen.Delay(10 * kStepDelay);
+      game_.screen.Delay(10 * FrameDelay());
     } else if (s.ending == Ending::kFall) {
       // The ball squashed against the side it fell onto.
       const int cx = px + 4, cy = py + 3 * g + 4;

@@ -2,8 +2,10 @@
 
 #include "base/keys.h"
 #include "play/ball_engine.h"
+#include "play/hint.h"
 #include "play/level_info.h"
 #include "play/run_keys.h"
+#include "play/status_bar.h"
 
 namespace morv {
 
@@ -41,6 +43,18 @@ std::string WalkKey(const BallState& s, MarkerWalk& walk) {
   return "";
 }
 
+// The screen's own keys, for the windows of a tick that has no run keys.
+class ScreenKeys : public KeySource {
+ public:
+  explicit ScreenKeys(Screen& s) : s_(s) {}
+  std::string PollKey() override { return s_.PollKey(); }
+  int LastScanCode() override { return s_.LastScanCode(); }
+  bool PollPointer(PointerEvent& event) override { return s_.PollPointer(event); }
+
+ private:
+  Screen& s_;
+};
+
 // The level info window, its button reading the run's keys.
 void ShowRunLevelInfo(Game& game) {
   Screen& s = game.screen;
@@ -52,6 +66,53 @@ void ShowRunLevelInfo(Game& game) {
   } restore{s, s.keys};
   s.keys = &game.runKeys->WindowKeys();
   ShowLevelInfo(s, game.level);
+}
+
+bool IsLetter(const std::string& key, char upper) {
+  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
+}
+
+bool IsLevelInfoKey(const std::string& key) { return IsExtended(key, key::kF1) || key == "/" || key == "?"; }
+
+// Keys are polled at the pace of a text field while the run is paused.
+constexpr float kPausePollDelay = 0.002f;
+
+// P: the ball stands still with "PAUSED" in the strip until P again. Only
+// R, Esc, the level info keys and H act meanwhile, so the marker never moves
+// between two ticks; clicks are dropped.
+TickEnd Pause(Game& game, BallState& state, RunView& view, KeySource& keys) {
+  Screen& s = game.screen;
+  DrawStripNote(s, "PAUSED");
+  TickEnd end = TickEnd::kGoOn;
+  for (;;) {
+    if (game.runKeys && game.runKeys->WindowKeysUsedUp()) break;
+    PointerEvent event;
+    while (keys.PollPointer(event)) {
+    }
+    const std::string key = keys.PollKey();
+    if (key.empty()) {
+      s.Delay(kPausePollDelay);
+      continue;
+    }
+    if (IsLetter(key, 'P')) break;
+    if (IsLetter(key, 'R')) {
+      end = TickEnd::kRestart;
+      break;
+    }
+    if (IsKey(key, key::kEsc)) {
+      ApplyAction(state, &view, Action::kEsc);
+      break;
+    }
+    if (IsLevelInfoKey(key)) {
+      ShowRunLevelInfo(game);
+      DrawStripNote(s, "PAUSED");
+    } else if (IsLetter(key, 'H')) {
+      ShowHint(game, state, keys);
+      DrawStripNote(s, "PAUSED");
+    }
+  }
+  DrawStripNote(s, "");
+  return end;
 }
 
 }  // namespace
@@ -72,17 +133,33 @@ std::string LiveTickKey(Game& game, BallState& state) {
   return key;
 }
 
-void PlayTick(Game& game, BallState& state, RunView& view) {
+TickEnd PlayTick(Game& game, BallState& state, RunView& view) {
   TickControls(state, &view);
 
   // One key per tick: keys typed faster than the ticks are lost, not queued.
   // The run's key source, when set, is asked instead (a recording or a
   // replay).
   const std::string key = game.runKeys ? game.runKeys->TickKey(game, state) : LiveTickKey(game, state);
-  if (key.empty()) return;
+  if (key.empty()) return TickEnd::kGoOn;
 
-  if (IsExtended(key, key::kF1) || key == "/" || key == "?") return ShowRunLevelInfo(game);
-  ApplyAction(state, &view, ActionOfKey(key));
+  // The keys of the windows this tick opens.
+  ScreenKeys screenKeys(game.screen);
+  KeySource& windowKeys = game.runKeys ? game.runKeys->WindowKeys() : screenKeys;
+
+  if (IsLevelInfoKey(key)) {
+    ShowRunLevelInfo(game);
+  } else if (IsLetter(key, 'R')) {
+    return TickEnd::kRestart;
+  } else if (IsLetter(key, 'P')) {
+    return Pause(game, state, view, windowKeys);
+  } else if (IsLetter(key, 'F')) {
+    game.fastPlay = !game.fastPlay;
+  } else if (IsLetter(key, 'H')) {
+    ShowHint(game, state, windowKeys);
+  } else {
+    ApplyAction(state, &view, ActionOfKey(key));
+  }
+  return TickEnd::kGoOn;
 }
 
 }  // namespace morv

@@ -9,9 +9,15 @@
 
 namespace morv {
 
+// What a tick leaves the run to do: go on, or end at once as a give-up
+// and start again (R).
+enum class TickEnd { kGoOn, kRestart };
+
 // One tick of a run in progress: the rules' own part, then the key read
-// from the keyboard turned into the player's action on the run. The run's
-// state changes only through the rules; view draws what they report.
-void PlayTick(Game& game, BallState& state, RunView& view);
+// from the keyboard turned into the player's action on the run, or one of
+// the keys around it: R starts again, P pauses, F switches fast play, H
+// shows a hint. The run's state changes only through the rules; view draws
+// what they report.
+TickEnd PlayTick(Game& game, BallState& state, RunView& view);
 
 }  // namespace morv

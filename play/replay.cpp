@@ -97,6 +97,10 @@ std::string ShiftLineNumber(const std::string& message, std::size_t before) {
 
 bool IsResultMessage(const std::string& message) { return message == kDoneMessage || message == kDeadMessage; }
 
+// A given-up run's message line holds this word, as a score line without a
+// score does.
+constexpr const char* kNoMessageWord = "none";
+
 }  // namespace
 
 std::string FormatReplay(const Replay& replay) {
@@ -115,7 +119,7 @@ std::string FormatReplay(const Replay& replay) {
     }
     text += "\n";
   }
-  text += "message: " + replay.message + "\n";
+  text += "message: " + (replay.message == kGaveUpMessage ? std::string(kNoMessageWord) : replay.message) + "\n";
   text += "time-units: " + std::to_string(replay.timeUnits) + "\n";
   text += "score: " + (replay.score < 0 ? std::string("none") : std::to_string(replay.score)) + "\n";
   return text;
@@ -215,8 +219,10 @@ bool ParseReplay(const std::string& text, Replay& replay, std::string& error) {
   }
 
   if (!field("message", out.message)) return false;
-  if (!IsResultMessage(out.message))
-    return fail("the message is \"" + std::string(kDoneMessage) + "\" or \"" + kDeadMessage + "\"");
+  if (out.message == kNoMessageWord)
+    out.message = kGaveUpMessage;
+  else if (!IsResultMessage(out.message))
+    return fail("the message is \"" + std::string(kDoneMessage) + "\", \"" + kDeadMessage + "\" or none");
   if (!field("time-units", value)) return false;
   if (!ParseDecimal<std::int16_t>(value, 0, kMaxTimeUnits, out.timeUnits))
     return fail("the time units need a number 0.." + std::to_string(kMaxTimeUnits));
@@ -233,6 +239,7 @@ bool ParseReplay(const std::string& text, Replay& replay, std::string& error) {
   if (value != "none" && !ParseDecimal<std::int32_t>(value, 0, kMaxScore, out.score))
     return fail("the score is \"none\" or a number 0.." + std::to_string(kMaxScore));
   if (out.message == kDeadMessage && out.score >= 0) return fail("a run that ends in death has no score");
+  if (out.message == kGaveUpMessage && out.score >= 0) return fail("a run given up has no score");
   while (!in.AtEnd())
     if (!in.Take().empty()) return fail("nothing goes after the score");
 

@@ -23,6 +23,8 @@ inline constexpr std::size_t kMaxReplaySize = 1 << 20;
 inline constexpr const char* kReplayVersionLine = "morvantile replay 1";
 inline constexpr const char* kDoneMessage = "You have done it!";
 inline constexpr const char* kDeadMessage = "You are dead.";
+// A run that R ended shows no closing message; the file says "none".
+inline constexpr const char* kGaveUpMessage = "";
 
 // Far more ticks than any time unit takes: two falls of 27 cells at 3
 // frames a cell, a step of 34 frames, and a wait while blocks drop past the
@@ -52,7 +54,8 @@ struct Replay {
   std::uint64_t randomState = 0;  // the generator's state as the run started
   Level level;                    // as the run started, its ball start set
   std::vector<ReplayKey> keys;    // in order of their ticks, one per tick at most
-  // The result: the closing message (kDoneMessage or kDeadMessage), the
+  // The result: the closing message (kDoneMessage, kDeadMessage, or
+  // kGaveUpMessage for a run that R ended), the
   // time units counted and the score (-1 for none: a death, Esc, or a score
   // beyond the table's limit).
   std::string message;

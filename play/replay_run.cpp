@@ -12,6 +12,11 @@ namespace {
 
 std::int32_t TableScore(std::int32_t score) { return score > kMaxScore ? -1 : score; }
 
+std::string MessageOf(std::int16_t result) {
+  if (result == kGaveUp) return kGaveUpMessage;
+  return result < 0 ? kDeadMessage : kDoneMessage;
+}
+
 // The finished replay as the last one: in the data folder (a level that
 // came from a shared link leaves it as it was) and in the --record file.
 void KeepReplay(Game& game, const Replay& replay) {
@@ -34,7 +39,7 @@ class RecordingKeys : public RunKeys, public KeySource {
 
   void RunOver(Game& game, std::int16_t result, std::int16_t timeUnits) override {
     replay_.timeUnits = timeUnits;
-    replay_.message = result < 0 ? kDeadMessage : kDoneMessage;
+    replay_.message = MessageOf(result);
     replay_.score = TableScore(RunScore(replay_.level, game.level, result));
     KeepReplay(game, replay_);
   }
@@ -101,6 +106,12 @@ class ReplayKeys : public RunKeys, public KeySource {
   }
   int LastScanCode() override { return 128; }
 
+  bool WindowKeysUsedUp() override {
+    if (current_ && windowNext_ < current_->windowKeys.size()) return false;
+    if (current_) Problem("tick " + std::to_string(current_->tick) + " holds a pause that no key ended");
+    return true;
+  }
+
   // Called when the run is over: every key must have been used.
   void Finish() {
     CheckWindowKeysUsed();
@@ -162,16 +173,25 @@ bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
 }
 
 std::int16_t PlayRecorded(Game& game, Replay& replay) {
-  replay = Replay{};
-  replay.fileName = game.fileName;
-  replay.fingerprint = LevelFingerprint(game.level);
-  replay.blockClock = game.blockClock;
-  replay.randomState = game.random.State();
-  replay.level = game.level;
+  // R ends a run as a give-up and starts the level again as this run found
+  // it; each of those runs is kept as the last one, as any ended run.
+  for (;;) {
+    replay = Replay{};
+    replay.fileName = game.fileName;
+    replay.fingerprint = LevelFingerprint(game.level);
+    replay.blockClock = game.blockClock;
+    replay.randomState = game.random.State();
+    replay.level = game.level;
 
-  RecordingKeys keys(game.screen, replay);
-  UseRunKeys use(game, keys);
-  return PlayLevel(game);
+    RecordingKeys keys(game.screen, replay);
+    std::int16_t result;
+    {
+      UseRunKeys use(game, keys);
+      result = PlayLevel(game);
+    }
+    if (result != kGaveUp) return result;
+    game.level = replay.level;
+  }
 }
 
 bool ReplayOutcome::Matches(const Replay& replay) const {
@@ -199,7 +219,7 @@ ReplayOutcome PlayReplay(Game& game, const Replay& replay, const std::function<v
     return outcome;
   }
   keys.Finish();
-  outcome.message = outcome.result < 0 ? kDeadMessage : kDoneMessage;
+  outcome.message = MessageOf(outcome.result);
   outcome.score = TableScore(RunScore(replay.level, game.level, outcome.result));
   outcome.problem = keys.problem();
   return outcome;

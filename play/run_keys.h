@@ -32,6 +32,11 @@ class RunKeys {
   virtual void RunOver(Game& game, std::int16_t result, std::int16_t timeUnits) {
     (void)game, (void)result, (void)timeUnits;
   }
+
+  // True once a replay's tick has given every window key recorded for it: a
+  // pause it holds then ends, as the recorded run's did (a recording always
+  // holds the key that ended it). The keyboard never runs out.
+  virtual bool WindowKeysUsedUp() { return false; }
 };
 
 // The player's key for a tick: the first key waiting, the ones typed faster

@@ -45,4 +45,12 @@ void DrawStatusBar(Screen& screen, const Level& level, const std::array<std::int
   for (int kind = 1; kind <= 3; ++kind) DrawCount(screen, kCountX[kind], stock[kind]);
 }
 
+void DrawStripNote(Screen& screen, const std::string& note) {
+  // The rows of the game's name, in the grey of the strip.
+  screen.display.FillBox(kNoteLeft, 8, kNoteRight, 23, 7);
+  if (note.empty()) return;
+  const int width = 8 * static_cast<int>(note.size());
+  FontPrint(screen, note, kNoteLeft + (kNoteRight - kNoteLeft + 1 - width) / 2, 8, kBlackOnGrey);
+}
+
 }  // namespace morv

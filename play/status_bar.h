@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "screen/screen.h"
 #include "world/level.h"
@@ -18,5 +19,14 @@ inline constexpr std::int16_t kCountsOnly = 0;
 void DrawStatusBar(Screen& screen, const Level& level, std::int16_t full);
 // The same with the counts of a run's stock (the level's title beside them).
 void DrawStatusBar(Screen& screen, const Level& level, const std::array<std::int16_t, 4>& stock, std::int16_t full);
+
+// The free end of the strip, between the closing message's Ok and the
+// game's name: x 422..546.
+inline constexpr int kNoteLeft = 422;
+inline constexpr int kNoteRight = 546;
+
+// Writes a short note there ("PAUSED", "Thinking..."), centred, over
+// whatever note was there; "" wipes it.
+void DrawStripNote(Screen& screen, const std::string& note);
 
 }  // namespace morv

@@ -19,6 +19,7 @@ namespace morv {
 
 struct BallState;
 class RunKeys;
+class HintSearch;
 
 // What the program is doing, which decides which level is whose: the level
 // of a run is the run's, with the player's own in the snapshot; the level of
@@ -88,6 +89,12 @@ struct Game {
   // The run under way used a hint: the level is marked as hinted in the
   // progress once the run is over. Set through MarkRunHinted.
   bool runHinted = false;
+  // The run under way goes at four times the pace (F, or the viewer of a
+  // replay); every run starts at the normal pace. Only the pauses after the
+  // frames change: the ticks and what they do are the same.
+  bool fastPlay = false;
+  // What answers H in a run (play/hint.h); null gives no hint.
+  HintSearch* hints = nullptr;
 };
 
 // Marks the run under way as one that used a hint.

@@ -200,7 +200,11 @@ int CheckReplay(const Arguments& args) {
   // A runaway was stopped before any closing message; its time units are
   // those it played until then.
   std::cout << "title: " << replay.level.title << "\n"
-            << "message: " << (outcome.overran ? "none (a runaway: the ball never stopped)" : outcome.message) << "\n"
+            << "message: "
+            << (outcome.overran                     ? "none (a runaway: the ball never stopped)"
+                : outcome.message == kGaveUpMessage ? "none (given up)"
+                                                    : outcome.message)
+            << "\n"
             << "time-units: " << outcome.timeUnits << "\n"
             << "score: " << ScoreText(outcome.score) << "\n";
   if (outcome.Matches(replay)) {
