@@ -88,6 +88,7 @@ TEST(Solver, DecidesLevelsWhoseBallRunsForEver) {
       options.keyGapMs = gap;
       options.seconds = 0;
       options.maxStates = 20'000'000;
+      options.memoryMb = 0;  // the sanitizers take far more than the search
       const Solution s = SolvePhase(level, 0, options);
       ASSERT_TRUE(s.proven) << "round " << round << ", gap " << gap << "\n" << FormatTextLevel(level);
       EXPECT_EQ(s.found ? s.score : -1, brute.score) << "round " << round << ", gap " << gap << "\n"
@@ -96,7 +97,11 @@ TEST(Solver, DecidesLevelsWhoseBallRunsForEver) {
     }
   }
   EXPECT_GT(levels, 4 / test::kRandomLevelShare);
-  EXPECT_GT(solved, 0);
+  // The sanitizers' few levels may all be unsolvable; the fixture below
+  // solves one for certain.
+  if (test::kRandomLevelShare == 1) {
+    EXPECT_GT(solved, 0);
+  }
 }
 
 // A ball that bounces between two walls under an exit in the ceiling: no

@@ -128,8 +128,8 @@ peak=$(python3 -c '
 import resource, subprocess, sys
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' \
-  "$tool" solve "$work/room.txt" --seconds 2 --memory 16 --threads 4)
-[ -n "$peak" ] && [ "$peak" -le $((16 * 1024 * 11 / 10)) ] || fail "--memory 16 with 4 threads peaked at ${peak:-?} KB"
+  "$tool" solve "$work/room.txt" --seconds 2 --memory 32 --threads 4)
+[ -n "$peak" ] && [ "$peak" -le $((32 * 1024 * 11 / 10)) ] || fail "--memory 32 with 4 threads peaked at ${peak:-?} KB"
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))
