@@ -15,6 +15,7 @@
 #include "state/game.h"
 #include "world/bundled_levels.h"
 #include "world/data_dir.h"
+#include "world/text_level.h"
 #include "world/world_file.h"
 
 namespace morv {
@@ -104,6 +105,20 @@ std::string Carry(const std::string& op, const std::string& name, const std::str
   }
   // A level deleted or renamed takes its table and the replays of its ten
   // best with it.
+  // A bundled level that was replaced (an upload or a save under its name)
+  // or is missing comes back as it ships; the replacement's table and
+  // replays go with it.
+  if (op == "restore") {
+    for (const BundledLevel& bundled : BundledLevels()) {
+      std::string problem;
+      if (bundled.name != name || !ParseTextLevel(bundled.text, level, problem)) continue;
+      Random random(static_cast<std::uint32_t>(emscripten_get_now()));
+      if (!DropBestReplays(watched->dataDir, name) || !RemoveFile(Path(name, ".HS")))
+        return "The browser kept the file.";
+      return WriteFile(Path(name, ".MVT"), WorldFileBytes(level, random)) ? "" : SaveWorldMessage(kCannotWrite);
+    }
+    return "That is no bundled level.";
+  }
   if (op == "remove") {
     return DropBestReplays(watched->dataDir, name) && RemoveFile(Path(name, ".HS")) && RemoveFile(Path(name, ".MVT"))
                ? ""

@@ -211,6 +211,9 @@
       const actions = row.insertCell();
       actions.append(button("Play", `Play ${name}`, () => choose(name)));
       if (exists(name)) actions.append(button("Download", `Download ${name}`, () => download(FS.readFile(pathOf(name)), name + ".MVT")));
+      // A bundled name without its par holds another level (or none): the
+      // bundled level can be put back.
+      if (!mine && par === "") actions.append(button("Restore", `Restore the bundled ${name}`, () => restore(name)));
       if (mine) {
         actions.append(button("Rename", `Rename ${name}`, () => rename(name)));
         actions.append(button("Delete", `Delete ${name}`, () => remove(name)));
@@ -256,6 +259,11 @@
     if (!to || to === name) return;
     const error = await change("rename", name, to);
     note(error || `${name} is now ${to}.`);
+  }
+  async function restore(name) {
+    if (!confirm(`Put the bundled ${name} back in place of the level saved under its name (and its table)?`)) return;
+    const error = await change("restore", name);
+    note(error || `${name} is the bundled level again.`);
   }
   async function remove(name) {
     if (!confirm(`Delete ${name} and its table of best scores?`)) return;

@@ -238,6 +238,33 @@ async function uploadsLoadAfterAReload(browser, server) {
   await page.finish();
 }
 
+// A level uploaded over a bundled name shows no par (the par is the
+// bundled level's), and the page offers the bundled level back: restored,
+// it shows its par again.
+async function parsBelongToTheBundledLevels(browser, server) {
+  const page = await browser.open(server.url + "/index.html?log");
+  await page.waitForText("Select Choice and Press Enter");
+  const row = '#levels tr:has(button[aria-label="Play LEVEL2"])';
+  const par = () => page.$eval(row, (r) => r.cells[2].textContent);
+  await page.waitForFunction((r) => document.querySelector(r) && document.querySelector(r).cells[2].textContent !== "", row,
+                             { timeout: 5000 });
+  const shipped = await par();
+  const pars = fs.readFileSync(path.join(levelsDir, "pars.txt"), "utf8");
+  check(new RegExp(`^LEVEL2\\s+${shipped}\\s`, "m").test(pars), `LEVEL2's par on the page is ${shipped}`);
+  check(!(await page.$('#levels button[aria-label="Restore the bundled LEVEL2"]')), "the bundled LEVEL2 offers a restore");
+  page.on("dialog", (dialog) => dialog.accept(dialog.type() === "prompt" ? "LEVEL2" : undefined));
+  await page.setInputFiles("#upload", { name: "short.mvt", mimeType: "application/octet-stream", buffer: fs.readFileSync(shortWorld) });
+  await noteSays(page, "short.mvt is saved as LEVEL2.").catch(() => fail("the upload over LEVEL2 was not saved"));
+  await page.waitForSelector('#levels button[aria-label="Restore the bundled LEVEL2"]', { timeout: 5000 })
+    .catch(() => fail("a replaced LEVEL2 offers no restore"));
+  check(await par() === "", `a level in place of LEVEL2 shows the par ${await par()}`);
+  await page.click('#levels button[aria-label="Restore the bundled LEVEL2"]');
+  await noteSays(page, "LEVEL2 is the bundled level again.").catch(() => fail("the restore said nothing"));
+  await page.waitForSelector('#levels button[aria-label="Restore the bundled LEVEL2"]', { state: "detached", timeout: 5000 });
+  check(await par() === shipped, `the restored LEVEL2 shows the par ${await par()}`);
+  await page.finish();
+}
+
 // An own level is renamed (a name the game refuses is asked for again),
 // with its table and the replays of its best, and deleted with them, each
 // after a question; the list follows, and what is stored after a reload
@@ -423,7 +450,7 @@ async function soundWaitsForAKeyAndIsKept(browser, server) {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, renameAndDelete, soundWaitsForAKeyAndIsKept, levelListsAgree]) {
+    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, parsBelongToTheBundledLevels, renameAndDelete, soundWaitsForAKeyAndIsKept, levelListsAgree]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
