@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     for (int gap : {40, 0}) {
       SolveOptions options;
       options.keyGapMs = gap;
-      options.seconds = 240;  // 60 s for each phase
+      options.seconds = 240;  // for the four phases together
       const std::array<Solution, 4> phases = SolveAllPhases(level, options);
       double seconds = 0, worst = 0;
       std::int64_t states = 0;
