@@ -1,4 +1,5 @@
 #include "shell/program.h"
+#include "solver/hint_search.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,6 +22,7 @@
 #include "shell/rescue.h"
 #include "shell/start_level.h"
 #include "shell/startup.h"
+#include "solver/hint_search.h"
 #include "world/data_dir.h"
 
 namespace morv {
@@ -54,8 +56,8 @@ constexpr const char* kUsage =
     "                    edges kept sharp); default: as the window was left, else\n"
     "                    integer\n"
     "  --replay FILE     play the replay FILE, show the level's table and end\n"
-    "                    (Esc ends it early); with --script the script's keys\n"
-    "                    answer only what follows the run\n"
+    "                    (Esc ends it early, F plays it fast); with --script the\n"
+    "                    script's keys answer only what follows the run\n"
     "  --replay-speed N  play the replay N times as fast, 1 to 16 (with --replay)\n"
     "  --record FILE     write the replay of every run to FILE as well (not with\n"
     "                    --replay)\n"
@@ -67,7 +69,8 @@ constexpr const char* kUsage =
     "  --help            print this help and end\n"
     "  --version         print the version and end\n"
     "\n"
-    "In the window F12 writes a screenshot into the data folder's screenshots/\n"
+    "In a run R starts again, P pauses, F plays four times as fast and H shows a\n"
+    "hint. In the window F12 writes a screenshot into the data folder's screenshots/\n"
     "folder, Alt+Enter toggles full screen and F11 the scaling. In the World Builder Ctrl+Z\n"
     "undoes the last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it; Ctrl+P shows the\n"
     "designer's report on the level (its par, W plays the par's run). On the main menu\n"
@@ -326,14 +329,20 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   running = &game;
   builder = &editor;
   game.recordPath = options.recordPath;
-  // A replay's run watches the viewer's keys: Esc ends the program, the
-  // others are thrown away. A script's keys are kept for after the run.
+  SolverHints hints;
+  game.hints = &hints;
+  // A replay's run watches the viewer's keys: Esc ends the program, F
+  // switches fast play (the run's pace, not its ticks), the others are
+  // thrown away. A script's keys are kept for after the run.
   auto watch = [&] {
 #ifndef __EMSCRIPTEN__
     if (headless) return headless->PollWithoutScript();
 #endif
     for (std::string key = platform->PollKey(); !key.empty(); key = platform->PollKey())
-      if (IsKey(key, key::kEsc)) throw ProgramExit{0};
+      if (IsKey(key, key::kEsc))
+        throw ProgramExit{0};
+      else if (key == "F" || key == "f")
+        game.fastPlay = !game.fastPlay;
   };
   int status = 0;
   try {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "shell/startup.h"
+#include "solver/hint_search.h"
 
 namespace morv {
 
@@ -26,6 +27,9 @@ ReplayOutcome PlayUnattended(const Replay& replay) {
   Screen screen(display, platform);
   Game game(screen);
   SetUpProgram(game, false, 1);
+  // A replay's hints are searched again, as the run showed them.
+  SolverHints hints;
+  game.hints = &hints;
   return PlayReplay(game, replay, nullptr);
 }
 
