@@ -26,8 +26,20 @@
 
   // The picture at the largest whole scale of device pixels that fits the
   // space left for it (a fraction only when even 1 does not, or on a touch
-  // screen, where the key pad takes room), centred on black.
+  // screen, where the key pad takes room), centred on black. With the key
+  // pad shown, its two halves go below the picture or at its two sides,
+  // whichever leaves the larger picture: upright below it, sideways beside
+  // it, where the thumbs are.
   function fit() {
+    const page = $("page");
+    if (!$("pad").hidden) {
+      const side = padWidth();
+      const below = Math.min(innerWidth / 640, (innerHeight - padHeight()) / 480);
+      const beside = Math.min((innerWidth - 2 * side) / 640, innerHeight / 480);
+      page.classList.toggle("beside", beside > below);
+    } else {
+      page.classList.remove("beside");
+    }
     const stage = $("stage");
     const ratio = window.devicePixelRatio || 1;
     let scale = Math.min(stage.clientWidth * ratio / 640, stage.clientHeight * ratio / 480);
@@ -315,19 +327,36 @@
   canvas.addEventListener("pointerdown", () => canvas.focus());
 
   // The key pad: each touch start is a key press, its end the release.
-  const padKeys = [
-    ..."1234567890".split("").map((c) => [c, c, "Digit" + c]),
-    ..."QWERTYUIOP".split("").map((c) => [c, c, "Key" + c, true]),
-    ..."ASDFGHJKL".split("").map((c) => [c, c, "Key" + c, true]), ["(", "(", "Digit9", true],
-    ..."ZXCVBNM".split("").map((c) => [c, c, "Key" + c, true]), [")", ")", "Digit0", true], ["-", "-", "Minus"], ["!", "!", "Digit1", true],
-    ["Esc", "Escape", "Escape"], ["Tab", "Tab", "Tab"], ["⇧Tab", "Tab", "Tab", true, "Shift+Tab"], ["F1", "F1", "F1"],
-    ["⌫", "Backspace", "Backspace", false, "Backspace"], ["Space", " ", "Space", false, "Space", "wide"], ["Enter", "Enter", "Enter", false, "Enter", "wide"],
-    // The arrows and diagonals as a block of their own, at the right below the rest.
-    ["↖", "Home", "Home", false, "Up and left", "", "8/6"], ["↑", "ArrowUp", "ArrowUp", false, "Up", "", "9/6"],
-    ["↗", "PageUp", "PageUp", false, "Up and right", "", "10/6"], ["←", "ArrowLeft", "ArrowLeft", false, "Left", "", "8/7"],
-    ["→", "ArrowRight", "ArrowRight", false, "Right", "", "10/7"], ["↙", "End", "End", false, "Down and left", "", "8/8"],
-    ["↓", "ArrowDown", "ArrowDown", false, "Down", "", "9/8"], ["↘", "PageDown", "PageDown", false, "Down and right", "", "10/8"],
-  ];
+  // Two halves of four columns, each key at least 44 CSS pixels square (a
+  // finger's touch target): at the left the marker's arrows around Space,
+  // the three commands and the first half of the typing keys; at the right
+  // Enter, Esc, the function keys, the run's R, P, F and H, and the rest.
+  // Entries: text, key, code, shift, label, class, grid column/row.
+  const letter = (c) => [c, c, "Key" + c, true];
+  const padHalves = {
+    "pad-left": [
+      ["↖", "Home", "Home", false, "Up and left"], ["↑", "ArrowUp", "ArrowUp", false, "Up"],
+      ["↗", "PageUp", "PageUp", false, "Up and right"], ["1", "1", "Digit1"],
+      ["←", "ArrowLeft", "ArrowLeft", false, "Left"], ["Spc", " ", "Space", false, "Space"],
+      ["→", "ArrowRight", "ArrowRight", false, "Right"], ["2", "2", "Digit2"],
+      ["↙", "End", "End", false, "Down and left"], ["↓", "ArrowDown", "ArrowDown", false, "Down"],
+      ["↘", "PageDown", "PageDown", false, "Down and right"], ["3", "3", "Digit3"],
+      ..."4567890".split("").map((c) => [c, c, "Digit" + c]),
+      ..."ABCDEGIJKLM".split("").map(letter), ["(", "(", "Digit9", true], ["-", "-", "Minus"],
+    ],
+    "pad-right": [
+      ["Enter", "Enter", "Enter", false, "Enter", "wide"], ["Esc", "Escape", "Escape"], ["⌫", "Backspace", "Backspace", false, "Backspace"],
+      ["Tab", "Tab", "Tab"], ["⇧Tab", "Tab", "Tab", true, "Shift+Tab"], ["F1", "F1", "F1"], ["F2", "F2", "F2"],
+      ["Restart", "R", "KeyR", true, "Restart (R)", "run"], ["Pause", "P", "KeyP", true, "Pause (P)", "run"],
+      ["Fast", "F", "KeyF", true, "Fast play (F)", "run"], ["Hint", "H", "KeyH", true, "Hint (H)", "run"],
+      ..."FHNOPQRSTUVWXYZ".split("").map(letter), [")", ")", "Digit0", true], ["!", "!", "Digit1", true],
+    ],
+  };
+  // Rows of 44 pixels and gaps of 3: the room each layout of the pad takes.
+  const padRows = () => Math.max(...Object.values(padHalves).map((keys) =>
+    Math.ceil(keys.reduce((n, k) => n + (k[5] === "wide" ? 2 : 1), 0) / 4)));
+  const padWidth = () => 4 * 44 + 5 * 3;
+  const padHeight = () => padRows() * 47 + 3;
   function send(type, key, code, shift) {
     const event = new KeyboardEvent(type, { key, code, shiftKey: !!shift, bubbles: true, cancelable: true });
     event.morvPad = true;
@@ -335,17 +364,12 @@
   }
   // (No destructuring in this loop: the minifier of this emscripten
   // mangles it.)
-  for (const padKey of padKeys) {
+  for (const half of Object.keys(padHalves)) for (const padKey of padHalves[half]) {
     const text = padKey[0], key = padKey[1], code = padKey[2], shift = padKey[3], label = padKey[4];
     const b = document.createElement("button");
     b.textContent = text;
     b.setAttribute("aria-label", label || text);
     if (padKey[5]) b.className = padKey[5];
-    if (padKey[6]) {
-      const at = padKey[6].split("/");
-      b.style.gridColumnStart = at[0];
-      b.style.gridRowStart = at[1];
-    }
     let down = false;
     const release = () => {
       if (!down) return;
@@ -361,10 +385,15 @@
       send("keydown", key, code, shift);
     });
     for (const end of ["pointerup", "pointercancel", "pointerleave"]) b.addEventListener(end, release);
-    $("pad").append(b);
+    $(half).append(b);
   }
+  // The way to the levels and files: on a touch screen with the pad shown, a
+  // key of the pad's right half, so that it covers no other.
+  const toSideHome = $("to-side").nextSibling;
   function showPad(shown) {
     $("pad").hidden = !shown;
+    if (coarse && shown) $("pad-right").append($("to-side"));
+    else toSideHome.before($("to-side"));
     $("pad-toggle").textContent = shown ? "Hide the key pad" : "Show the key pad";
     $("pad-toggle").setAttribute("aria-pressed", String(shown));
     fit();

@@ -5,9 +5,11 @@
 // downloads; the level list shows the bundled levels and a level saved
 // in the game, and choosing one loads it; the level in memory downloads as
 // the file the headless game saves; an upload loads after a reload; an own
-// level is renamed with its table and deleted, after questions; and on a
+// level is renamed with its table and deleted, after questions; on a
 // touch screen the key pad plays the first level and types a name; sound
-// waits for the first key and its switch is kept.
+// waits for the first key and its switch is kept; and on a phone, upright
+// and sideways, the picture takes the room the pad leaves, every control is
+// a 44-pixel touch target, and the pad's F2 and Hint work.
 // Usage: node page_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
 "use strict";
 const { execFileSync } = require("child_process");
@@ -446,6 +448,64 @@ async function soundWaitsForAKeyAndIsKept(browser, server) {
   await page.finish();
 }
 
+// On a phone held upright and sideways: the picture as large as the room
+// the pad leaves (it meets the stage's edges on one side), no key of the
+// pad over it or off the screen, and every control of the page a touch
+// target of at least 44 CSS pixels. Sideways, the pad's F2 starts the World
+// Builder's test run and its Hint key shows a hint, which Enter closes.
+async function phoneLayoutAndRunKeys() {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+    const shape = viewport.width > viewport.height ? "sideways" : "upright";
+    const browser = await openBrowser(path.join(work, "phone-" + shape), { hasTouch: true, isMobile: true, viewport });
+    const server = await serve(webDir);
+    try {
+      const page = await browser.open(server.url + "/index.html?log&editor");
+      await page.waitForText("Select Choice and Press Enter");
+      const seen = await page.evaluate(() => {
+        const box = (e) => e.getBoundingClientRect();
+        const c = box(document.getElementById("screen")), stage = box(document.getElementById("stage"));
+        const keys = [...document.querySelectorAll("#pad button")].map(box);
+        const controls = [...document.querySelectorAll("button, input, select, a")]
+          .filter((e) => box(e).width > 0 && (box(e).width < 44 || box(e).height < 44))
+          .map((e) => `${e.id || e.getAttribute("aria-label") || e.textContent} ${box(e).width}x${box(e).height}`);
+        return {
+          canvas: [c.width, c.height],
+          fills: Math.abs(c.width - stage.width) < 1 || Math.abs(c.height - stage.height) < 1,
+          over: keys.filter((b) => b.left < c.right && b.right > c.left && b.top < c.bottom && b.bottom > c.top).length,
+          off: keys.filter((b) => b.left < 0 || b.top < 0 || b.right > innerWidth + 0.5 || b.bottom > innerHeight + 0.5).length,
+          controls,
+        };
+      });
+      check(seen.fills, `${shape}: the picture ${seen.canvas} does not take the room the pad leaves`);
+      check(Math.abs(seen.canvas[0] * 3 - seen.canvas[1] * 4) < 2, `${shape}: the picture ${seen.canvas} is not 4:3`);
+      check(seen.canvas[1] > (shape === "sideways" ? 300 : 280), `${shape}: the picture is only ${seen.canvas[1]} pixels high`);
+      check(seen.over === 0, `${shape}: ${seen.over} keys of the pad cover the picture`);
+      check(seen.off === 0, `${shape}: ${seen.off} keys of the pad are off the screen`);
+      check(seen.controls.length === 0, `${shape}: controls smaller than 44 pixels: ${seen.controls.join(", ")}`);
+      if (shape === "sideways") {
+        const tap = async (label, text) => {
+          const since = page.texts.length;
+          await page.tap(`#pad button[aria-label="${label}"]`);
+          if (text) await page.waitForText(text, { since });
+        };
+        await tap("L", "Enter filename to load:");
+        await tap("Enter", "Name: LEVEL1");
+        await tap("C", "World Builder");
+        await tap("F2", "ANTIGRAVITY:");
+        await tap("Hint (H)", "Thinking...");
+        await page.waitForText("Press any key.");
+        check(page.texts.some((t) => /^Place (antigravity|a barricade|a bridge)$/.test(t.text)), "the hint names no command");
+        await tap("Enter");
+        await tap("Esc", "You are dead.");
+      }
+      await page.finish();
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  }
+}
+
 (async () => {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
@@ -458,6 +518,7 @@ async function soundWaitsForAKeyAndIsKept(browser, server) {
     server.close();
   }
   await keyPadPlaysOnATouchScreen().catch((error) => fail(`keyPadPlaysOnATouchScreen: ${error.message}`));
+  await phoneLayoutAndRunKeys().catch((error) => fail(`phoneLayoutAndRunKeys: ${error.message}`));
   if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
   console.log(failures ? `${failures} failed` : "all passed");
   process.exit(failures ? 1 : 0);
