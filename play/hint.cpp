@@ -94,7 +94,13 @@ void ShowHint(Game& game, const BallState& state, KeySource& keys) {
   }
   FontPrint(s, "Press any key.", -1, bottom - 20, kBlackOnGrey);
 
-  while (keys.PollKey().empty()) s.Delay(kPollDelay);
+  {
+    // The quiet key switches the sound and leaves the hint open.
+    KeySource* before = s.keys;
+    s.keys = &keys;
+    while (s.PollKey().empty()) s.Delay(kPollDelay);
+    s.keys = before;
+  }
 
   d.Place(under, kLeft, top, RasterOp::kCopy);
   if (marked) d.Place(underMark, markX, markY, RasterOp::kCopy);

@@ -43,16 +43,30 @@ std::string WalkKey(const BallState& s, MarkerWalk& walk) {
   return "";
 }
 
-// The screen's own keys, for the windows of a tick that has no run keys.
-class ScreenKeys : public KeySource {
+// The platform's own keys, for the windows of a tick that has no run keys.
+class PlatformKeys : public KeySource {
  public:
-  explicit ScreenKeys(Screen& s) : s_(s) {}
-  std::string PollKey() override { return s_.PollKey(); }
-  int LastScanCode() override { return s_.LastScanCode(); }
-  bool PollPointer(PointerEvent& event) override { return s_.PollPointer(event); }
+  explicit PlatformKeys(Platform& p) : p_(p) {}
+  std::string PollKey() override { return p_.PollKey(); }
+  int LastScanCode() override { return p_.LastScanCode(); }
+  bool PollPointer(PointerEvent& event) override { return p_.PollPointer(event); }
+
+ private:
+  Platform& p_;
+};
+
+// The screen reads the given keys for a while (the quiet key among them
+// switches the sound, as on every screen).
+class ScreenReads {
+ public:
+  ScreenReads(Screen& s, KeySource& keys) : s_(s), before_(s.keys) { s_.keys = &keys; }
+  ~ScreenReads() { s_.keys = before_; }
+  ScreenReads(const ScreenReads&) = delete;
+  ScreenReads& operator=(const ScreenReads&) = delete;
 
  private:
   Screen& s_;
+  KeySource* before_;
 };
 
 // The level info window, its button reading the run's keys.
@@ -82,14 +96,15 @@ constexpr float kPausePollDelay = 0.002f;
 // between two ticks; clicks are dropped.
 TickEnd Pause(Game& game, BallState& state, RunView& view, KeySource& keys) {
   Screen& s = game.screen;
+  ScreenReads reads(s, keys);
   DrawStripNote(s, "PAUSED");
   TickEnd end = TickEnd::kGoOn;
   for (;;) {
     if (game.runKeys && game.runKeys->WindowKeysUsedUp()) break;
     PointerEvent event;
-    while (keys.PollPointer(event)) {
+    while (s.PollPointer(event)) {
     }
-    const std::string key = keys.PollKey();
+    const std::string key = s.PollKey();
     if (key.empty()) {
       s.Delay(kPausePollDelay);
       continue;
@@ -143,8 +158,8 @@ TickEnd PlayTick(Game& game, BallState& state, RunView& view) {
   if (key.empty()) return TickEnd::kGoOn;
 
   // The keys of the windows this tick opens.
-  ScreenKeys screenKeys(game.screen);
-  KeySource& windowKeys = game.runKeys ? game.runKeys->WindowKeys() : screenKeys;
+  PlatformKeys platformKeys(game.screen.platform);
+  KeySource& windowKeys = game.runKeys ? game.runKeys->WindowKeys() : platformKeys;
 
   if (IsLevelInfoKey(key)) {
     ShowRunLevelInfo(game);
