@@ -260,9 +260,10 @@ TEST_P(BundledHint, AgreesWithTheParSolution) {
   const std::string name = GetParam();
   Replay par;
   std::string error;
-  ASSERT_TRUE(
-      ParseReplay(test::ReadText(std::string(MORVANTILE_TEST_SOURCE) + "/solutions/" + name + ".mvr"), par, error))
-      << error;
+  const auto bundled = std::find_if(BundledLevels().begin(), BundledLevels().end(),
+                                    [&](const BundledLevel& b) { return b.name == name; });
+  ASSERT_NE(bundled, BundledLevels().end());
+  ASSERT_TRUE(ParseReplay(bundled->solution, par, error)) << error;
   const Level& level = par.level;
   const std::vector<TimedKey> parKeys = ActionsOf(par);
   const Played parRun = PlayOn(LevelStart(level), parKeys);
