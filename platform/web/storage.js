@@ -66,6 +66,13 @@
   }
   Module["storage"].inMemory = inMemory;
 
+  // The world file a table (NAME.HS) or a best run's replay
+  // (replays/NAME/...) belongs to; "" for any other file.
+  function levelOf(path) {
+    const m = /^(.*)\/(?:replays\/([^/]+)\/[^/]+|([^/]+)\.HS)$/.exec(path);
+    return m ? m[1] + "/" + (m[2] || m[3]) + ".MVT" : "";
+  }
+
   function writeIntoMemory(path, bytes) {
     let folder = "";
     for (const part of path.split("/").slice(1, -1)) {
@@ -155,9 +162,22 @@
     try {
       transaction = database.transaction(storeName, "readwrite");
       const files = transaction.objectStore(storeName);
+      // A level's table and its best runs' replays are stored only while
+      // the store still holds the level: another tab may have deleted it
+      // meanwhile, and a table must not outlive its level. They go last,
+      // after the levels of the same store.
+      const later = [];
       for (const path of paths) {
-        if (inMemory(path)) files.put(FS.readFile(path), path);
-        else files.delete(path);
+        if (!inMemory(path)) files.delete(path);
+        else if (levelOf(path)) later.push([path, FS.readFile(path)]);
+        else files.put(FS.readFile(path), path);
+      }
+      for (const file of later) {
+        const path = file[0], bytes = file[1];
+        files.getKey(levelOf(path)).onsuccess = (event) => {
+          if (event.target.result === undefined) files.delete(path);
+          else files.put(bytes, path);
+        };
       }
     } catch (error) {
       report(error);

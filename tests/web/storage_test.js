@@ -178,6 +178,40 @@ async function twoTabsKeepEachOthersSaves(browser, server) {
   await second.close();
 }
 
+// A level deleted in one tab while another tab plays it: the run's table
+// and best replay are not stored, so no table outlives its level.
+async function deletedLevelKeepsNoTable(browser, server) {
+  const storedKeys = (page) => page.evaluate(() => new Promise((resolve) => {
+    const opening = indexedDB.open("morvantile", 1);
+    opening.onsuccess = () => {
+      const request = opening.result.transaction("files").objectStore("files").getAllKeys();
+      request.onsuccess = () => { opening.result.close(); resolve(request.result); };
+    };
+  }));
+  const first = await browser.open(server.url + "/index.html?log");
+  await first.waitForText("Select Choice and Press Enter");
+  await first.evaluate(async (bytes) => {
+    FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes));
+    await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
+  }, [...fs.readFileSync(path.join(work, "OLD.MVT"))]);
+  const second = await browser.open(server.url + "/index.html?log#load=OWN");
+  await second.waitForText("Name: OWN");
+  await second.press("Enter", "You have done it!");
+  // The first tab deletes the level, as its Delete button does.
+  await first.evaluate(async () => {
+    FS.unlink("/persist/morvantile/OWN.MVT");
+    await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
+  });
+  await second.press("Enter", "Top Scorers");
+  for (const c of "Late") await second.keyboard.press(c);
+  await second.press("Enter", "Ok");
+  await second.press("Enter", "Select Choice and Press Enter");
+  const left = (await storedKeys(second)).filter((key) => /\/OWN\.|\/replays\/OWN\//.test(key));
+  if (left.length) fail(`a level deleted in another tab left ${left.join(", ")}`);
+  await first.close();
+  await second.close();
+}
+
 // The layout of Emscripten's IDBFS, as the page stored the data folder
 // before: one database named after the mount, every folder and file keyed
 // by its path, a temporary file of a save caught on its way among them.
@@ -241,7 +275,7 @@ async function refusedPageOptionIsShown(browser, server) {
   const server = await serve(webDir);
   try {
     for (const test of [refusedStoreKeepsTheOldLevel, failedReadStoresNothing, noTemporaryFileIsStored,
-                        twoTabsKeepEachOthersSaves, earlierLayoutIsRead, firstVisitSeedsInOneStore,
+                        twoTabsKeepEachOthersSaves, deletedLevelKeepsNoTable, earlierLayoutIsRead, firstVisitSeedsInOneStore,
                         refusedPageOptionIsShown]) {
       await withProfile(test, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
