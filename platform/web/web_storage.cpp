@@ -12,6 +12,15 @@ namespace {
 EM_ASYNC_JS(int, morv_store_paths, (const char* paths),
             { return (await Module["storage"].store(UTF8ToString(paths).split("\n"))) ? 1 : 0; });
 
+// The same, started without waiting for the browser to have them: the
+// transaction goes on while the game draws, and the browser keeps later
+// stores of the same files in order after it.
+// clang-format off
+EM_JS(void, morv_start_storing_paths, (const char* paths), {
+  Module["storage"].store(UTF8ToString(paths).split("\n"));
+});
+// clang-format on
+
 bool holding = false;
 std::string held;  // the paths noted while holding, one per line
 
@@ -29,7 +38,7 @@ void HoldStores() { holding = true; }
 
 void ReleaseStores() {
   holding = false;
-  if (!held.empty()) Store(held);
+  if (!held.empty()) morv_start_storing_paths(held.c_str());
   held.clear();
 }
 

@@ -16,7 +16,11 @@ namespace morv {
 bool StoreWebFile(const std::string& path, bool removed);
 
 // Start-up writes (the bundled levels of a first visit) are noted while
-// held, and stored together, in one transaction, when released.
+// held, and stored together, in one transaction, when released. The
+// release does not wait for the browser to have them, so the first picture
+// does not wait for a first visit's writes: nothing the player saved is
+// among them, and a visit that ends before they are stored only makes the
+// next one copy the bundled levels again.
 void HoldStores();
 void ReleaseStores();
 
