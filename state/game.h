@@ -21,9 +21,9 @@ struct BallState;
 class RunKeys;
 class HintSearch;
 
-// What the program is doing, which decides which level is whose: the level
-// of a run is the run's, with the player's own in the snapshot; the level of
-// a test run is the run's, with the designer's in the snapshot.
+// What the program is doing, which decides which level is whose: a run
+// leaves its end in the level, so during a run from the menu the player's
+// own level is the snapshot, and during a test run the designer's.
 enum class ProgramMode {
   kMainMenu,      // the menu and its flows (LOAD and SAVE WORLD)
   kRun,           // a run of the ball started from the main menu
