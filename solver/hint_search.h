@@ -13,7 +13,7 @@ namespace morv {
 // The budget of one hint in solver states (ticks simulated): about two
 // seconds on one core of the benchmarks' machine (docs/benchmarks.md, the
 // hint's table).
-inline constexpr std::int64_t kHintStates = 20'000'000;
+inline constexpr std::int64_t kHintStates = 3'000'000;
 
 class SolverHints : public HintSearch {
  public:
