@@ -27,17 +27,17 @@ level() {
 
 out=$("$tool" solve "$root/levels/earlier/set2/LEVEL1.txt" --key-gap 0 --replay "$work/best.mvr"); status=$?
 [ $status -eq 0 ] || fail "solve LEVEL1: status $status"
-echo "$out" | grep -qx "proven: yes" || fail "LEVEL1 is not proven: $out"
+grep -qx "proven: yes" <<<"$out" || fail "LEVEL1 is not proven: $out"
 best=$(echo "$out" | sed -n 's/^best: \([0-9]*\) .*/\1/p')
 [ -n "$best" ] && [ "$best" -le 20 ] || fail "LEVEL1's best '$best' is above the 20 found by hand"
 [ "$(echo "$out" | grep -c '^phase [0-3]: ')" -eq 4 ] || fail "not every phase is listed: $out"
-echo "$out" | grep -q "^confirmed: the game plays the solution to $best$" || fail "no confirmation: $out"
+grep -q "^confirmed: the game plays the solution to $best$" <<<"$out" || fail "no confirmation: $out"
 "$tool" replay "$work/best.mvr" >"$work/replay.out" || fail "the written replay does not give its result: $(cat "$work/replay.out")"
 
 out=$("$tool" check "$root/levels/earlier/set2/LEVEL1.txt" --seconds 10); status=$?
 [ $status -eq 0 ] || fail "check LEVEL1: status $status"
 for line in "with no key:" "par: " "best, key gap 40 ms: " "best, a key at every tick: " "without barricade: " "tightest placement: "; do
-  echo "$out" | grep -q "^$line" || fail "check says nothing of '$line': $out"
+  grep -q "^$line" <<<"$out" || fail "check says nothing of '$line': $out"
 done
 
 printf 'V201 not a world' >"$work/BAD.MVT"
@@ -71,16 +71,16 @@ XDG_CONFIG_HOME="$work" "$(dirname "$1")/morvantile" /EDITOR --script "$work/rea
   --text-log "$work/readout.log" >/dev/null
 readout=$(awk -F'\t' '$1 == 480 && $2 == 8 { cell = $4 } END { print cell }' "$work/readout.log")
 out=$("$tool" solve "$root/levels/LEVEL1.txt")
-echo "$out" | grep -qx "command: barricade placed at $readout, tick 0" ||
+grep -qx "command: barricade placed at $readout, tick 0" <<<"$out" ||
   fail "the tool's cell is not the builder's read-out '$readout': $(echo "$out" | grep '^command')"
 # One spelling for the time units, as in a replay file.
-echo "$out" | grep -q '^time-units: [0-9]*$' || fail "solve does not say time-units: $out"
+grep -q '^time-units: [0-9]*$' <<<"$out" || fail "solve does not say time-units: $out"
 
 # The ball drops onto thorns at once: no run can be saved.
 level "stock: 0 0 0" W " *" " T" >"$work/thorns.txt"
 out=$("$tool" solve "$work/thorns.txt"); status=$?
 [ $status -eq 3 ] || fail "an unsolvable level: status $status"
-echo "$out" | grep -qx "no solution: the level cannot be solved" || fail "unsolvable not said: $out"
+grep -qx "no solution: the level cannot be solved" <<<"$out" || fail "unsolvable not said: $out"
 
 # The ball drops one cell and then steps over a pit unless a barricade
 # stands in its way: the marker is one step from that cell, too far for two
@@ -90,8 +90,8 @@ echo "$out" | grep -qx "no solution: the level cannot be solved" || fail "unsolv
 level "stock: 0 1 0
 initial-square: 7 12" " " " " " " " " " " " " " " " " " " "   *" " " "WEWW WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW" >"$work/click.txt"
 out=$("$tool" check "$work/click.txt")
-echo "$out" | grep -qx "best, key gap 40 ms: unsolvable" || fail "the keys alone solve the click level: $out"
-echo "$out" | grep -q "^best, key gap 40 ms with the mouse: 13 (phase 0, proven: yes), 2 keys; barricade placed at 5,10" ||
+grep -qx "best, key gap 40 ms: unsolvable" <<<"$out" || fail "the keys alone solve the click level: $out"
+grep -q "^best, key gap 40 ms with the mouse: 13 (phase 0, proven: yes), 2 keys; barricade placed at 5,10" <<<"$out" ||
   fail "the click level with the mouse: $out"
 mkdir -p "$work/data"
 "$tool" encode "$work/click.txt" "$work/data/CLICK.MVT" || fail "encode the click level"
@@ -106,9 +106,9 @@ grep -qx "score: 13" "$work/click.mvr" 2>/dev/null || fail "a click and one key 
 level "stock: 9 9 9" W "W *  W" WWWWWW >"$work/noexit.txt"
 out=$("$tool" solve "$work/noexit.txt" --seconds 600); status=$?
 [ $status -eq 3 ] || fail "a level with no exit: status $status"
-echo "$out" | grep -qx "no solution: the level cannot be solved" || fail "no exit, not said unsolvable: $out"
-echo "$out" | grep -qx "reason: the level has no exit" || fail "no exit, no reason given: $out"
-echo "$out" | grep -qx "states: 0" || fail "no exit, yet states were searched: $out"
+grep -qx "no solution: the level cannot be solved" <<<"$out" || fail "no exit, not said unsolvable: $out"
+grep -qx "reason: the level has no exit" <<<"$out" || fail "no exit, no reason given: $out"
+grep -qx "states: 0" <<<"$out" || fail "no exit, yet states were searched: $out"
 
 # A level of soil with full stocks: the ball digs on for ever and the
 # choices never run out, so the search stops at its budget unproven.
@@ -120,8 +120,8 @@ echo "$out" | grep -qx "states: 0" || fail "no exit, yet states were searched: $
 } >"$work/room.txt"
 out=$("$tool" solve "$work/room.txt" --seconds 1 --memory 64); status=$?
 [ $status -eq 3 ] || fail "the level of soil: status $status"
-echo "$out" | grep -qx "proven: no" || fail "the level of soil says it is proven: $out"
-echo "$out" | grep -qx "no solution found within the budget" || fail "the level of soil: $out"
+grep -qx "proven: no" <<<"$out" || fail "the level of soil says it is proven: $out"
+grep -qx "no solution found within the budget" <<<"$out" || fail "the level of soil: $out"
 # --memory bounds the whole process, every thread together: its peak
 # resident size stays within 1.1 times the figure.
 peak=$(python3 -c '
