@@ -368,6 +368,25 @@ bool WriteOutput(const std::string& path, std::string_view bytes) {
 void SetFileChangeHook(FileChangeHook hook) { changeHook = hook; }
 
 namespace {
+FileGroupHook groupBegin = nullptr;
+FileGroupHook groupEnd = nullptr;
+int groupDepth = 0;
+}  // namespace
+
+void SetFileGroupHooks(FileGroupHook begin, FileGroupHook end) {
+  groupBegin = begin;
+  groupEnd = end;
+}
+
+FileChangeGroup::FileChangeGroup() {
+  if (groupDepth++ == 0 && groupBegin) groupBegin();
+}
+
+FileChangeGroup::~FileChangeGroup() {
+  if (--groupDepth == 0 && groupEnd) groupEnd();
+}
+
+namespace {
 
 // An output stream buffer on a file descriptor of its own, closed with it.
 class AppendBuffer : public std::streambuf {

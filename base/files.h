@@ -92,6 +92,21 @@ bool WriteOutput(const std::string& path, std::string_view bytes);
 using FileChangeHook = bool (*)(const std::string& path, bool removed);
 void SetFileChangeHook(FileChangeHook hook);
 
+// Changes that belong together (a table and the replays kept with it): while
+// a FileChangeGroup lives, a backend with group hooks notes each change and
+// stores them all at once when the outermost group ends, so another program
+// reading the store finds them together or not at all. Without group hooks
+// (the default) a group changes nothing.
+using FileGroupHook = void (*)();
+void SetFileGroupHooks(FileGroupHook begin, FileGroupHook end);
+class FileChangeGroup {
+ public:
+  FileChangeGroup();
+  ~FileChangeGroup();
+  FileChangeGroup(const FileChangeGroup&) = delete;
+  FileChangeGroup& operator=(const FileChangeGroup&) = delete;
+};
+
 // Moves the file at from to the name to, which must be free: a rename
 // that never replaces anything standing at to (so of two programs moving
 // files to one name, one gets it). False when nothing was moved.

@@ -189,7 +189,10 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   // Write-back: fresh keys every time, the whole file replaced at once. A
   // failed write leaves the old file as it was; the screen says nothing of
   // it, as the table on it is already the new one.
-  // The replays follow a table that was written, and only then.
+  // The replays follow a table that was written, and only then; table and
+  // replays are stored as one group, so that a browser tab writing the same
+  // level's table at the same time can merge them with its own.
+  const FileChangeGroup group;
   if (table.empty()) {
     if (RemoveFile(path)) KeepBestReplays(game.dataDir, game.fileName, fingerprint, table, before, 0, nullptr);
     return;

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   // of it; the bundled levels of a first visit go in together once the game
   // has started.
   morv::SetFileChangeHook(&morv::StoreFilesAndTellThePage);
+  morv::SetFileGroupHooks(&morv::HoldStores, &morv::ReleaseStoresAndWait);
   morv::HoldStores();
   std::vector<std::string> args(argv + 1, argv + argc);
   morv::Backend canvas;

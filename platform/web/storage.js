@@ -14,6 +14,8 @@
 // Module.storage.store(paths) stores the paths as they are in memory now (a
 // file that is gone is removed), all in one transaction; it resolves to
 // false when the browser refused, and at once when storage is unavailable.
+// A level's table among them is merged with the one stored by another tab
+// in the same transaction (see mergeStoredTable).
 (function () {
   const root = "/persist";
   const databaseName = "morvantile";
@@ -156,27 +158,184 @@
     database = db;
   }
 
+  // A level's table (NAME.HS, in the format of docs/high-score-format.md)
+  // as {name, fingerprint, entries: [{name, score}]}; null when the bytes
+  // hold no table or a damaged one.
+  function decodeTable(bytes) {
+    const at = (i) => (i < bytes.length ? bytes[i] : 0);
+    const word = (i) => (at(i) | (at(i + 1) << 8) | (at(i + 2) << 16) | (at(i + 3) << 24));
+    const printable = (c) => c >= 32 && c <= 126;
+    const key = at(0);
+    let name = "", zero = 0;
+    for (let i = 1; i < 30 && !zero; i++) {
+      const c = at(i) ^ ((key + 13 * i) & 255);
+      if (c === 0) zero = i;
+      else if (printable(c)) name += String.fromCharCode(c);
+      else return null;
+    }
+    if (!zero || zero + 3 > 29) return null;
+    const fingerprint = (at(zero + 1) ^ key) | ((at(zero + 2) ^ key) << 8) | ((at(zero + 3) ^ key) << 16);
+    const scoreKey = word(30);
+    const entries = [];
+    for (let r = 1; r <= 10; r++) {
+      const start = 34 * r;
+      let empty = true;
+      for (let k = 0; k < 30; k++) if (at(start + k)) empty = false;
+      if (empty) break;
+      let entry = "";
+      for (let k = 30; k >= 1; k--) {
+        const c = at(start + k - 1) ^ ((at(k - 1) + 13 * k) & 255);
+        if (c === 0) break;
+        if (!printable(c)) return null;
+        entry += String.fromCharCode(c);
+      }
+      const score = word(start + 30) ^ scoreKey;
+      if (score < 0 || score > 99999999 || (entries.length && score < entries[entries.length - 1].score)) return null;
+      entries.push({ name: entry, score: score });
+    }
+    return { name: name, fingerprint: fingerprint, entries: entries };
+  }
+
+  // The bytes of a table: fresh keys, one record per entry.
+  function encodeTable(table) {
+    const count = Math.min(table.entries.length, 10);
+    const bytes = new Uint8Array(34 * (count + 1));
+    crypto.getRandomValues(bytes.subarray(0, 34));
+    bytes[33] &= 127;  // scoreKey: 0 to 2^31 - 1
+    const key = bytes[0], length = table.name.length;
+    for (let i = 1; i <= length + 1; i++)
+      bytes[i] = (i <= length ? table.name.charCodeAt(i - 1) : 0) ^ ((key + 13 * i) & 255);
+    for (let j = 0; j < 3; j++) bytes[length + 2 + j] = ((table.fingerprint >> (8 * j)) & 255) ^ key;
+    const scoreKey = bytes[30] | (bytes[31] << 8) | (bytes[32] << 16) | (bytes[33] << 24);
+    for (let r = 1; r <= count; r++) {
+      const entry = table.entries[r - 1], start = 34 * r, n = entry.name.length;
+      for (let k = 1; k <= 30; k++) {
+        const c = 31 - k <= n ? entry.name.charCodeAt(30 - k) : 0;
+        bytes[start + k - 1] = c ^ ((bytes[k - 1] + 13 * k) & 255);
+      }
+      const score = entry.score ^ scoreKey;
+      for (let j = 0; j < 4; j++) bytes[start + 30 + j] = (score >> (8 * j)) & 255;
+    }
+    return bytes;
+  }
+
+  // The replay file of each entry an index (replays/NAME/index.txt) names,
+  // keyed by "score name"; {} for an index of another level or none.
+  function readIndex(bytes, table) {
+    const files = {};
+    if (!bytes) return files;
+    const lines = new TextDecoder().decode(bytes).split("\n").map((line) => line.replace(/\r$/, ""));
+    const level = table.name + " " + table.fingerprint.toString(16).padStart(6, "0");
+    if (lines[0] !== "morvantile best replays 1" || lines[1] !== "level: " + level) return files;
+    for (const line of lines.slice(2)) {
+      const m = /^\d+ (\d{1,6}\.mvr|-) (\d+) (.+)$/.exec(line);
+      if (m && m[1] !== "-") files[m[2] + " " + m[3]] = m[1];
+    }
+    return files;
+  }
+
+  function formatIndex(table, files) {
+    let text = "morvantile best replays 1\nlevel: " + table.name + " " +
+               table.fingerprint.toString(16).padStart(6, "0") + "\n";
+    table.entries.forEach((e, i) => {
+      text += (i + 1) + " " + (files[i] || "-") + " " + e.score + " " + e.name + "\n";
+    });
+    return new TextEncoder().encode(text);
+  }
+
+  function readMemory(path) {
+    return inMemory(path) ? FS.readFile(path) : null;
+  }
+
+  // Another tab may have written the same level's table since this tab read
+  // it: the table in memory (just written here) and the stored one become
+  // the ten best of both, in the table's order (a lower score first; of
+  // equal scores this tab's, the newer, first; a name only once, with its
+  // better score), each entry keeping its replay. The stored entries'
+  // replays come into memory under numbers this tab does not use. The
+  // result is written into memory; returns the paths that changed there.
+  function mergeStoredTable(path, storedBytes, stored) {
+    const mine = decodeTable(FS.readFile(path));
+    const theirs = storedBytes ? decodeTable(storedBytes) : null;
+    if (!mine || !theirs || mine.name !== theirs.name || mine.fingerprint !== theirs.fingerprint) return [];
+    const folder = path.slice(0, path.lastIndexOf("/")) + "/replays/" + mine.name;
+    const myFiles = readIndex(readMemory(folder + "/index.txt"), mine);
+    const storedIndex = stored[folder + "/index.txt"];
+    const theirFiles = readIndex(storedIndex, theirs);
+    const both = mine.entries.map((e) => ({ entry: e, file: myFiles[e.score + " " + e.name], mine: true }))
+      .concat(theirs.entries.map((e) => ({ entry: e, file: theirFiles[e.score + " " + e.name], mine: false })));
+    both.sort((a, b) => a.entry.score - b.entry.score || (b.mine ? 1 : 0) - (a.mine ? 1 : 0));
+    const merged = [];
+    for (const c of both)
+      if (merged.length < 10 && !merged.some((m) => m.entry.name === c.entry.name)) merged.push(c);
+    if (merged.every((m) => m.mine) && merged.length === mine.entries.length) return [];
+
+    const changed = [path];
+    let inFolder = [];
+    try {
+      inFolder = FS.readdir(folder).filter((f) => f !== "." && f !== "..");
+    } catch (error) {}
+    const taken = new Set(inFolder);
+    merged.forEach((m) => { if (m.mine && m.file) taken.add(m.file); });
+    let next = 1;
+    for (const m of merged) {
+      if (m.mine || !m.file || !(folder + "/" + m.file in stored)) {
+        if (!m.mine) m.file = undefined;
+        continue;
+      }
+      while (taken.has(next + ".mvr")) next++;
+      const file = next + ".mvr";
+      taken.add(file);
+      writeIntoMemory(folder + "/" + file, stored[folder + "/" + m.file]);
+      changed.push(folder + "/" + file);
+      m.file = file;
+    }
+    const table = { name: mine.name, fingerprint: mine.fingerprint, entries: merged.map((m) => m.entry) };
+    FS.writeFile(path, encodeTable(table));
+    const files = merged.map((m) => m.file);
+    if (files.some((f) => f)) {
+      writeIntoMemory(folder + "/index.txt", formatIndex(table, files));
+    } else if (inMemory(folder + "/index.txt")) {
+      FS.unlink(folder + "/index.txt");
+    }
+    changed.push(folder + "/index.txt");
+    // This tab's replays of entries pushed out go.
+    for (const f of inFolder)
+      if (f !== "index.txt" && !files.includes(f)) {
+        FS.unlink(folder + "/" + f);
+        changed.push(folder + "/" + f);
+      }
+    return changed;
+  }
+
   function store(paths) {
     if (!database) return Promise.resolve(false);
     let transaction;
     try {
       transaction = database.transaction(storeName, "readwrite");
       const files = transaction.objectStore(storeName);
-      // A level's table and its best runs' replays are stored only while
-      // the store still holds the level: another tab may have deleted it
-      // meanwhile, and a table must not outlive its level. They go last,
-      // after the levels of the same store.
-      const later = [];
-      for (const path of paths) {
-        if (!inMemory(path)) files.delete(path);
-        else if (levelOf(path)) later.push([path, FS.readFile(path)]);
-        else files.put(FS.readFile(path), path);
-      }
-      for (const file of later) {
-        const path = file[0], bytes = file[1];
-        files.getKey(levelOf(path)).onsuccess = (event) => {
-          if (event.target.result === undefined) files.delete(path);
-          else files.put(bytes, path);
+      // A level's table is read back from the store before anything of its
+      // level is written, in this same transaction, and merged with the
+      // stored one (another tab's entries stay); the stored replays kept
+      // with it that the merged table no longer names are removed.
+      const tables = paths.filter((path) => /\.HS$/.test(path) && levelOf(path) && inMemory(path));
+      let pending = tables.length;
+      const write = () => writePaths(files, paths);
+      if (!pending) write();
+      for (const path of tables) {
+        const folder = path.slice(0, path.lastIndexOf("/")) + "/replays/" + path.slice(path.lastIndexOf("/") + 1, -3);
+        const range = IDBKeyRange.bound(folder + "/", folder + "/\uffff");
+        const table = files.get(path);
+        const keys = files.getAllKeys(range);
+        const values = files.getAll(range);
+        values.onsuccess = () => {
+          const stored = {};
+          keys.result.forEach((key, i) => { stored[key] = values.result[i]; });
+          for (const changed of mergeStoredTable(path, table.result, stored))
+            if (!paths.includes(changed)) paths.push(changed);
+          for (const key of keys.result)
+            if (!inMemory(key) && !paths.includes(key)) paths.push(key);
+          if (--pending === 0) write();
         };
       }
     } catch (error) {
@@ -190,6 +349,26 @@
       report(error);
       return false;
     });
+  }
+
+  // A level's table and its best runs' replays are stored only while the
+  // store still holds the level: another tab may have deleted it meanwhile,
+  // and a table must not outlive its level. They go last, after the levels
+  // of the same store.
+  function writePaths(files, paths) {
+    const later = [];
+    for (const path of paths) {
+      if (!inMemory(path)) files.delete(path);
+      else if (levelOf(path)) later.push([path, FS.readFile(path)]);
+      else files.put(FS.readFile(path), path);
+    }
+    for (const file of later) {
+      const path = file[0], bytes = file[1];
+      files.getKey(levelOf(path)).onsuccess = (event) => {
+        if (event.target.result === undefined) files.delete(path);
+        else files.put(bytes, path);
+      };
+    }
   }
 
   Module["preRun"] = Module["preRun"] || [];

@@ -42,4 +42,11 @@ void ReleaseStores() {
   held.clear();
 }
 
+void ReleaseStoresAndWait() {
+  holding = false;
+  const std::string paths = held;
+  held.clear();
+  if (!paths.empty()) Store(paths);
+}
+
 }  // namespace morv

@@ -1,7 +1,8 @@
 // The browser's side of the file module's change hook: every file the game
 // changes in its data folder is stored in IndexedDB (storage.js) before the
-// change counts as made, one file per store, so that what a reload finds is
-// what the game said it saved.
+// change counts as made, one file per store (a group of changes, such as a
+// table and its replays, in one store), so that what a reload finds is what
+// the game said it saved.
 #pragma once
 
 #include <string>
@@ -23,5 +24,9 @@ bool StoreWebFile(const std::string& path, bool removed);
 // next one copy the bundled levels again.
 void HoldStores();
 void ReleaseStores();
+
+// A group of changes (base/files.h): held the same way, and stored together
+// when it ends, waiting for the browser to have them.
+void ReleaseStoresAndWait();
 
 }  // namespace morv

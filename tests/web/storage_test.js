@@ -3,7 +3,7 @@
 // read at start that fails twice is said on the page and stores nothing,
 // one that fails once is retried; no temporary file is ever stored, also
 // when the page is reloaded during a save; two tabs keep each other's
-// saves; the files that earlier versions stored (Emscripten's IDBFS) are
+// saves and merge their tables of one level; the files that earlier versions stored (Emscripten's IDBFS) are
 // still there, without their temporary files; a first visit stores the
 // bundled levels in one transaction; a page option the game refuses is
 // shown on the page.
@@ -212,6 +212,77 @@ async function deletedLevelKeepsNoTable(browser, server) {
   await second.close();
 }
 
+// Two tabs play the same level and both enter its table: the second tab's
+// table, written from the copy it read at its start, keeps the first tab's
+// entry, and each entry keeps its own run's replay, though both tabs
+// numbered theirs 1.mvr. A further tab of the profile finds the merged table.
+async function twoTabsMergeTheirTables(browser, server) {
+  const records = (page) => page.evaluate(() => new Promise((resolve) => {
+    const opening = indexedDB.open("morvantile", 1);
+    opening.onsuccess = () => {
+      const files = opening.result.transaction("files").objectStore("files");
+      const keys = files.getAllKeys(), values = files.getAll();
+      values.onsuccess = () => {
+        opening.result.close();
+        resolve(keys.result.map((key, i) => [key, [...values.result[i]]]));
+      };
+    };
+  }));
+  const setup = await browser.open(server.url + "/index.html?log");
+  await setup.waitForText("Select Choice and Press Enter");
+  await setup.evaluate(async (bytes) => {
+    FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes));
+    await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
+  }, [...fs.readFileSync(path.join(work, "OLD.MVT"))]);
+  await setup.close();
+  // Different seeds give the two runs different replays.
+  const tabs = [];
+  for (const seed of [1, 2]) {
+    const page = await browser.open(server.url + `/index.html?log&seed=${seed}#load=OWN`);
+    await page.waitForText("Name: OWN");
+    tabs.push(page);
+  }
+  const replays = [];
+  for (const [page, name] of [[tabs[0], "First"], [tabs[1], "Second"]]) {
+    await page.press("Enter", "You have done it!");
+    await page.press("Enter", "Top Scorers");
+    for (const c of name) await page.keyboard.press(c);
+    await page.press("Enter", "Ok");
+    await page.press("Enter", "Select Choice and Press Enter");
+    replays.push(Buffer.from(await page.evaluate(() => [...FS.readFile("/persist/morvantile/replays/last.mvr")])));
+  }
+  if (replays[0].equals(replays[1])) fail("two tabs: the two runs' replays are the same");
+  const later = await browser.open(server.url + "/index.html?log");
+  await later.waitForText("Select Choice and Press Enter");
+  // The stored files of the level, read by the level tool.
+  const folder = path.join(work, "merged");
+  for (const [key, bytes] of await records(later)) {
+    const m = /^\/persist\/morvantile\/((?:OWN\.|replays\/OWN\/).*)$/.exec(key);
+    if (!m) continue;
+    fs.mkdirSync(path.dirname(path.join(folder, m[1])), { recursive: true });
+    fs.writeFileSync(path.join(folder, m[1]), Buffer.from(bytes));
+  }
+  await later.close();
+  const { execFileSync } = require("child_process");
+  const shown = execFileSync(process.argv[3], ["scores", path.join(folder, "OWN.MVT")], { encoding: "utf8" });
+  const files = {};
+  for (const name of ["First", "Second"]) {
+    const line = shown.split("\n").find((l) => l.includes(name)) || "";
+    const file = /(\d+\.mvr)/.exec(line);
+    if (!file) {
+      fail(`two tabs: the merged table has no ${name} with a replay:\n${shown}`);
+      continue;
+    }
+    files[name] = file[1];
+  }
+  if (files.First && files.Second) {
+    const kept = (name) => fs.readFileSync(path.join(folder, "replays", "OWN", files[name]));
+    if (!kept("First").equals(replays[0]) || !kept("Second").equals(replays[1]))
+      fail(`two tabs: the entries' replays were swapped or lost (${files.First}, ${files.Second})`);
+  }
+  for (const page of tabs) await page.close();
+}
+
 // The layout of Emscripten's IDBFS, as the page stored the data folder
 // before: one database named after the mount, every folder and file keyed
 // by its path, a temporary file of a save caught on its way among them.
@@ -275,7 +346,7 @@ async function refusedPageOptionIsShown(browser, server) {
   const server = await serve(webDir);
   try {
     for (const test of [refusedStoreKeepsTheOldLevel, failedReadStoresNothing, noTemporaryFileIsStored,
-                        twoTabsKeepEachOthersSaves, deletedLevelKeepsNoTable, earlierLayoutIsRead, firstVisitSeedsInOneStore,
+                        twoTabsKeepEachOthersSaves, twoTabsMergeTheirTables, deletedLevelKeepsNoTable, earlierLayoutIsRead, firstVisitSeedsInOneStore,
                         refusedPageOptionIsShown]) {
       await withProfile(test, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
