@@ -50,7 +50,7 @@ std::vector<std::string> HintLines(const HintAnswer& answer) {
         return {"Take back the command", "on the marked cell,", TimeLine(answer.timeUnitsLeft)};
       return {"Place " + KindWords(answer.command), "on the marked cell,", TimeLine(answer.timeUnitsLeft)};
     case HintAnswer::Kind::kNoWay: return {"No way to an exit is left.", "Press R to start again."};
-    case HintAnswer::Kind::kOutOfBudget: return {"The search ran out of its budget", "before it found a way."};
+    case HintAnswer::Kind::kOutOfBudget: return {"The search ran out of its budget", "before it found the best way."};
   }
   return {};
 }

@@ -21,7 +21,7 @@ struct HintAnswer {
   enum class Kind : std::uint8_t {
     kWay,          // the way's next command below
     kNoWay,        // the search ran to its end: no way reaches an exit
-    kOutOfBudget,  // the budget ran out before any way was found
+    kOutOfBudget,  // the budget ran out before the best way was proven
   };
   Kind kind = Kind::kOutOfBudget;
   // For a way: kAntigravity, kBarricade or kBridge placed at (x, y), or

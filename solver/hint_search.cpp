@@ -12,8 +12,11 @@ bool IsCommandKey(Action a) {
 
 HintAnswer HintOfSolution(const Level&, const BallState& from, const Solution& solution) {
   HintAnswer answer;
+  // A way found before the budget ran out may not be the best one: the
+  // hint then says the budget ran out rather than offer a guess.
+  if (!solution.proven) return answer;
   if (!solution.found) {
-    answer.kind = solution.proven ? HintAnswer::Kind::kNoWay : HintAnswer::Kind::kOutOfBudget;
+    answer.kind = HintAnswer::Kind::kNoWay;
     return answer;
   }
   answer.kind = HintAnswer::Kind::kWay;

@@ -243,6 +243,12 @@ TEST(RunControls, TheHintsTimeUnitsAreThoseUntilTheBallGetsToTheCell) {
   EXPECT_EQ(out, HintAnswer{});
   EXPECT_FALSE(small.LastSolution().proven);
   EXPECT_EQ(HintLines(out)[0], "The search ran out of its budget");
+  // A way found before the budget ran out, but not proven the best, is
+  // no hint either.
+  Solution unproven = hints.LastSolution();
+  ASSERT_TRUE(unproven.found);
+  unproven.proven = false;
+  EXPECT_EQ(HintOfSolution(level, here.s, unproven), HintAnswer{});
   BallState doomed = here.s;
   doomed.stock = {0, 0, 0, 0};
   const HintAnswer none = hints.Find(level, doomed);
