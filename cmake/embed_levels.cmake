@@ -1,7 +1,8 @@
 # Writes OUTPUT, a C++ source that defines BundledLevels() with the text of
 # every LEVEL_DIR/LEVEL*.txt, its par (pars.txt), its goal (goals.txt) and
-# its par solution (solutions/NAME.mvr), and EarlierLevels() with the text
-# of every LEVEL_DIR/earlier/*/LEVEL*.txt. Run with cmake -P.
+# its par solution (solutions/NAME.mvr), EarlierLevels() with the text
+# of every LEVEL_DIR/earlier/*/LEVEL*.txt and BundledPacksText() with the
+# text of LEVEL_DIR/packs.txt. Run with cmake -P.
 #
 # A solution is a replay of the bundled level itself, so its level lines
 # are left out here and put back from the level's text when the list is
@@ -88,6 +89,8 @@ endfunction()
 
 file(READ "${LEVEL_DIR}/pars.txt" pars)
 file(READ "${LEVEL_DIR}/goals.txt" goals)
+file(READ "${LEVEL_DIR}/packs.txt" packs)
+quoted("${packs}" packs)
 level_entries("${LEVEL_DIR}/LEVEL*.txt" TRUE current)
 level_entries("${LEVEL_DIR}/earlier/*/LEVEL*.txt" FALSE earlier)
 set(content "// Generated from levels/ at build time; do not edit.
@@ -126,6 +129,10 @@ const std::vector<BundledLevel>& EarlierLevels() {
   static const std::vector<BundledLevel> levels = Expanded({
 ${earlier}  });
   return levels;
+}
+
+const char* BundledPacksText() {
+  return ${packs};
 }
 
 }  // namespace morv

@@ -205,8 +205,9 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_bundled() {
   return answer.c_str();
 }
 
-// The level list as the game's own list (F2) shows it, a line per level in
-// the same order: "NAME<TAB>TITLE<TAB>PAR<TAB>BEST<TAB>MARK<TAB>GOAL<TAB>OWN",
+// The level list as the game's own list (F2) shows it, a line per row in
+// the same order: a heading (a pack's, or "Your own levels") as its text
+// alone, a level as "NAME<TAB>TITLE<TAB>PAR<TAB>BEST<TAB>MARK<TAB>GOAL<TAB>OWN",
 // TITLE "!" and the reader's message for a file the game refuses (or that
 // is missing), PAR and BEST empty when there is none, MARK in words, OWN
 // "1" for the player's own levels.
@@ -214,7 +215,10 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_list() {
   answer.clear();
   if (!watched) return answer.c_str();
   for (const ListRow& row : ListLevels(watched->dataDir, watched->progress)) {
-    if (row.heading) continue;
+    if (row.heading) {
+      answer += row.title + "\n";
+      continue;
+    }
     bool loaded = row.loaded == kLoaded;
     answer += row.name + "\t" + (loaded ? row.title : "!" + std::string(LoadWorldMessage(row.loaded))) + "\t" +
               (row.par >= 0 ? std::to_string(row.par) : "") + "\t" +

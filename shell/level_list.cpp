@@ -23,11 +23,11 @@ namespace {
 const std::map<std::uint32_t, const BundledLevel*>& ShippedFingerprints() {
   static const std::map<std::uint32_t, const BundledLevel*> shipped = [] {
     std::map<std::uint32_t, const BundledLevel*> found;
-    for (const LevelPack& pack : kLevelPacks)
-      for (const BundledLevel& bundled : pack.levels()) {
+    for (const LevelPack& pack : LevelPacks())
+      for (const BundledLevel* bundled : pack.levels) {
         Level level;
         std::string error;
-        if (ParseTextLevel(bundled.text, level, error)) found.emplace(LevelFingerprint(level), &bundled);
+        if (ParseTextLevel(bundled->text, level, error)) found.emplace(LevelFingerprint(level), bundled);
       }
     return found;
   }();
@@ -148,34 +148,32 @@ int ParOf(std::uint32_t fingerprint) {
 }
 
 const BundledLevel* PackLevelNamed(const std::string& name) {
-  for (const LevelPack& pack : kLevelPacks)
-    for (const BundledLevel& bundled : pack.levels())
-      if (bundled.name == name) return &bundled;
+  for (const LevelPack& pack : LevelPacks())
+    for (const BundledLevel* bundled : pack.levels)
+      if (bundled->name == name) return bundled;
   return nullptr;
 }
 
 const BundledLevel* NextPackLevel(const std::string& name) {
-  for (const LevelPack& pack : kLevelPacks) {
-    const std::vector<BundledLevel>& levels = pack.levels();
+  for (const LevelPack& pack : LevelPacks()) {
+    const std::vector<const BundledLevel*>& levels = pack.levels;
     for (std::size_t i = 0; i < levels.size(); ++i)
-      if (levels[i].name == name) return i + 1 < levels.size() ? &levels[i + 1] : nullptr;
+      if (levels[i]->name == name) return i + 1 < levels.size() ? levels[i + 1] : nullptr;
   }
-  for (const LevelPack& pack : kLevelPacks)
-    if (!pack.levels().empty()) return &pack.levels().front();
-  return nullptr;
+  return LevelPacks().empty() ? nullptr : LevelPacks().front().levels.front();
 }
 
 std::vector<ListRow> ListLevels(const std::string& dataDir, const Progress& progress) {
   std::vector<ListRow> rows;
   std::vector<std::string> packNames;
-  for (const LevelPack& pack : kLevelPacks) {
+  for (const LevelPack& pack : LevelPacks()) {
     ListRow heading;
     heading.heading = true;
     heading.title = pack.heading;
     rows.push_back(heading);
-    for (const BundledLevel& bundled : pack.levels()) {
-      rows.push_back(RowOf(dataDir, bundled.name, progress));
-      packNames.push_back(bundled.name);
+    for (const BundledLevel* bundled : pack.levels) {
+      rows.push_back(RowOf(dataDir, bundled->name, progress));
+      packNames.push_back(bundled->name);
     }
   }
   std::vector<std::string> own;

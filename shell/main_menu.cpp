@@ -19,6 +19,7 @@
 #include "screen/text_entry.h"
 #include "shell/level_list.h"
 #include "world/data_dir.h"
+#include "world/level_packs.h"
 #include "world/world_file.h"
 
 namespace morv {
@@ -339,6 +340,7 @@ void MainMenu(Game& game, EditorState& builder) {
   game.progress = progress.progress;
   game.progressWritable = progress.writable;
   if (!progress.message.empty()) s.platform.ConsoleLine("morvantile: " + progress.message);
+  if (!LevelPacksProblem().empty()) s.platform.ConsoleLine("morvantile: " + LevelPacksProblem());
   MenuState menu;
   for (;;) {
     bool editor = game.EditorMode();

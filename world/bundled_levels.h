@@ -27,4 +27,7 @@ const std::vector<BundledLevel>& BundledLevels();
 // Every level of every earlier set; a name may occur once per set.
 const std::vector<BundledLevel>& EarlierLevels();
 
+// The text of levels/packs.txt, which world/level_packs.h reads.
+const char* BundledPacksText();
+
 }  // namespace morv

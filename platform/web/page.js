@@ -208,12 +208,26 @@
   }
 
   function fillList() {
-    const body = document.createElement("tbody");
-    // The rows of the game's own level list (F2), so the two agree.
+    const bodies = [];
+    // The rows of the game's own level list (F2), so the two agree: each
+    // heading starts a group of rows of its own.
     for (const line of answer("list").split("\n").filter(Boolean)) {
+      if (!line.includes("\t")) {
+        const body = document.createElement("tbody");
+        const th = document.createElement("th");
+        th.scope = "rowgroup";
+        th.colSpan = 7;
+        th.textContent = line;
+        const heading = body.insertRow();
+        heading.className = "heading";
+        heading.append(th);
+        bodies.push(body);
+        continue;
+      }
       const [name, title, par, best, mark, goal, own] = line.split("\t");
       const mine = own === "1";
-      const row = body.insertRow();
+      const row = bodies[bodies.length - 1].insertRow();
+      row.className = "level";
       cell(row, name);
       cell(row, title.startsWith("!") ? title.slice(1) : title);
       cell(row, par, "number");
@@ -231,7 +245,8 @@
         actions.append(button("Delete", `Delete ${name}`, () => remove(name)));
       }
     }
-    $("levels").replaceChild(body, $("levels").tBodies[0]);
+    for (const old of [...$("levels").tBodies]) old.remove();
+    $("levels").append(...bodies);
     $("download-replay").disabled = $("copy-replay").disabled = !Module.storage.inMemory(lastReplay());
   }
   function filesChanged() {

@@ -182,12 +182,12 @@ async function listFollowsSavesAndLoads(browser, server) {
   await page.waitForText("Select Choice and Press Enter");
   const bundled = fs.readdirSync(levelsDir).filter((f) => /^LEVEL\d+\.txt$/.test(f)).length;
   const rows = await page.waitForFunction((n) => {
-    const names = [...document.querySelectorAll("#levels tbody tr")].map((r) => r.cells[0].textContent);
+    const names = [...document.querySelectorAll("#levels tr.level")].map((r) => r.cells[0].textContent);
     return names.length >= n && names;
   }, bundled).then((h) => h.jsonValue());
   check(rows.slice(0, bundled).every((name, i) => name === "LEVEL" + (i + 1)), `the list starts ${rows.slice(0, bundled)}`);
   const title = /^title: (.*)$/m.exec(fs.readFileSync(path.join(levelsDir, "LEVEL1.txt"), "utf8"))[1];
-  check(await page.$eval("#levels tbody tr", (r) => r.cells[1].textContent) === title, "LEVEL1's title is not in the list");
+  check(await page.$eval("#levels tr.level", (r) => r.cells[1].textContent) === title, "LEVEL1's title is not in the list");
 
   // With no level in memory there is nothing to share or download.
   const disabled = () => page.evaluate(() => ["copy-link", "download-level"].map((id) => document.getElementById(id).disabled));
@@ -213,6 +213,16 @@ async function listFollowsSavesAndLoads(browser, server) {
   await page.press("s", "Enter filename to save:");
   await enterName(page, "MINE", "File Name: MINE");
   await page.waitForSelector('#levels button[aria-label="Play MINE"]', { timeout: 5000 });
+  // Each pack under its heading, as levels/packs.txt has them, then the
+  // player's own levels under theirs.
+  const packs = fs.readFileSync(path.join(levelsDir, "packs.txt"), "utf8").split("\n")
+    .filter((line) => /^[^#\s].*:/.test(line)).map((line) => line.slice(0, line.indexOf(":")));
+  const groups = await page.$$eval("#levels tbody", (bodies) => bodies.map((b) =>
+    [b.rows[0].textContent, ...[...b.rows].slice(1).map((r) => r.cells[0].textContent)]));
+  check(groups.length >= 2 && groups[0][0] === packs[0] && groups[0][1] === "LEVEL1",
+        `the first group is ${groups[0]}, not ${packs[0]} from LEVEL1`);
+  check(packs.slice(0, groups.length - 1).every((heading, i) => groups[i][0] === heading), `the headings are ${groups.map((g) => g[0])}`);
+  check(JSON.stringify(groups[groups.length - 1]) === '["Your own levels","MINE"]', `the last group is ${groups[groups.length - 1]}`);
   await page.click('#levels button[aria-label="Play MINE"]');
   page.texts.length = 0;
   await page.waitForText("File Name: MINE");
@@ -340,7 +350,7 @@ async function levelListsAgree(browser, server) {
   await page.press("Enter", "Ok");
   await page.press("Enter", "Solved! N: next level, LEVEL2");
   const pageRows = await page.waitForFunction(() => {
-    const rows = [...document.querySelectorAll("#levels tbody tr")].map((r) => [...r.cells].slice(0, 6).map((c) => c.textContent));
+    const rows = [...document.querySelectorAll("#levels tr.level")].map((r) => [...r.cells].slice(0, 6).map((c) => c.textContent));
     return rows.length && rows[0][4] === "Solved at par" && rows;
   }, null, { timeout: 5000 }).then((h) => h.jsonValue());
   check(pageRows[0][0] === "LEVEL1" && pageRows[0][2] === "24" && pageRows[0][3] === "24", `the page shows LEVEL1 as ${pageRows[0]}`);
@@ -368,7 +378,7 @@ async function levelListsAgree(browser, server) {
   await page.reload();
   await page.waitForText("Select Choice and Press Enter", { since: before });
   await page.waitForFunction(() => {
-    const row = document.querySelector("#levels tbody tr");
+    const row = document.querySelector("#levels tr.level");
     return row && row.cells[4].textContent === "Solved at par";
   }, null, { timeout: 5000 }).catch(() => fail("the page lost LEVEL1's progress in a reload"));
   const again = page.texts.length;
