@@ -9,6 +9,8 @@
 //   morvantile-level replay FILE
 //   morvantile-level link IN.MVT [--base URL]
 //   morvantile-level tiles
+//   morvantile-level generate --seed N [--ideas LIST] [--size strip|half|full] [--out FILE]
+//   morvantile-level generate --daily YYYY-MM-DD [--out FILE]
 //
 // Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
 // command line, 3 solve or check found no solution, or a replay gives another
@@ -26,6 +28,7 @@
 #include "base/random.h"
 #include "base/version.h"
 #include "board/render.h"
+#include "generator/generator.h"
 #include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "play/replay_run.h"
@@ -273,6 +276,74 @@ int Tiles(const Arguments&) {
   return std::cout.good() ? 0 : 1;
 }
 
+// Writes a generated level (standard output unless --out names a file) and
+// prints its report on standard error; with --out the report goes to
+// standard output.
+int GenerateMain(const std::vector<std::string>& words) {
+  GenerateRecipe recipe;
+  std::string out, problem;
+  bool seeded = false, daily = false, shaped = false;
+  int threads = 1;
+  for (std::size_t i = 0; i < words.size() && problem.empty(); ++i) {
+    const std::string& w = words[i];
+    const bool hasValue = i + 1 < words.size();
+    const std::string value = hasValue ? words[++i] : "";
+    if (!hasValue && w.starts_with("--")) {
+      problem = w + " needs a value";
+    } else if (w == "--seed") {
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), recipe.seed);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size())
+        problem = "--seed needs a whole number from 0 to 4294967295";
+      seeded = true;
+    } else if (w == "--daily") {
+      int year = 0, month = 0, day = 0;
+      if (!ParseDailyDate(value, year, month, day))
+        problem = "--daily needs a date YYYY-MM-DD of the years 2000 to 2099";
+      else
+        recipe = DailyRecipe(year, month, day), recipe.report = true;
+      daily = true;
+    } else if (w == "--ideas") {
+      shaped = true;
+      std::string error;
+      if (!ParseIdeas(value, recipe.ideas, error)) problem = "--ideas: " + error;
+    } else if (w == "--size") {
+      shaped = true;
+      if (!ParseLevelSize(value, recipe.size)) problem = "--size needs strip, half or full";
+    } else if (w == "--out") {
+      if (value.empty()) problem = "--out needs a file, not an empty name";
+      out = value;
+    } else if (w == "--threads") {
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 64)
+        problem = "--threads needs a number from 1 to 64";
+    } else {
+      problem = "unknown option or operand: " + w;
+    }
+  }
+  if (problem.empty() && seeded == daily) problem = "generate needs --seed N or --daily YYYY-MM-DD";
+  if (problem.empty() && daily && shaped) problem = "--daily has its own ideas and size";
+  if (!problem.empty()) {
+    std::cerr << kProgram << ": " << problem << "\n";
+    return 2;
+  }
+  recipe.threads = threads;
+  recipe.play = PlayUnattended;
+  const std::optional<GeneratedLevel> level = Generate(recipe);
+  std::ostream& report = out.empty() ? std::cerr : std::cout;
+  if (!level) {
+    std::cerr << kProgram << ": no level kept within the budget of " << recipe.stateBudget << " states\n";
+    return 3;
+  }
+  if (!WriteOutput(out.empty() ? "-" : out, level->text)) {
+    std::cerr << kProgram << ": " << ShownPath(out) << ": cannot be written\n";
+    return 1;
+  }
+  for (const std::string& line : level->report) report << line << "\n";
+  report << "candidates: " << level->candidates << "\n"
+         << "states: " << level->states << "\n";
+  return 0;
+}
+
 struct Command {
   const char* name;
   std::size_t fileCount;
@@ -299,6 +370,9 @@ void PrintUsage(std::ostream& out) {
       << "        [--mouse] [--without antigravity|barricade|bridge] [--replay OUT]   the best score, proven\n"
       << "  " << kProgram << " check LEVEL [--key-gap MS] [--seconds S] [--memory MB] [--threads N]\n"
       << "        a designer's report\n"
+      << "  " << kProgram << " generate --seed N [--ideas antigravity,barricade,bridge,soil,valve,block,metal,\n"
+      << "        fall-limit,board-commands] [--size strip|half|full] [--out FILE] [--threads N]\n"
+      << "  " << kProgram << " generate --daily YYYY-MM-DD [--out FILE]   a new level, its par proven\n"
       << "  " << kProgram << " --help | --version\n"
       << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line,\n"
       << "3 solve or check found no solution, or a replay gives another result than it records.\n";
@@ -326,6 +400,7 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "solve" || name == "check")
     return SolveMain(name, std::vector<std::string>(argv + 2, argv + argc), ReadLevel, PlayUnattended);
+  if (name == "generate") return GenerateMain(std::vector<std::string>(argv + 2, argv + argc));
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];

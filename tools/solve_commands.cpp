@@ -13,6 +13,7 @@
 
 #include "base/files.h"
 #include "base/keys.h"
+#include "generator/generator.h"
 #include "play/high_scores.h"
 #include "solver/solver.h"
 
@@ -237,6 +238,8 @@ int CheckLevel(const Level& level, const SolveOptions& options, const std::strin
   // Every search of the report shares the command's one deadline.
   const LevelReport report = ReportOnLevel(level, options, fileName, play);
   for (const std::string& line : report.lines) std::cout << line << "\n";
+  if (report.parFound)
+    for (const std::string& line : CoverageLines(RunCoverage(level, report.par))) std::cout << line << "\n";
   return report.solved ? 0 : 3;
 }
 
