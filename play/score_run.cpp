@@ -138,21 +138,22 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   // The file is opened for reading and writing before anything is shown: a
   // file that cannot be opened so, or cannot be created, is never touched.
   // A read that fails after a good open is treated the same way, since the
-  // table it holds may well be good.
-  // A level shared as a link shows its table but touches no file, unless
-  // the data folder holds the same level under its name.
-  bool kept = ScoresKept(game);
+  // table it holds may well be good. A level shared as a link keeps its
+  // table under its fingerprint (state/scores_kept.h), in a folder of its
+  // own that is made when its first table is.
+  const std::uint32_t fingerprint = LevelFingerprint(game.level);
+  const TablePlace where = TablePlaceOf(game, fingerprint);
   game.programFlags &= ~kFileError;
-  std::string bytes;
+  std::string bytes, error;
   ReadResult opened = ReadResult::kCannotOpen;
   std::string path;
   bool created = false;  // the open made the file: nothing stood there before
-  if (kept && IsSafeFileName(game.fileName)) {
-    path = DataFilePath(game.dataDir, game.fileName, ".HS");
+  if (IsSafeFileName(where.name) && (where.folder == game.dataDir || MakeFolder(where.folder, error))) {
+    path = DataFilePath(where.folder, where.name, ".HS");
     created = !FileExists(path);
     opened = ReadFileForUpdate(path, kMaxHighScoreFileSize, bytes);
   }
-  if (kept && opened != ReadResult::kRead && opened != ReadResult::kTooLarge) {
+  if (opened != ReadResult::kRead && opened != ReadResult::kTooLarge) {
     game.programFlags |= kFileError;
     MessageWindow(s, "Error !");
     FontPrint(s, "Couldn't open High Score file.", 200, 180, kWhiteOnGrey);
@@ -161,13 +162,12 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
     return;
   }
 
-  std::uint32_t fingerprint = LevelFingerprint(game.level);
   HighScoreTable table;
   if (opened == ReadResult::kRead)
-    table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), game.fileName, fingerprint).table;
+    table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), where.name, fingerprint).table;
   // The replays kept with the table, read before anything changes; a table
   // that was dropped (a changed or copied level) drops them too.
-  const BestReplays before = ReadBestReplays(game.dataDir, game.fileName, fingerprint, table);
+  const BestReplays before = ReadBestReplays(where.folder, where.name, fingerprint, table);
 
   int place = PlaceScore(table, score);
   DrawTable(s, table);
@@ -185,7 +185,6 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
     ScoreLine(s, score);
   }
 
-  if (!kept) return;
   // Write-back: fresh keys every time, the whole file replaced at once. A
   // failed write leaves the old file as it was; the screen says nothing of
   // it, as the table on it is already the new one.
@@ -194,15 +193,15 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   // level's table at the same time can merge them with its own.
   const FileChangeGroup group;
   if (table.empty()) {
-    if (RemoveFile(path)) KeepBestReplays(game.dataDir, game.fileName, fingerprint, table, before, 0, nullptr);
+    if (RemoveFile(path)) KeepBestReplays(where.folder, where.name, fingerprint, table, before, 0, nullptr);
     return;
   }
-  std::vector<std::uint8_t> out = EncodeHighScores(table, game.fileName, fingerprint, game.random);
+  std::vector<std::uint8_t> out = EncodeHighScores(table, where.name, fingerprint, game.random);
   if (out.empty() || !WriteFile(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()))) {
     game.programFlags |= kFileError;
     return;
   }
-  KeepBestReplays(game.dataDir, game.fileName, fingerprint, table, before, place, replay);
+  KeepBestReplays(where.folder, where.name, fingerprint, table, before, place, replay);
 }
 
 }  // namespace morv

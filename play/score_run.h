@@ -3,7 +3,8 @@
 // cost of every command the run used up), brings the level back from the
 // snapshot, shows the level's "Top Scorers" table, asks for the player's
 // name when the score earns a place, and writes the table back to NAME.HS
-// beside the level's world file.
+// beside the level's world file (a shared level's where
+// state/scores_kept.h says).
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,9 @@
 // WORLD: --level NAME loads a level of the data folder as LOAD WORLD would,
 // and --link-level FILE brings in a level someone shared as a link (the
 // browser page decodes the link into FILE). A linked level did not come from
-// a file of the data folder, so its runs keep their scores only while the
-// data folder holds the same level under the link's name.
+// a file of the data folder, so its runs keep their scores beside NAME.MVT
+// only while the data folder holds the same level under the link's name, and
+// otherwise under the level's fingerprint.
 #pragma once
 
 #include <string>

@@ -58,8 +58,9 @@ struct Game {
   // The world file last loaded or saved, without ".MVT"; "" = none.
   std::string fileName;
   // The level came from a shared link, not from a world file of the data
-  // folder: its scores are kept only while the data folder holds the same
-  // level under fileName (state/scores_kept.h). A load or a save clears it.
+  // folder: its scores are kept beside NAME.MVT only while the data folder
+  // holds the same level under fileName, else under the level's fingerprint
+  // (state/scores_kept.h). A load or a save clears it.
   bool levelFromLink = false;
   // Set by whoever starts a mode and back when it ends; a mode that a closed
   // window ends stays set, so that the rescue of unsaved work knows which

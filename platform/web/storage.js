@@ -69,10 +69,12 @@
   Module["storage"].inMemory = inMemory;
 
   // The world file a table (NAME.HS) or a best run's replay
-  // (replays/NAME/...) belongs to; "" for any other file.
+  // (replays/NAME/...) belongs to; "" for any other file. The tables of
+  // shared levels, kept under their fingerprints in links/ of the data
+  // folder, belong to no world file.
   function levelOf(path) {
     const m = /^(.*)\/(?:replays\/([^/]+)\/[^/]+|([^/]+)\.HS)$/.exec(path);
-    return m ? m[1] + "/" + (m[2] || m[3]) + ".MVT" : "";
+    return m && !m[1].endsWith("/links") ? m[1] + "/" + (m[2] || m[3]) + ".MVT" : "";
   }
 
   function writeIntoMemory(path, bytes) {
@@ -318,7 +320,7 @@
       // level is written, in this same transaction, and merged with the
       // stored one (another tab's entries stay); the stored replays kept
       // with it that the merged table no longer names are removed.
-      const tables = paths.filter((path) => /\.HS$/.test(path) && levelOf(path) && inMemory(path));
+      const tables = paths.filter((path) => /\.HS$/.test(path) && inMemory(path));
       let pending = tables.length;
       const write = () => writePaths(files, paths);
       if (!pending) write();

@@ -3,8 +3,9 @@
 # as LOAD WORLD would (the menu then starts on its first button) or prints
 # LOAD WORLD's message and starts without one; the level tool's link carries
 # the world file's own bytes; --link-level brings in a shared level whose
-# runs keep their table only where the data folder holds the same level
-# under the link's name, and which editor mode counts as unsaved.
+# runs keep their table beside the level where the data folder holds the
+# same level under the link's name and under its fingerprint otherwise, and
+# which editor mode counts as unsaved.
 # Arguments: the game executable (the level tool is built beside it), tests/.
 set -uo pipefail
 game=$1
@@ -60,25 +61,53 @@ cmp -s "$work/decoded.MVT" "$data/SHORT.MVT" || fail "link: the bytes differ fro
 "$tool" link "$data/BROKEN.MVT" >/dev/null 2>"$work/err" && fail "link of a broken file succeeded"
 grep -qF "Sorry, the world file is corrupted!" "$work/err" || fail "link of a broken file: '$(cat "$work/err")'"
 
-# A shared level played to its exit; the name typed into its table.
+# A shared level played to its exit; the name typed into its table. Its
+# table and best replay are kept beside NAME.MVT when the data folder holds
+# the same level under the link's name, and otherwise under the level's
+# fingerprint in links/, where the next run of the same level finds them
+# whatever its link's name, and a run of another level does not.
 win='Enter wait 20 Enter "Linked" Enter Enter wait 0.1'
+again='Enter wait 20 Enter wait 0.1'
 cp "$data/SHORT.MVT" "$work/shared.MVT"
-for c in "|no" "SHORT|yes" "LEVEL1|no"; do
-  name=${c%%|*} kept=${c#*|}
-  rm -f "$data"/*.HS
+"$tool" encode "$tests/../levels/LEVEL1.txt" "$work/other.MVT" --seed 1
+for c in "|links" "SHORT|SHORT" "LEVEL1|links"; do
+  name=${c%%|*} place=${c#*|}
+  rm -rf "$data"/*.HS "$data/replays" "$data/links"
   args=(--link-level "$work/shared.MVT")
   [ -n "$name" ] && args+=(--link-name "$name")
   play "$win" "${args[@]}"
   logged "Top Scorers" || fail "shared level named '$name': no table"
   logged "You have done it!" || fail "shared level named '$name': the run did not reach the exit"
-  written=$(cd "$data" && ls -A | grep -c '\.HS$')
-  if [ "$kept" = yes ]; then
-    [ "$written" -eq 1 ] && [ -f "$data/SHORT.HS" ] || fail "shared level named SHORT: no SHORT.HS beside the same level"
+  # Every file the run left, but the levels.
+  kept=$(cd "$data" && find . -type f ! -name '*.MVT' | sort | tr '\n' ' ')
+  if [ "$place" = SHORT ]; then
+    [ "$kept" = "./SHORT.HS ./replays/SHORT/1.mvr ./replays/SHORT/index.txt " ] ||
+      fail "shared level named SHORT: kept '$kept', not SHORT.HS and its replay"
   else
-    [ "$written" -eq 0 ] || fail "shared level named '$name': a table was written: $(ls -A "$data")"
+    [[ "$kept" =~ ^\./links/([0-9A-F]{6})\.HS\ \./links/replays/([0-9A-F]{6})/1\.mvr\ \./links/replays/[0-9A-F]{6}/index\.txt\ $ ]] &&
+      [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] ||
+      { fail "shared level named '$name': kept '$kept', not one table and replay under links/"; continue; }
+    # The table names the level's fingerprint, as its best replay's index does.
+    grep -qx "level: ${BASH_REMATCH[1]} $(printf '%s' "${BASH_REMATCH[1]}" | tr A-F a-f)" \
+      "$data/links/replays/${BASH_REMATCH[1]}/index.txt" || fail "shared level named '$name': the index names another level"
+    for other in "" SHORT2; do
+      args=(--link-level "$work/shared.MVT")
+      [ -n "$other" ] && args+=(--link-name "$other")
+      play "$again" "${args[@]}"
+      logged "Linked" || fail "shared level named '$name': the link named '$other' does not find its table"
+    done
+    play "$again" --link-level "$work/other.MVT"
+    logged "Linked" && fail "shared level named '$name': another level's link finds its table"
+    logged "No high scores." || fail "shared level named '$name': another level's link shows a table"
   fi
 done
 [ -f "$work/shared.HS" ] && fail "a table was written beside the link's file"
+# A table that cannot be kept (links/ cannot be made) is told as any other.
+rm -rf "$data/links"
+: >"$data/links"
+play 'Enter wait 20 Enter wait 0.1' --link-level "$work/shared.MVT"
+logged "Couldn't open High Score file." || fail "shared level with no room for its table: no Error !"
+rm -f "$data/links"
 
 # In editor mode the shared level is unsaved, and has the link's name.
 play 'wait 0.1' /EDITOR --link-level "$work/shared.MVT" --link-name SHORT

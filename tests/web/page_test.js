@@ -1,7 +1,7 @@
 // The page around the canvas in headless Chromium: a link made by the level
 // tool opens its level (the canvas as the headless backend draws the same
-// level), a damaged link shows the reader's message, a run of a linked level
-// writes no file; a replay link plays to its score and a run's replay
+// level), a damaged link shows the reader's message, a linked level's run
+// keeps its table where the same link finds it again; a replay link plays to its score and a run's replay
 // downloads; the level list shows the bundled levels and a level saved
 // in the game, and choosing one loads it; the level in memory downloads as
 // the file the headless game saves; an upload loads after a reload; an own
@@ -35,6 +35,10 @@ const shortWorld = path.join(work, "SHORT.MVT");
 tool("encode", shortText, shortWorld, "--seed", "3");
 const firstWorld = path.join(work, "LEVEL1.MVT");
 tool("encode", path.join(levelsDir, "LEVEL1.txt"), firstWorld);
+// The same board at another time cost: another level, with another table.
+const costlierWorld = path.join(work, "COSTLIER.MVT");
+fs.writeFileSync(path.join(work, "costlier.txt"), fs.readFileSync(shortText, "utf8").replace("grid:", "time-cost: 2\ngrid:"));
+tool("encode", path.join(work, "costlier.txt"), costlierWorld);
 
 // The headless game with the world files given in a fresh data folder, the
 // keys of a script and more arguments: its last picture and its data folder.
@@ -74,8 +78,7 @@ async function comparePicture(page, expected, name) {
 }
 
 // The level tool's link opens the level under its name: played to its exit
-// it looks as the headless game's run of the same level does. Without a
-// name the run shows its table but writes no file.
+// it looks as the headless game's run of the same level does.
 async function linkOpensTheLevel(browser, server) {
   const link = tool("link", shortWorld).trim();
   check(/^#level=[A-Za-z0-9_-]+&name=SHORT$/.test(link), `the level tool's link is ${link}`);
@@ -85,7 +88,16 @@ async function linkOpensTheLevel(browser, server) {
   await page.press("Enter", "You have done it!");
   await comparePicture(page, expected, "linked level");
   await page.finish();
+}
 
+// A link's level keeps its table and the replay of its best run under its
+// fingerprint: the same link, opened again in a new page, finds the entry
+// typed after a win, and so does a link of the same level under another
+// name; a link of another level finds none. The data folder's own files
+// stay as they were.
+async function linkKeepsItsTable(browser, server) {
+  const link = tool("link", shortWorld).trim().replace(/&name=.*/, "");
+  const other = tool("link", costlierWorld).trim().replace(/&name=.*/, "");
   const before = await (async () => {
     const p = await browser.open(server.url + "/index.html?log");
     await p.waitForText("Select Choice and Press Enter");
@@ -93,16 +105,42 @@ async function linkOpensTheLevel(browser, server) {
     await p.finish();
     return files;
   })();
-  page = await browser.open(server.url + "/index.html?log" + link.replace(/&name=.*/, ""));
-  await page.waitForText("No level is currently loaded.");
-  await page.press("Enter", "You have done it!");
-  await page.press("Enter", "Top Scorers");
-  await page.keyboard.type("Linked Player");
-  await page.press("Enter", "Ok");
-  await page.press("Enter", "Select Choice and Press Enter");
-  const after = await savedFiles(page);
-  check(JSON.stringify(after) === JSON.stringify(before), `a run of a linked level wrote files: ${after} (before: ${before})`);
-  await page.finish();
+  // Plays the link's level from the menu to its exit and enters the name
+  // into its table: the texts drawn from the table on, the records stored
+  // and the data folder's files.
+  async function win(hash, name) {
+    const page = await browser.open(server.url + "/index.html?log" + hash);
+    await page.waitForText("Select Choice and Press Enter");
+    await page.press("Enter", "You have done it!");
+    const since = page.texts.length;
+    await page.press("Enter", "Top Scorers");
+    await page.keyboard.type(name);
+    await page.press("Enter", "Ok");
+    const shown = page.texts.slice(since).map((t) => t.text);
+    await page.press("Enter", "Select Choice and Press Enter");
+    const stored = await page.evaluate(() => new Promise((resolve) => {
+      const opening = indexedDB.open("morvantile", 1);
+      opening.onsuccess = () => {
+        const keys = opening.result.transaction("files").objectStore("files").getAllKeys();
+        keys.onsuccess = () => { opening.result.close(); resolve(keys.result); };
+      };
+    }));
+    const files = await savedFiles(page);
+    await page.finish();
+    return { shown, stored, files };
+  }
+  const first = await win(link, "Linked Player");
+  const kept = first.stored.filter((key) => key.startsWith("/persist/morvantile/links/")).sort();
+  check(kept.length === 3 && /\/links\/([0-9A-F]{6})\.HS$/.test(kept[0]) && /\/replays\/[0-9A-F]{6}\/1\.mvr$/.test(kept[1]) &&
+        /\/index\.txt$/.test(kept[2]), `a linked level's run stored ${kept.join(", ") || "nothing"} under links/`);
+  check(JSON.stringify(first.files.filter((f) => f !== "links")) === JSON.stringify(before),
+        `a run of a linked level wrote into the data folder: ${first.files} (before: ${before})`);
+  for (const [hash, name] of [[link, "Second Look"], [link + "&name=ELSE", "Third Look"]]) {
+    const again = await win(hash, name);
+    check(again.shown.includes("Linked Player"), `the link ${hash.slice(0, 24)}... opened again shows no table: ${again.shown.join(" | ")}`);
+  }
+  const another = await win(other, "Other Level");
+  check(!another.shown.includes("Linked Player"), `another level's link shows the first one's table: ${another.shown.join(" | ")}`);
 }
 
 // The longest world file there is (every cell a run of its own, a title
@@ -520,7 +558,7 @@ async function phoneLayoutAndRunKeys() {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, parsBelongToTheBundledLevels, renameAndDelete, soundWaitsForAKeyAndIsKept, levelListsAgree]) {
+    for (const test of [linkOpensTheLevel, linkKeepsItsTable, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, parsBelongToTheBundledLevels, renameAndDelete, soundWaitsForAKeyAndIsKept, levelListsAgree]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {
