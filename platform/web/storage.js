@@ -356,13 +356,24 @@
   // A level's table and its best runs' replays are stored only while the
   // store still holds the level: another tab may have deleted it meanwhile,
   // and a table must not outlive its level. They go last, after the levels
-  // of the same store.
+  // of the same store. A level removed takes along the table and replays
+  // stored for it, also those another tab wrote that this one never read.
   function writePaths(files, paths) {
     const later = [];
     for (const path of paths) {
-      if (!inMemory(path)) files.delete(path);
-      else if (levelOf(path)) later.push([path, FS.readFile(path)]);
-      else files.put(FS.readFile(path), path);
+      if (!inMemory(path)) {
+        files.delete(path);
+        const level = /^(.*)\/([^/]+)\.MVT$/.exec(path);
+        if (level) {
+          const folder = level[1] + "/replays/" + level[2] + "/";
+          files.delete(level[1] + "/" + level[2] + ".HS");
+          files.delete(IDBKeyRange.bound(folder, folder + "\uffff"));
+        }
+      } else if (levelOf(path)) {
+        later.push([path, FS.readFile(path)]);
+      } else {
+        files.put(FS.readFile(path), path);
+      }
     }
     for (const file of later) {
       const path = file[0], bytes = file[1];

@@ -3,7 +3,8 @@
 // read at start that fails twice is said on the page and stores nothing,
 // one that fails once is retried; no temporary file is ever stored, also
 // when the page is reloaded during a save; two tabs keep each other's
-// saves and merge their tables of one level; the files that earlier versions stored (Emscripten's IDBFS) are
+// saves and merge their tables of one level, and a level deleted in one
+// leaves no table of the other's; the files that earlier versions stored (Emscripten's IDBFS) are
 // still there, without their temporary files; a first visit stores the
 // bundled levels in one transaction; a page option the game refuses is
 // shown on the page.
@@ -212,6 +213,39 @@ async function deletedLevelKeepsNoTable(browser, server) {
   await second.close();
 }
 
+// A level deleted in one tab after another tab stored its table: the
+// Delete button takes the stored table and best replay along, though the
+// deleting tab never read them.
+async function deleteTakesAnotherTabsTable(browser, server) {
+  const setup = await browser.open(server.url + "/index.html?log");
+  await setup.waitForText("Select Choice and Press Enter");
+  await setup.evaluate(async (bytes) => {
+    FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes));
+    await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
+  }, [...fs.readFileSync(path.join(work, "OLD.MVT"))]);
+  await setup.close();
+  const first = await browser.open(server.url + "/index.html?log");
+  await first.waitForText("Select Choice and Press Enter");
+  const second = await browser.open(server.url + "/index.html?log#load=OWN");
+  await second.waitForText("Name: OWN");
+  await second.press("Enter", "You have done it!");
+  await second.press("Enter", "Top Scorers");
+  for (const c of "Early") await second.keyboard.press(c);
+  await second.press("Enter", "Ok");
+  await second.press("Enter", "Select Choice and Press Enter");
+  const own = (keys) => keys.filter((key) => /\/OWN\.|\/replays\/OWN\//.test(key));
+  const stored = own(await storedPaths(second));
+  if (stored.length !== 4) fail(`the second tab stored ${stored.join(", ")}, not OWN with its table and replay`);
+  first.on("dialog", (dialog) => dialog.accept());
+  await first.click(`#levels button[aria-label="Delete OWN"]`);
+  await first.waitForFunction(() => document.getElementById("note").textContent.includes("OWN is deleted."), null,
+                              { timeout: 5000 });
+  const left = own(await storedPaths(first));
+  if (left.length) fail(`a level deleted in one tab left another tab's ${left.join(", ")}`);
+  await first.close();
+  await second.close();
+}
+
 // Two tabs play the same level and both enter its table: the second tab's
 // table, written from the copy it read at its start, keeps the first tab's
 // entry, and each entry keeps its own run's replay, though both tabs
@@ -346,7 +380,7 @@ async function refusedPageOptionIsShown(browser, server) {
   const server = await serve(webDir);
   try {
     for (const test of [refusedStoreKeepsTheOldLevel, failedReadStoresNothing, noTemporaryFileIsStored,
-                        twoTabsKeepEachOthersSaves, twoTabsMergeTheirTables, deletedLevelKeepsNoTable, earlierLayoutIsRead, firstVisitSeedsInOneStore,
+                        twoTabsKeepEachOthersSaves, twoTabsMergeTheirTables, deletedLevelKeepsNoTable, deleteTakesAnotherTabsTable, earlierLayoutIsRead, firstVisitSeedsInOneStore,
                         refusedPageOptionIsShown]) {
       await withProfile(test, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
