@@ -146,6 +146,26 @@ check_game() {
       [ "$differing" = 0 ] || fail "the F12 screenshot differs from the headless picture in $differing pixels"
       grep -qF "Screenshot saved as $shot" "$work/game.out" || fail "F12: no console line naming $shot"
     fi
+    # An F12 that cannot write (a file where the folder should be) says so
+    # on the console, and the game goes on: Tab still moves the focus back.
+    mv "$work/screenshots" "$work/screenshots.kept"
+    echo "not a folder" >"$work/screenshots"
+    xdotool key --window "$window" F12
+    for _ in $(seq 50); do
+      grep -q "Screenshot not saved" "$work/game.out" && break
+      sleep 0.1
+    done
+    grep -q "Screenshot not saved: cannot make" "$work/game.out" || fail "F12 that cannot write: no console line"
+    xdotool key --window "$window" shift+Tab
+    for _ in $(seq 50); do
+      xwd -silent -id "$window" | convert xwd:- "$work/window.png"
+      differing=$(compare -metric AE "$work/window.png" "$work/menu.png" null: 2>&1)
+      [ "$differing" = 0 ] && break
+      sleep 0.1
+    done
+    [ "$differing" = 0 ] || fail "after an F12 that failed the game did not take Shift+Tab"
+    rm -f "$work/screenshots"
+    mv "$work/screenshots.kept" "$work/screenshots"
   fi
 
   if [ "$scale" = 2 ]; then
