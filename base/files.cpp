@@ -330,6 +330,8 @@ bool MoveFileTo(const std::string& from, const std::string& to) {
   return true;
 }
 
+void FailWritesToClosedPipes() { ::signal(SIGPIPE, SIG_IGN); }
+
 bool WriteOutput(const std::string& path, std::string_view bytes) {
   if (path == "-") {
     int fd = ::dup(STDOUT_FILENO);

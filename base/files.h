@@ -81,6 +81,12 @@ NewFileResult WriteNewFile(const std::string& path, std::string_view bytes);
 // False when the bytes were not all written.
 bool WriteOutput(const std::string& path, std::string_view bytes);
 
+// A write into a pipe whose reader has gone (the program's output piped
+// into "head -c0") fails as a write (EPIPE) instead of ending the program
+// on SIGPIPE, so that it is told and the run goes on, as for any output
+// that cannot be written. Each program's main() calls this first.
+void FailWritesToClosedPipes();
+
 // A backend whose files live beyond the program's own memory (the browser
 // keeps them in IndexedDB) makes each change last here: the hook runs after
 // every successful WriteFile, WriteNewFile and RemoveFile that changed

@@ -386,6 +386,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  morv::FailWritesToClosedPipes();
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help") {
       PrintUsage(std::cout);

@@ -59,15 +59,19 @@ EOF
 grep -qF -- "--replay needs a file, not an empty name" "$work/err" || fail "solve --replay '': '$(cat "$work/err")'"
 
 # --record that cannot be written: a missing folder, a folder, a full
-# device, a closed standard output, a pipe without a reader. The run is
-# played and scored all the same.
-mkfifo "$work/lonely"
+# device, a closed standard output, a pipe without a reader, a pipe whose
+# reader has gone. The run is played and scored all the same.
+mkfifo "$work/lonely" "$work/gone"
 full=""
 [ -c /dev/full ] && full=/dev/full
-for out in "$work/missing/run.mvr" "$work" $full - "$work/lonely"; do
+for out in "$work/missing/run.mvr" "$work" $full - "$work/lonely" gone; do
   fresh record
   if [ "$out" = - ]; then
     "$game" --script "$work/play.keys" --data-dir "$data" --seed 1 --record - >&- 2>"$work/err"; status=$?
+  elif [ "$out" = gone ]; then
+    exec 4<>"$work/gone" 5>"$work/gone" 4<&-
+    "$game" --script "$work/play.keys" --data-dir "$data" --seed 1 --record - >&5 2>"$work/err"; status=$?
+    exec 5>&-
   else
     "$game" --script "$work/play.keys" --data-dir "$data" --seed 1 --record "$out" >/dev/null 2>"$work/err"; status=$?
   fi

@@ -70,6 +70,14 @@ for kind in render encode shot; do
     [ $? -ne 0 ] || fail "$kind to $out (which takes nothing) ended with status 0"
   done
   [ -p "$work/$kind.lonely" ] || fail "$kind replaced a pipe without a reader"
+  # A pipe whose reader has gone (as after "| head -c0"): the write is told
+  # with a message and a status of the program's own, not by a signal.
+  mkfifo "$work/$kind.gone"
+  exec 4<>"$work/$kind.gone" 5>"$work/$kind.gone" 4<&-
+  write $kind - >&5 2>"$work/$kind.err"; status=$?
+  exec 5>&-
+  [ "$status" -ge 1 ] && [ "$status" -le 2 ] && [ -s "$work/$kind.err" ] ||
+    fail "$kind into a pipe whose reader has gone: status $status, message '$(cat "$work/$kind.err")'"
 done
 
 # The solver's --replay OUT is such an output too: through a link the
