@@ -518,6 +518,12 @@ int RemoveStaleTempFiles(const std::string& folder) {
   return removed;
 }
 
+void PrintLine(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
 std::string ShownPath(const std::string& path) {
   const char* hex = "0123456789abcdef";
   std::string out;

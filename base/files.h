@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -153,6 +154,11 @@ int RemoveStaleTempFiles(const std::string& folder);
 // path as a message shows it: control characters as \xNN and a backslash
 // doubled, so that no escape sequence in a file name reaches the terminal.
 std::string ShownPath(const std::string& path);
+
+// Writes text and a newline to a C stream (stdout, stderr) and flushes it.
+// The game's messages go this way rather than through iostreams, whose
+// set-up at start would bring every locale facet into memory.
+void PrintLine(std::FILE* stream, const std::string& text);
 
 // True for a name that the load and save fields can produce: up to 8
 // capitals, digits and ( ) - !, or nothing. Anything else (a slash, "..",

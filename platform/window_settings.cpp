@@ -2,9 +2,9 @@
 
 #include "base/files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 namespace morv {
@@ -22,6 +22,19 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
+// The words of a line, between spaces, tabs and the other white space.
+std::vector<std::string> Words(const std::string& line) {
+  const char* space = " \t\r\n\v\f";
+  std::vector<std::string> words;
+  for (std::size_t at = line.find_first_not_of(space); at != std::string::npos;
+       at = line.find_first_not_of(space, at)) {
+    std::size_t end = std::min(line.find_first_of(space, at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
 }  // namespace
 
 std::string WindowSettingsPath() {
@@ -35,13 +48,13 @@ std::string WindowSettingsPath() {
 
 bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std::string& error) {
   WindowSettings read;
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
+  int number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    std::vector<std::string> w = Words(line.substr(0, line.find('#')));
     auto fail = [&](const std::string& what) {
       error = "line " + std::to_string(number) + ": " + what;
       return false;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -224,25 +223,25 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   Options options;
   std::string error;
   if (!ParseOptions(args, options, error)) {
-    std::cerr << "morvantile: " << error << "\n";
+    PrintLine(stderr, "morvantile: " + error);
     return 2;
   }
   if (options.help) {
-    std::cout << kUsage;
+    std::fputs(kUsage, stdout);
     return 0;
   }
   if (options.version) {
-    std::cout << "morvantile " << kVersion << "\n";
+    PrintLine(stdout, std::string("morvantile ") + kVersion);
     return 0;
   }
   if (WantsHelp(options.commandLine)) {
-    std::cout << kProductLine << "\n" << kAuthorLine << "\n";
+    PrintLine(stdout, std::string(kProductLine) + "\n" + kAuthorLine);
     return 0;
   }
 
   Replay replay;
   if (!options.replayPath.empty() && !ReadReplay(options.replayPath, replay, error)) {
-    std::cerr << "morvantile: replay " << ShownPath(options.replayPath) << ": " << error << "\n";
+    PrintLine(stderr, "morvantile: replay " + ShownPath(options.replayPath) + ": " + error);
     return 2;
   }
 
@@ -265,12 +264,12 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     Script script;
     ReadResult read = ReadFile(options.scriptPath, kMaxScriptSize, text);
     if (read != ReadResult::kRead) {
-      std::cerr << "morvantile: script " << ShownPath(options.scriptPath) << " " << ReadProblem(read, kMaxScriptSize)
-                << "\n";
+      PrintLine(stderr,
+                "morvantile: script " + ShownPath(options.scriptPath) + " " + ReadProblem(read, kMaxScriptSize));
       return 2;
     }
     if (!ParseScript(text, script, error)) {
-      std::cerr << "morvantile: " << ShownPath(options.scriptPath) << ": " << error << "\n";
+      PrintLine(stderr, "morvantile: " + ShownPath(options.scriptPath) + ": " + error);
       return 2;
     }
     auto scripted = std::make_unique<HeadlessPlatform>(display, std::move(script), dataDir);
@@ -286,13 +285,13 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
       if (textLog) textLog->flush();
       if (!running) return kStatusConnectionLost;
       Rescue rescue = RescueUnsavedWork(*running, *builder, "the connection to the window system was lost");
-      if (!rescue.line.empty()) std::cout << rescue.line << "\n";
+      if (!rescue.line.empty()) PrintLine(stdout, rescue.line);
       return rescue.failed ? kStatusRescueFailed : kStatusConnectionLost;
     };
     window.settingsPath = backend.settingsPath;
     std::string problem;
     window.kept = window.settings = LoadWindowSettings(window.settingsPath, problem);
-    if (!problem.empty()) std::cerr << "morvantile: " << problem << "\n";
+    if (!problem.empty()) PrintLine(stderr, "morvantile: " + problem);
     if (options.scale) {
       // For this run only: the window opens windowed at that scale, which is
       // not kept.
@@ -306,7 +305,7 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     if (options.sound) window.settings.sound = *options.sound;
     platform = backend.openWindow ? backend.openWindow(display, window) : nullptr;
     if (!platform) {
-      std::cerr << "morvantile: no window can be opened; --script FILE runs the game without one\n";
+      PrintLine(stderr, "morvantile: no window can be opened; --script FILE runs the game without one");
       return 2;
     }
   }
@@ -317,7 +316,7 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   if (!options.textLogPath.empty()) {
     textLog = OpenForAppending(options.textLogPath);
     if (!textLog) {
-      std::cerr << "morvantile: cannot write " << ShownPath(options.textLogPath) << "\n";
+      PrintLine(stderr, "morvantile: cannot write " + ShownPath(options.textLogPath));
       return 2;
     }
     screen.textLog = textLog.get();
@@ -351,12 +350,12 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     SetUpProgram(game, WantsEditor(options.commandLine), options.seed);
     std::string message;
     if (options.level && !LoadStartLevel(game, *options.level, message))
-      std::cerr << "morvantile: " << ShownPath(*options.level) << ": " << message << "\n";
+      PrintLine(stderr, "morvantile: " + ShownPath(*options.level) + ": " + message);
     // The level as started (or as --level loaded it) is the unmodified one;
     // a linked level is not: it came from no file of the data folder.
     ForgetEditHistory(game, editor);
     if (options.linkLevel && !LoadLinkedLevel(game, *options.linkLevel, options.linkName, message))
-      std::cerr << "morvantile: the shared level: " << message << "\n";
+      PrintLine(stderr, "morvantile: the shared level: " + message);
     if (started) started(game, editor);
     if (options.replayPath.empty())
       MainMenu(game, editor);
@@ -377,12 +376,12 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   if (headless && headless->OutputFailed() && status == 0) status = 2;
 #endif
   if (!options.soundLogPath.empty() && !WriteOutput(options.soundLogPath, screen.sounds.log)) {
-    std::cerr << "morvantile: cannot write " << ShownPath(options.soundLogPath) << "\n";
+    PrintLine(stderr, "morvantile: cannot write " + ShownPath(options.soundLogPath));
     if (status == 0) status = 2;
   }
   std::string png = options.shotPath.empty() ? "" : ScreenPng(display);
   if (!options.shotPath.empty() && (png.empty() || !WriteOutput(options.shotPath, png))) {
-    std::cerr << "morvantile: cannot write " << ShownPath(options.shotPath) << "\n";
+    PrintLine(stderr, "morvantile: cannot write " + ShownPath(options.shotPath));
     if (status == 0) status = 2;
   }
   running = nullptr;

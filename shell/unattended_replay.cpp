@@ -1,7 +1,6 @@
 #include "shell/unattended_replay.h"
 
-#include <iostream>
-
+#include "base/files.h"
 #include "shell/startup.h"
 #include "solver/hint_search.h"
 
@@ -16,7 +15,7 @@ class NobodyPlatform : public Platform {
   int LastScanCode() override { return 28 + 128; }  // Enter, released
   void Wait(std::uint32_t) override {}
   double TimeOfDay() override { return 0; }
-  void ConsoleLine(const std::string& line) override { std::cerr << line << "\n"; }
+  void ConsoleLine(const std::string& line) override { PrintLine(stderr, line); }
 };
 
 }  // namespace

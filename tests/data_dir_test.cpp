@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "base/files.h"
 #include "platform/backend.h"
@@ -120,11 +118,9 @@ const BundledLevel& Named(const std::vector<BundledLevel>& set, const std::strin
 
 // What preparing the user's data folder writes on the console.
 std::string ConsoleOfStart() {
-  std::ostringstream console;
-  std::streambuf* before = std::cerr.rdbuf(console.rdbuf());
+  testing::internal::CaptureStderr();
   PrepareDataDir("", DesktopDataFolder());
-  std::cerr.rdbuf(before);
-  return console.str();
+  return testing::internal::GetCapturedStderr();
 }
 
 // The names, as the bundled set orders them, joined by ", ".

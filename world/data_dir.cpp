@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <random>
 
 #include "base/files.h"
@@ -40,12 +39,11 @@ std::optional<std::string> PrepareDataDir(const std::string& option, const std::
     // Made when missing, but only the folder itself: a mistyped parent is
     // not made, and nothing is copied in.
     if (!FileExists(option) && ::mkdir(option.c_str(), 0777) != 0 && errno != EEXIST) {
-      std::cerr << "morvantile: cannot make the data folder " << ShownPath(option) << ": " << std::strerror(errno)
-                << "\n";
+      PrintLine(stderr, "morvantile: cannot make the data folder " + ShownPath(option) + ": " + std::strerror(errno));
       return std::nullopt;
     }
     if (!IsFolder(option)) {
-      std::cerr << "morvantile: the data folder " << ShownPath(option) << " is not a folder\n";
+      PrintLine(stderr, "morvantile: the data folder " + ShownPath(option) + " is not a folder");
       return std::nullopt;
     }
     RemoveStaleTempFiles(option);
@@ -54,7 +52,7 @@ std::optional<std::string> PrepareDataDir(const std::string& option, const std::
   const std::string& dir = userFolder;
   std::string error;
   if (!MakeFolder(dir, error)) {
-    std::cerr << "morvantile: cannot make the data folder " << ShownPath(dir) << ": " << error << "\n";
+    PrintLine(stderr, "morvantile: cannot make the data folder " + ShownPath(dir) + ": " + error);
     return dir;
   }
   RemoveStaleTempFiles(dir);
@@ -75,13 +73,13 @@ std::optional<std::string> PrepareDataDir(const std::string& option, const std::
       result = SaveWorld(level, flags, random, path, true);
       if (result == kSaved) replaced += (replaced.empty() ? "" : ", ") + bundled.name;
     }
-    if (result == kCannotWrite) std::cerr << "morvantile: cannot write " << ShownPath(path) << "\n";
+    if (result == kCannotWrite) PrintLine(stderr, "morvantile: cannot write " + ShownPath(path));
   }
   // A new level under an old name keeps no score of the old one (the table
   // belongs to the level's fingerprint): the player is told once, here.
   if (!replaced.empty())
-    std::cerr << "morvantile: new levels in place of the earlier " << replaced
-              << ": their tables of best scores begin anew\n";
+    PrintLine(stderr, "morvantile: new levels in place of the earlier " + replaced +
+                          ": their tables of best scores begin anew");
   return dir;
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <utility>
 
 #include "base/files.h"
@@ -32,7 +31,7 @@ int HeadlessPlatform::LastScanCode() {
 void HeadlessPlatform::Wait(std::uint32_t microseconds) {
   now_ += microseconds;
   if (now_ - lastPoll_ > kMaxMicrosWithoutPoll) {
-    std::cerr << "morvantile: no keyboard poll for 600 virtual seconds: the program hangs\n";
+    PrintLine(stderr, "morvantile: no keyboard poll for 600 virtual seconds: the program hangs");
     throw ProgramExit{4};
   }
 }
@@ -64,7 +63,7 @@ std::string HeadlessPlatform::NextKey() {
     switch (step.kind) {
       case ScriptStep::kShot:
         if (!WritePng(step.path, display_)) {
-          std::cerr << "morvantile: cannot write " << ShownPath(step.path) << "\n";
+          PrintLine(stderr, "morvantile: cannot write " + ShownPath(step.path));
           outputFailed_ = true;
         }
         break;
@@ -96,6 +95,6 @@ std::string HeadlessPlatform::NextKey() {
   throw ProgramExit{3};
 }
 
-void HeadlessPlatform::ConsoleLine(const std::string& line) { std::cout << line << "\n" << std::flush; }
+void HeadlessPlatform::ConsoleLine(const std::string& line) { PrintLine(stdout, line); }
 
 }  // namespace morv

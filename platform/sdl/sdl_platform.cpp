@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
-#include <iostream>
 #include <thread>
 
+#include "base/files.h"
 #include "platform/pacer.h"
 #include "platform/pointer_queue.h"
 #include "platform/screenshot.h"
@@ -84,7 +84,7 @@ class SdlPlatform : public Platform, private PaceHost {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
   }
 
-  void ConsoleLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
+  void ConsoleLine(const std::string& line) override { PrintLine(stdout, line); }
 
   // Effects sound once the window shows its first picture.
   void PlaySound(Sound sound) override {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <string>
 
 #include "base/display.h"
@@ -19,7 +18,7 @@ namespace morv {
 
 namespace {
 
-void ReportSdlError(const char* what) { std::cerr << "morvantile: " << what << ": " << SDL_GetError() << "\n"; }
+void ReportSdlError(const char* what) { PrintLine(stderr, std::string("morvantile: ") + what + ": " + SDL_GetError()); }
 
 // Sets an environment variable for as long as it lives, then puts back what
 // was there.
@@ -61,10 +60,8 @@ int IgnoreLateWakeUp(::Display* display, XErrorEvent* error) {
 std::function<int()> connectionLost;
 
 [[noreturn]] int LoseConnection(::Display*) {
-  std::cerr << "morvantile: the connection to the window system was lost\n";
+  PrintLine(stderr, "morvantile: the connection to the window system was lost");
   int status = connectionLost ? connectionLost() : kStatusConnectionLost;
-  std::cout.flush();
-  std::cerr.flush();
   std::fflush(nullptr);
   std::_Exit(status);
 }
@@ -120,7 +117,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const char* driver = SDL_GetCurrentVideoDriver();
   if ((!asked || !*asked) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    std::cerr << "morvantile: no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)\n";
+    PrintLine(stderr, "morvantile: no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)");
     SDL_Quit();
     return nullptr;
   }
@@ -165,7 +162,7 @@ GameWindow::~GameWindow() {
   if (settings_.sharp != options_.settings.sharp) kept.sharp = settings_.sharp;
   if (settings_.sound != options_.settings.sound) kept.sound = settings_.sound;
   if (!options_.settingsPath.empty() && !(kept == options_.kept) && !SaveWindowSettings(options_.settingsPath, kept))
-    std::cerr << "morvantile: cannot write the window settings " << ShownPath(options_.settingsPath) << "\n";
+    PrintLine(stderr, "morvantile: cannot write the window settings " + ShownPath(options_.settingsPath));
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
