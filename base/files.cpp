@@ -388,48 +388,11 @@ FileChangeGroup::~FileChangeGroup() {
   if (--groupDepth == 0 && groupEnd) groupEnd();
 }
 
-namespace {
+AppendFile::~AppendFile() { ::close(fd_); }
 
-// An output stream buffer on a file descriptor of its own, closed with it.
-class AppendBuffer : public std::streambuf {
- public:
-  explicit AppendBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
-  ~AppendBuffer() override {
-    sync();
-    ::close(fd_);
-  }
+bool AppendFile::Write(std::string_view text) { return WriteAll(fd_, text); }
 
- protected:
-  int overflow(int c) override {
-    if (sync() != 0) return traits_type::eof();
-    if (c != traits_type::eof()) {
-      *pptr() = static_cast<char>(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
-  }
-  int sync() override {
-    std::string_view pending(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    setp(buffer_, buffer_ + sizeof buffer_);
-    return WriteAll(fd_, pending) ? 0 : -1;
-  }
-
- private:
-  int fd_;
-  char buffer_[8192];
-};
-
-class AppendStream : public std::ostream {
- public:
-  explicit AppendStream(int fd) : std::ostream(nullptr), buffer_(fd) { rdbuf(&buffer_); }
-
- private:
-  AppendBuffer buffer_;
-};
-
-}  // namespace
-
-std::unique_ptr<std::ostream> OpenForAppending(const std::string& path) {
+std::unique_ptr<AppendFile> OpenForAppending(const std::string& path) {
   // Non-blocking for the open alone: a pipe without a reader fails at once
   // instead of waiting; writes then wait for a slow reader as usual.
   int fd = path == "-" ? ::dup(STDOUT_FILENO)
@@ -440,7 +403,7 @@ std::unique_ptr<std::ostream> OpenForAppending(const std::string& path) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<AppendStream>(fd);
+  return std::make_unique<AppendFile>(fd);
 }
 
 bool FileExists(const std::string& path) {

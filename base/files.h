@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,7 +123,22 @@ bool MoveFileTo(const std::string& from, const std::string& to);
 // the text too, but opening never waits for a reader to come. nullptr when
 // the file cannot be opened for writing (a folder, a pipe without reader,
 // no permission).
-std::unique_ptr<std::ostream> OpenForAppending(const std::string& path);
+class AppendFile;
+std::unique_ptr<AppendFile> OpenForAppending(const std::string& path);
+
+// A file open for adding text at its end; closed with it.
+class AppendFile {
+ public:
+  explicit AppendFile(int fd) : fd_(fd) {}
+  ~AppendFile();
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  // Writes the text at once, unbuffered; false when it could not.
+  bool Write(std::string_view text);
+
+ private:
+  int fd_;
+};
 
 // The names of the regular files (and links to them) in folder that end in
 // extension (".MVT"), in no particular order; empty when it cannot be read.

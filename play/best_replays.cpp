@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 
 #include "base/files.h"
 
@@ -39,23 +38,42 @@ bool IsPrintableName(const std::string& name) {
          std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c < 127; });
 }
 
+// The next line of text from at (without its "\n"), at moved past it;
+// false at the end of the text.
+bool NextLine(const std::string& text, std::size_t& at, std::string& line) {
+  if (at >= text.size()) return false;
+  std::size_t end = std::min(text.find('\n', at), text.size());
+  line = text.substr(at, end - at);
+  at = end + 1;
+  return true;
+}
+
+// The next word of line from at, between white space, at moved past it;
+// empty at the end of the line.
+std::string NextWord(const std::string& line, std::size_t& at) {
+  const char* space = " \t\r\n\v\f";
+  std::size_t start = std::min(line.find_first_not_of(space, at), line.size());
+  at = std::min(line.find_first_of(space, start), line.size());
+  return line.substr(start, at - start);
+}
+
 // False for a damaged index.
 bool ParseIndex(const std::string& text, Index& index) {
-  std::istringstream in(text);
+  std::size_t at = 0;
   std::string line;
-  if (!std::getline(in, line) || line != kIndexVersionLine) return false;
-  if (!std::getline(in, line) || line.compare(0, 7, "level: ") != 0) return false;
+  if (!NextLine(text, at, line) || line != kIndexVersionLine) return false;
+  if (!NextLine(text, at, line) || line.compare(0, 7, "level: ") != 0) return false;
   const std::size_t space = line.rfind(' ');
   index.fileName = line.substr(7, space > 7 ? space - 7 : 0);
   if (space < 7 || !IsSafeFileName(index.fileName) || line.size() - space != 7 ||
       !ParseNumber(line.substr(space + 1), index.fingerprint, 16))
     return false;
   int place = 0;
-  while (std::getline(in, line)) {
+  while (NextLine(text, at, line)) {
     // PLACE FILE SCORE NAME, the name being the rest of the line.
-    std::istringstream fields(line);
-    std::string placeText, file, scoreText;
-    fields >> placeText >> file >> scoreText;
+    std::size_t field = 0;
+    const std::string placeText = NextWord(line, field), file = NextWord(line, field),
+                      scoreText = NextWord(line, field);
     BestReplay entry;
     int number = 0;
     if (!ParseNumber(placeText, number) || number != ++place || place > high_score_format::kMaxEntries) return false;

@@ -6,10 +6,8 @@ void FontPrint(Screen& screen, const std::string& text, int x, int y, int mode) 
   Display& display = screen.display;
   int n = static_cast<int>(text.size());
   if (x < 0) x = 320 - 4 * n;
-  if (screen.textLog) {
-    *screen.textLog << x << '\t' << y << '\t' << mode << '\t' << text << '\n';
-    screen.textLog->flush();
-  }
+  if (screen.textLog)
+    screen.textLog(std::to_string(x) + '\t' + std::to_string(y) + '\t' + std::to_string(mode) + '\t' + text + '\n');
   if (!(mode & kGlyphNoBackground)) display.FillBox(x, y + 1, x + 8 * n, y + 14, 7);
 
   int operation = mode & 3;

@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <ostream>
+#include <functional>
 #include <string>
 
 #include "base/display.h"
@@ -35,8 +35,9 @@ struct Screen {
   Platform& platform;
   std::array<Image, kGlyphCount> glyphImages;
   Image ballImage;
-  // When set, every FontPrint call appends "x<TAB>y<TAB>mode<TAB>text".
-  std::ostream* textLog = nullptr;
+  // When set, every FontPrint call hands it the line
+  // "x<TAB>y<TAB>mode<TAB>text\n".
+  std::function<void(const std::string& line)> textLog;
 
   // When set, PollKey, LastScanCode and PollPointer read it instead of the
   // platform.

@@ -250,8 +250,8 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   if (!preparedDir) return 2;
   const std::string& dataDir = *preparedDir;
   Display display;
+  std::unique_ptr<AppendFile> textLog;  // outlives the screen that writes to it
   // Both outlive the platform, whose lost connection reaches them.
-  std::unique_ptr<std::ostream> textLog;
   Game* running = nullptr;         // the game, while it runs
   EditorState* builder = nullptr;  // the World Builder's state beside it
   std::unique_ptr<Platform> platform;
@@ -281,8 +281,7 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     WindowOptions window;
     window.dataDir = dataDir;
     // The rescue of a closed window, for a connection that broke.
-    window.connectionLost = [&running, &builder, &textLog]() {
-      if (textLog) textLog->flush();
+    window.connectionLost = [&running, &builder]() {
       if (!running) return kStatusConnectionLost;
       Rescue rescue = RescueUnsavedWork(*running, *builder, "the connection to the window system was lost");
       if (!rescue.line.empty()) PrintLine(stdout, rescue.line);
@@ -319,7 +318,7 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
       PrintLine(stderr, "morvantile: cannot write " + ShownPath(options.textLogPath));
       return 2;
     }
-    screen.textLog = textLog.get();
+    screen.textLog = [&textLog](const std::string& line) { textLog->Write(line); };
   }
 
   Game game(screen);

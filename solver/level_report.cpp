@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
+#include <string>
 
 #include "base/keys.h"
 
@@ -72,15 +72,15 @@ std::vector<std::string> CommandLines(const Level& level, const Solution& s) {
       my += d.dy;
       continue;
     }
-    std::ostringstream line;
-    if (k.action == Action::kRemove)
-      line << "taken back";
-    else
-      line << kCommandKindNames[static_cast<int>(k.action) - static_cast<int>(Action::kAntigravity) + 1] << " placed";
+    std::string line =
+        k.action == Action::kRemove
+            ? "taken back"
+            : std::string(kCommandKindNames[static_cast<int>(k.action) - static_cast<int>(Action::kAntigravity) + 1]) +
+                  " placed";
     // The cell as the World Builder's read-out shows it (1,1 the top-left
     // cell of the interior), not as a text level's initial-square counts.
-    line << " at " << mx - 1 << "," << my - 1 << ", tick " << k.tick;
-    lines.push_back(line.str());
+    line += " at " + std::to_string(mx - 1) + "," + std::to_string(my - 1) + ", tick " + std::to_string(k.tick);
+    lines.push_back(line);
   }
   return lines;
 }
@@ -123,11 +123,10 @@ LevelReport ReportOnLevel(const Level& level, const SolveOptions& options, const
       line = what + ": " + problem;
       return -1;
     }
-    std::ostringstream text;
-    text << what << ": " << s.score << " (phase " << b << ", proven: " << (AllProven(phases) ? "yes" : "no") << "), "
-         << s.keys.size() << (s.keys.size() == 1 ? " key" : " keys");
-    for (const std::string& command : CommandLines(level, s)) text << "; " << command;
-    line = text.str();
+    line = what + ": " + std::to_string(s.score) + " (phase " + std::to_string(b) +
+           ", proven: " + (AllProven(phases) ? "yes" : "no") + "), " + std::to_string(s.keys.size()) +
+           (s.keys.size() == 1 ? " key" : " keys");
+    for (const std::string& command : CommandLines(level, s)) line += "; " + command;
     return b;
   };
 

@@ -86,7 +86,7 @@ TEST(BallRules, AgreeWithTheDrawnGameAtEveryTick) {
     TickKeys platform(display, gameRef);
     platform.keys = keys;
     Screen screen(display, platform);
-    screen.textLog = &platform.log;
+    screen.textLog = [&log = platform.log](const std::string& line) { log << line; };
     Game game(screen);
     gameRef = &game;
     SetUpProgram(game, false, 1);

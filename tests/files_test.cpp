@@ -320,7 +320,8 @@ TEST_F(Files, AppendingAddsAtTheEndAndNeverWaitsForAReader) {
   {
     auto log = OpenForAppending(Path("log"));
     ASSERT_TRUE(log);
-    *log << "new " << 42 << '\n' << std::string(20000, 'x');  // more than one buffer
+    EXPECT_TRUE(log->Write("new 42\n"));
+    EXPECT_TRUE(log->Write(std::string(20000, 'x')));
   }
   EXPECT_EQ(test::ReadText(Path("log")), "old\nnew 42\n" + std::string(20000, 'x'));
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0666), 0);
@@ -330,7 +331,7 @@ TEST_F(Files, AppendingAddsAtTheEndAndNeverWaitsForAReader) {
   {
     auto log = OpenForAppending(Path("pipe"));
     ASSERT_TRUE(log);
-    *log << "through";
+    EXPECT_TRUE(log->Write("through"));
   }
   char got[16] = {};
   EXPECT_EQ(::read(reader, got, sizeof got), 7);

@@ -22,7 +22,7 @@ struct FontPrintTest : ::testing::Test {
 
 TEST_F(FontPrintTest, NegativeXCentresAndTheLogHoldsEveryCall) {
   std::ostringstream log;
-  h.screen.textLog = &log;
+  h.screen.textLog = [&log](const std::string& line) { log << line; };
   FontPrint(h.screen, std::string(28, 'x'), -1, 50, 3);
   FontPrint(h.screen, "", -1, 60, 5);
   FontPrint(h.screen, "Hi there", 17, 70, 0);

@@ -204,7 +204,7 @@ TEST(MainMenu, UnwritableSaveSaysSo) {
 // the menu directly on a game whose flag is set.
 struct MenuRun {
   explicit MenuRun(const std::string& keys) : h(keys) {
-    h.screen.textLog = &log;
+    h.screen.textLog = [&log = log](const std::string& line) { log << line; };
     SetUpProgram(h.game, true, 1);
     h.game.dataDir = test::MakeTempDir("d");
     h.game.programFlags |= kUnsavedChanges;

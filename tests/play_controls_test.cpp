@@ -30,7 +30,7 @@ struct Tick : StepHarness {
     game.board.DrawBoard();
     state = StartState(l, 0);
     MarkerTo(21, 15);
-    screen.textLog = &log;
+    screen.textLog = [&log = log](const std::string& line) { log << line; };
   }
   // One PlayTick with these keys waiting.
   void Press(std::vector<std::string> keys) {

@@ -73,7 +73,7 @@ struct PlayHarness {
     SetUpProgram(game, false, 1);
     std::string error;
     EXPECT_TRUE(ParseTextLevel(levelText, game.level, error)) << error;
-    screen.textLog = &log;
+    screen.textLog = [&log = log](const std::string& line) { log << line; };
   }
 
   // The run's result; nothing when it did not end.

@@ -29,7 +29,7 @@ struct Outcome {
 Outcome Press(Harness& h, const std::string& items, int x, int y, ButtonLayout layout, int selection) {
   SetUpProgram(h.game, false, 1);
   std::ostringstream log;
-  h.screen.textLog = &log;
+  h.screen.textLog = [&log](const std::string& line) { log << line; };
   int choice = PushButton(h.screen, items, x, y, layout, selection);
   return {choice, log.str()};
 }

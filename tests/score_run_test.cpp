@@ -67,7 +67,7 @@ std::vector<Logged> Score(const std::string& dir, std::int16_t result, const std
   test::Harness h(keys);
   SetUpProgram(h.game, false, 1);
   std::ostringstream log;
-  h.screen.textLog = &log;
+  h.screen.textLog = [&log](const std::string& line) { log << line; };
   h.game.dataDir = dir;
   h.game.fileName = "LEVEL1";
   h.game.snapshot = before;

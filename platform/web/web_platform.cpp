@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <iostream>
 #include <vector>
 
+#include "base/files.h"
 #include "base/png_file.h"
 #include "platform/changed_area.h"
 #include "platform/pacer.h"
@@ -158,7 +158,7 @@ class WebPlatform : public Platform, private PaceHost {
 
   double TimeOfDay() override { return morv_time_of_day(); }
 
-  void ConsoleLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
+  void ConsoleLine(const std::string& line) override { PrintLine(stdout, line); }
 
   // Effects sound once the canvas shows its first picture.
   void PlaySound(Sound sound) override {
