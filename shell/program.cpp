@@ -142,10 +142,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     const std::string& value = args[++i];
     // An empty name names nothing: taken as no option, --data-dir '' would
     // use the player's own data folder and --record '' would drop the runs.
-    static const char* const kPathOptions[] = {"--data-dir",   "--script", "--text-log", "--shot",
-                                               "--link-level", "--replay", "--record",   "--sound-log"};
-    if (value.empty() && std::find(std::begin(kPathOptions), std::end(kPathOptions), arg) != std::end(kPathOptions))
-      return error = arg + (arg == "--data-dir" ? " needs a folder" : " needs a file") + ", not an empty name", false;
+    static const char* const kNameOptions[] = {"--data-dir", "--script", "--text-log",  "--shot",  "--link-level",
+                                               "--replay",   "--record", "--sound-log", "--level", "--link-name"};
+    if (value.empty() && std::find(std::begin(kNameOptions), std::end(kNameOptions), arg) != std::end(kNameOptions)) {
+      const bool levelName = arg == "--level" || arg == "--link-name";
+      return error = arg +
+                     (arg == "--data-dir" ? " needs a folder"
+                      : levelName         ? " needs a level name"
+                                          : " needs a file") +
+                     ", not an empty name",
+             false;
+    }
     if (arg == "--data-dir") {
       options.dataDir = value;
     } else if (arg == "--seed") {

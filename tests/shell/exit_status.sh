@@ -49,6 +49,8 @@ done <<EOF
 --data-dir $work/d --text-log ''|--text-log needs a file, not an empty name
 --data-dir $work/d --script ''|--script needs a file, not an empty name
 --data-dir $work/d --link-level ''|--link-level needs a file, not an empty name
+--data-dir $work/d --level ''|--level needs a level name, not an empty name
+--data-dir $work/d --link-level $work/LEVEL1.MVT --link-name ''|--link-name needs a level name, not an empty name
 --data-dir $work/d --replay-speed 2|--replay-speed needs --replay
 --data-dir $work/d --replay $work/short.mvr --record $work/copy.mvr|--record cannot be used with --replay
 EOF
