@@ -105,12 +105,25 @@ void ScoreLine(Screen& s, std::int32_t score) {
 
 }  // namespace
 
-void ShowScores(Game& game, const std::string& fileName, std::uint32_t fingerprint, std::int32_t score) {
-  HighScoreTable table;
+namespace {
+
+// The table kept at where for the level with this fingerprint; empty when
+// there is none.
+HighScoreTable StoredTable(const TablePlace& where, std::uint32_t fingerprint) {
   std::string bytes;
-  if (IsSafeFileName(fileName) &&
-      ReadFile(DataFilePath(game.dataDir, fileName, ".HS"), kMaxHighScoreFileSize, bytes) == ReadResult::kRead)
-    table = DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), fileName, fingerprint).table;
+  if (!IsSafeFileName(where.name) ||
+      ReadFile(DataFilePath(where.folder, where.name, ".HS"), kMaxHighScoreFileSize, bytes) != ReadResult::kRead)
+    return {};
+  return DecodeHighScores(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), where.name, fingerprint).table;
+}
+
+}  // namespace
+
+void ShowScores(Game& game, const std::string& fileName, std::uint32_t fingerprint, std::int32_t score) {
+  // Beside the level's world file, or, when none is kept there, where a
+  // shared level's runs keep it (a replay of a run of a link).
+  HighScoreTable table = StoredTable({game.dataDir, fileName}, fingerprint);
+  if (table.empty()) table = StoredTable(LinkTablePlace(game.dataDir, fingerprint), fingerprint);
   DrawTable(game.screen, table);
   ScoreLine(game.screen, score);
 }

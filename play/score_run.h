@@ -24,8 +24,10 @@ namespace morv {
 void ScoreRun(Game& game, std::int16_t result, const Replay* replay = nullptr);
 
 // The table of the level saved as fileName with this fingerprint, as it
-// stands in the data folder, shown as after a run whose score earns no
-// place: "You scored N." under it and "Ok". Asks nothing, writes nothing.
+// stands in the data folder (or, when none is kept beside it, the one a
+// shared level with this fingerprint keeps), shown as after a run whose
+// score earns no place: "You scored N." under it and "Ok". Asks nothing,
+// writes nothing.
 void ShowScores(Game& game, const std::string& fileName, std::uint32_t fingerprint, std::int32_t score);
 
 // The score of a run as ScoreRun counts it, from the level before the run

@@ -19,11 +19,15 @@ bool HeldUnderItsName(const Game& game) {
 
 }  // namespace
 
-TablePlace TablePlaceOf(const Game& game, std::uint32_t fingerprint) {
-  if (!game.levelFromLink || HeldUnderItsName(game)) return {game.dataDir, game.fileName};
+TablePlace LinkTablePlace(const std::string& dataDir, std::uint32_t fingerprint) {
   char name[8];
   std::snprintf(name, sizeof name, "%06X", static_cast<unsigned>(fingerprint & 0xFFFFFF));
-  return {game.dataDir + "/" + kLinkTablesFolder, name};
+  return {dataDir + "/" + kLinkTablesFolder, name};
+}
+
+TablePlace TablePlaceOf(const Game& game, std::uint32_t fingerprint) {
+  if (!game.levelFromLink || HeldUnderItsName(game)) return {game.dataDir, game.fileName};
+  return LinkTablePlace(game.dataDir, fingerprint);
 }
 
 }  // namespace morv

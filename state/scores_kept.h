@@ -19,6 +19,10 @@ struct TablePlace {
 // The folder of the data folder that keeps the tables of shared levels.
 inline constexpr const char* kLinkTablesFolder = "links";
 
+// links/ of the data folder and the fingerprint in six hexadecimal
+// capitals: where a shared level's runs keep their table.
+TablePlace LinkTablePlace(const std::string& dataDir, std::uint32_t fingerprint);
+
 // For a level loaded or saved in the game: the data folder and the level's
 // file name. For a linked level the same when it has a name and NAME.MVT in
 // the data folder decodes to the very same level; otherwise links/ of the

@@ -65,7 +65,8 @@ grep -qF "Sorry, the world file is corrupted!" "$work/err" || fail "link of a br
 # table and best replay are kept beside NAME.MVT when the data folder holds
 # the same level under the link's name, and otherwise under the level's
 # fingerprint in links/, where the next run of the same level finds them
-# whatever its link's name, and a run of another level does not.
+# whatever its link's name (and so does its replay), and a run of another
+# level does not.
 win='Enter wait 20 Enter "Linked" Enter Enter wait 0.1'
 again='Enter wait 20 Enter wait 0.1'
 cp "$data/SHORT.MVT" "$work/shared.MVT"
@@ -75,11 +76,14 @@ for c in "|links" "SHORT|SHORT" "LEVEL1|links"; do
   rm -rf "$data"/*.HS "$data/replays" "$data/links"
   args=(--link-level "$work/shared.MVT")
   [ -n "$name" ] && args+=(--link-name "$name")
-  play "$win" "${args[@]}"
+  play "$win" "${args[@]}" --record "$work/linked.mvr"
   logged "Top Scorers" || fail "shared level named '$name': no table"
   logged "You have done it!" || fail "shared level named '$name': the run did not reach the exit"
   # Every file the run left, but the levels.
   kept=$(cd "$data" && find . -type f ! -name '*.MVT' | sort | tr '\n' ' ')
+  # The run's replay, watched, shows the table it entered.
+  play 'Enter wait 0.1' --replay "$work/linked.mvr"
+  logged "Linked" || fail "shared level named '$name': its replay shows another table"
   if [ "$place" = SHORT ]; then
     [ "$kept" = "./SHORT.HS ./replays/SHORT/1.mvr ./replays/SHORT/index.txt " ] ||
       fail "shared level named SHORT: kept '$kept', not SHORT.HS and its replay"
