@@ -10,6 +10,7 @@
 #include "shell/level_list.h"
 #include "test_support.h"
 #include "world/bundled_levels.h"
+#include "world/level_packs.h"
 #include "world/progress.h"
 #include "world/text_level.h"
 
@@ -150,7 +151,9 @@ TEST(LevelList, RowsComeFromTheFolderAndTheProgress) {
   Progress progress;
   progress.levels[ShippedFingerprint("LEVEL1")] = {24, true, true, true};
   std::vector<ListRow> rows = ListLevels(dir, progress);
-  ASSERT_EQ(rows.size(), 1 + BundledLevels().size() + 1 + 2);
+  // A heading for each pack and one for the player's own levels.
+  const std::size_t packRows = LevelPacks().size() + BundledLevels().size();
+  ASSERT_EQ(rows.size(), packRows + 1 + 2);
   EXPECT_TRUE(rows[0].heading);
   EXPECT_EQ(rows[1].name, "LEVEL1");
   EXPECT_EQ(rows[1].par, 24);
@@ -160,7 +163,7 @@ TEST(LevelList, RowsComeFromTheFolderAndTheProgress) {
   EXPECT_EQ(rows[2].par, -1) << "a changed level has no par";
   EXPECT_NE(rows[3].loaded, kLoaded);
   EXPECT_EQ(rows[4].loaded, kNoSuchFile) << "a missing pack level is listed all the same";
-  const ListRow& heading = rows[1 + BundledLevels().size()];
+  const ListRow& heading = rows[packRows];
   EXPECT_TRUE(heading.heading);
   EXPECT_EQ(heading.title, "Your own levels");
   EXPECT_EQ(rows[rows.size() - 2].name, "ABC");

@@ -5,8 +5,12 @@
 # and prove the par (the best with a key at every tick, which no input
 # beats) for the phase pars.txt records; a person must reach it too: the
 # proven best with the keys at the key gap and the mouse is the par.
-# LEVEL1 to LEVEL5 must leave at least 90 ticks of slack, and each of the
-# last five levels at least four placements of two kinds. Then every variant that IDEAS lists for the level is
+# LEVEL1 to LEVEL5 must leave at least 90 ticks of slack, and LEVEL16 to
+# LEVEL20 need at least four placements of two kinds. The pack played
+# across the board (LEVEL21 on) needs those four placements too, a slack of
+# at least 30 ticks, at least 560 cells that are not metal, and a par run
+# that passes through at least 24 of the 40 columns and 14 of the 28 rows.
+# Then every variant that IDEAS lists for the level is
 # solved: the idea must make the difference it claims. SECONDS bounds each
 # search (default 30).
 set -uo pipefail
@@ -33,13 +37,20 @@ if [ "$number" -le 5 ]; then
   slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
   [ -n "$slack" ] && [ "$slack" -ge 90 ] || fail "slack ${slack:-unknown} is below 90 ticks"
 fi
-# Each of the last five levels needs at least four placements of at least
-# two kinds.
-count=$(find "$levels" -maxdepth 1 -name 'LEVEL*.txt' | wc -l)
-if [ "$number" -gt $((count - 5)) ]; then
+if [ "$number" -ge 16 ]; then
   placed=$(grep "^best, key gap $gap ms with the mouse:" <<<"$report" | grep -o '[a-z]* placed')
   [ "$(wc -l <<<"$placed")" -ge 4 ] && [ "$(sort -u <<<"$placed" | wc -l)" -ge 2 ] ||
     fail "the par needs fewer than four placements of two kinds: $(tr '\n' ',' <<<"$placed")"
+fi
+if [ "$number" -ge 21 ]; then
+  slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
+  [ -n "$slack" ] && [ "$slack" -ge 30 ] || fail "slack ${slack:-unknown} is below 30 ticks"
+  used=$(awk 'grid { n += gsub(/[^M]/, "") } /^grid:/ { grid = 1 } END { print n + 0 }' "$level")
+  [ "$used" -ge 560 ] || fail "only $used cells are not metal"
+  columns=$(sed -n 's/^columns passed: \([0-9]*\) of 40$/\1/p' <<<"$report")
+  rows=$(sed -n 's/^rows passed: \([0-9]*\) of 28$/\1/p' <<<"$report")
+  [ -n "$columns" ] && [ "$columns" -ge 24 ] && [ -n "$rows" ] && [ "$rows" -ge 14 ] ||
+    fail "the par run passes through ${columns:-?} columns and ${rows:-?} rows, not 24 and 14"
 fi
 
 # The variants. A line of the solver's output: "best: N (...)" with a
