@@ -1,6 +1,7 @@
 // What a backend has to show again: the copy of the frame it last showed,
 // and the smallest rectangle of game pixels in which the frame differs from
-// that copy.
+// that copy. The copy holds two pixels to a byte (a palette index takes four
+// bits), half the memory of the display's own frame.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,19 @@ struct PixelArea {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-// now and shown are whole 640 x 480 frames of palette indices, compared in
-// rows top to bottom only. False when those rows are the same.
+// A row of a packed frame: 640 palette indices two to a byte, the left one
+// of each pair in the low four bits.
+inline constexpr int kPackedRowBytes = kScreenWidth / 2;
+void PackRow(const std::uint8_t* row, std::uint8_t* packed);
+
+// now is a whole 640 x 480 frame of palette indices, shown a whole packed
+// one, compared in rows top to bottom only. False when those rows are the
+// same.
 bool ChangedArea(const std::uint8_t* now, const std::uint8_t* shown, int top, int bottom, PixelArea& area);
 
 class ShownFrame {
  public:
-  explicit ShownFrame(const Display& display) : display_(display), shown_(kScreenWidth * kScreenHeight, 0) {}
+  explicit ShownFrame(const Display& display) : display_(display), shown_(kPackedRowBytes * kScreenHeight, 0) {}
 
   // The display has changed since the last Take.
   bool Pending() const { return display_.Generation() != generation_; }

@@ -21,10 +21,17 @@ TEST(ChangedArea, IsTheBoundingBoxOfTheDifferences) {
       {{{600, 10}, {20, 400}}, {20, 10, 581, 391}},
       {{{0, 0}, {kScreenWidth - 1, kScreenHeight - 1}}, {0, 0, kScreenWidth, kScreenHeight}},
       {{{kScreenWidth - 1, 3}, {kScreenWidth - 1, 9}}, {kScreenWidth - 1, 3, 1, 7}},
+      // The shown copy keeps two pixels to a byte: either one of a pair, or
+      // both, alone in their row.
+      {{{4, 7}}, {4, 7, 1, 1}},
+      {{{4, 7}, {5, 7}}, {4, 7, 2, 1}},
+      {{{1, 3}, {kScreenWidth - 2, 3}}, {1, 3, kScreenWidth - 2, 1}},
   };
-  const std::vector<std::uint8_t> shown(kScreenWidth * kScreenHeight, 1);
+  const std::vector<std::uint8_t> before(kScreenWidth * kScreenHeight, 1);
+  std::vector<std::uint8_t> shown(kPackedRowBytes * kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) PackRow(&before[y * kScreenWidth], &shown[y * kPackedRowBytes]);
   for (const Case& c : cases) {
-    std::vector<std::uint8_t> now = shown;
+    std::vector<std::uint8_t> now = before;
     for (auto [x, y] : c.changed) now[y * kScreenWidth + x] = 2;
     PixelArea area;
     ASSERT_TRUE(ChangedArea(now.data(), shown.data(), 0, kScreenHeight - 1, area));
@@ -34,7 +41,7 @@ TEST(ChangedArea, IsTheBoundingBoxOfTheDifferences) {
     EXPECT_EQ(area.h, c.expected.h);
   }
   PixelArea untouched{1, 2, 3, 4};
-  EXPECT_FALSE(ChangedArea(shown.data(), shown.data(), 0, kScreenHeight - 1, untouched));
+  EXPECT_FALSE(ChangedArea(before.data(), shown.data(), 0, kScreenHeight - 1, untouched));
   EXPECT_EQ(untouched.w, 3) << "left as it was when nothing changed";
 }
 
