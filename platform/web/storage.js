@@ -5,9 +5,10 @@
 // exactly its record. Two tabs therefore never undo each other's saves, and
 // a temporary file never reaches the store.
 //
-// At start, before main() runs, every record is read into memory (retried
-// once; when that fails too, nothing is stored in this visit, so nothing
-// saved earlier can be overwritten, and the page is told). The files that
+// At start, before main() runs, every record is read into memory (read while
+// the wasm is fetched and compiled; retried once; when that fails too,
+// nothing is stored in this visit, so nothing saved earlier can be
+// overwritten, and the page is told). The files that
 // earlier versions stored through Emscripten's IDBFS (one database named
 // after the mount) are moved over once, when the store is still empty.
 //
@@ -132,7 +133,9 @@
     }
   }
 
-  async function load() {
+  // Every stored file as [path, bytes] with the database they came from;
+  // throws when the browser refuses.
+  async function read() {
     const opening = indexedDB.open(databaseName, 1);
     opening.onupgradeneeded = () => opening.result.createObjectStore(storeName);
     const db = await request(opening);
@@ -148,16 +151,40 @@
           await finished(moving);
         }
       }
-      // (No destructuring in loops: this emscripten's optimizer mangles it.)
-      for (const file of files)
-        if (typeof file[0] === "string" && file[0].startsWith(root + "/") && !isTemporary(file[0]) &&
-            file[1] instanceof Uint8Array)
-          writeIntoMemory(file[0], file[1]);
+      return { db: db, files: files };
     } catch (error) {
       db.close();
       throw error;
     }
-    database = db;
+  }
+
+  // The reading starts with the script, so the browser reads the store
+  // while it fetches and compiles the wasm; the files go into memory once
+  // the runtime runs (preRun, after the wasm is ready). null when the store
+  // cannot be read.
+  const reading = (async () => {
+    for (let attempt = 1; attempt <= 2; attempt++) {
+      try {
+        return await read();
+      } catch (error) {
+        report("cannot read the saved files (attempt " + attempt + "): " + error);
+      }
+    }
+    return null;
+  })();
+
+  function putIntoMemory(stored) {
+    try {
+      // (No destructuring in loops: this emscripten's optimizer mangles it.)
+      for (const file of stored.files)
+        if (typeof file[0] === "string" && file[0].startsWith(root + "/") && !isTemporary(file[0]) &&
+            file[1] instanceof Uint8Array)
+          writeIntoMemory(file[0], file[1]);
+      database = stored.db;
+    } catch (error) {
+      stored.db.close();
+      report("cannot read the saved files: " + error);
+    }
   }
 
   // A level's table (NAME.HS, in the format of docs/high-score-format.md)
@@ -388,17 +415,11 @@
   Module["preRun"].push(function () {
     FS.mkdir(root);
     addRunDependency("storage");
-    (async () => {
-      for (let attempt = 1; attempt <= 2 && !database; attempt++) {
-        try {
-          await load();
-        } catch (error) {
-          report("cannot read the saved files (attempt " + attempt + "): " + error);
-        }
-      }
+    reading.then((stored) => {
+      if (stored) putIntoMemory(stored);
       Module["storage"].available = !!database;
       if (!database && Module["onStorageUnavailable"]) Module["onStorageUnavailable"]();
       removeRunDependency("storage");
-    })();
+    });
   });
 })();
