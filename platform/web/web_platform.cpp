@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "base/files.h"
@@ -106,7 +106,7 @@ class WebPlatform : public Platform, private PaceHost {
         onPoll_(onPoll),
         pacer_(*this, PagePaceRules()),
         frame_(display),
-        rgba_(kScreenWidth * kScreenHeight * 4) {
+        rgba_(new std::uint32_t[kScreenWidth * kScreenHeight]) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnBlur);
@@ -301,19 +301,18 @@ class WebPlatform : public Platform, private PaceHost {
     if (full) {
       palette_ = display_.Palette();
       for (int n = 0; n < 16; ++n)
-        colours_[n] = {static_cast<std::uint8_t>(ScaleComponent(palette_[n].r)),
-                       static_cast<std::uint8_t>(ScaleComponent(palette_[n].g)),
-                       static_cast<std::uint8_t>(ScaleComponent(palette_[n].b)), 255};
+        colours_[n] = static_cast<std::uint32_t>(ScaleComponent(palette_[n].r)) |
+                      static_cast<std::uint32_t>(ScaleComponent(palette_[n].g)) << 8 |
+                      static_cast<std::uint32_t>(ScaleComponent(palette_[n].b)) << 16 | 0xFF000000u;
     }
     // Only the changed rectangle is converted and handed over: the browser
     // then copies a few hundred bytes for a blinking cursor, not the frame.
-    rgba_.resize(static_cast<std::size_t>(area.w) * area.h * 4);
-    std::uint8_t* out = rgba_.data();
+    std::uint32_t* out = rgba_.get();
     for (int y = area.y; y < area.y + area.h; ++y) {
       const std::uint8_t* source = pixels + y * kScreenWidth;
-      for (int x = area.x; x < area.x + area.w; ++x, out += 4) std::memcpy(out, colours_[source[x] & 15].data(), 4);
+      for (int x = area.x; x < area.x + area.w; ++x) *out++ = colours_[source[x] & 15];
     }
-    morv_put_frame(rgba_.data(), area.x, area.y, area.w, area.h);
+    morv_put_frame(reinterpret_cast<const std::uint8_t*>(rgba_.get()), area.x, area.y, area.w, area.h);
   }
 
   Display& display_;
@@ -326,10 +325,13 @@ class WebPlatform : public Platform, private PaceHost {
   Modifiers held_;
 
   bool hasPresented_ = false;
-  ShownFrame frame_;                // the game pixels the canvas shows
-  std::vector<std::uint8_t> rgba_;  // the changed rectangle's pixels
+  ShownFrame frame_;  // the game pixels the canvas shows
+  // The changed rectangle's pixels, row by row, as the canvas takes them:
+  // red, green, blue and alpha bytes in memory order (WebAssembly is little
+  // endian). Room for the whole frame, left unset until a present fills it.
+  std::unique_ptr<std::uint32_t[]> rgba_;
   std::array<Rgb, 16> palette_{};
-  std::array<std::array<std::uint8_t, 4>, 16> colours_{};
+  std::array<std::uint32_t, 16> colours_{};  // each palette entry as a pixel of rgba_
   std::array<bool, kSoundCount> defined_{};  // the page holds the effect's samples
 };
 
