@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,35 +66,60 @@ bool Accepts(const TickInfo& t, const Job& j) {
 }
 
 // The marker's walk: the fewest keys from one cell to another, one move per
-// key, diagonals included; never onto metal from outside it.
+// key, diagonals included; never onto metal from outside it. Worked out
+// once for every cell the marker can reach from where it starts, then only
+// read, by every thread of a search.
 class MarkerMap {
  public:
-  explicit MarkerMap(const Level& level) : level_(level) {}
-
-  const std::array<std::int16_t, kCells>& From(int x, int y) {
-    const int from = CellIndex(x, y);
-    auto it = std::find_if(cache_.begin(), cache_.end(), [from](const auto& e) { return e.first == from; });
-    if (it != cache_.end()) return it->second;
-    cache_.emplace_back(from, std::array<std::int16_t, kCells>{});
-    auto& dist = cache_.back().second;
-    dist.fill(-1);
-    std::vector<int> queue{from};
-    dist[from] = 0;
-    for (size_t q = 0; q < queue.size(); ++q) {
-      const int cx = queue[q] % kGridWidth + 1, cy = queue[q] / kGridWidth + 1;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = cx + dx, ny = cy + dy;
-          if ((!dx && !dy) || nx < kInteriorLeft || nx > kInteriorRight || ny < kInteriorTop || ny > kInteriorBottom)
-            continue;
-          if (!MarkerMayStep(level_.At(cx, cy), level_.At(nx, ny))) continue;
-          if (dist[CellIndex(nx, ny)] >= 0) continue;
-          dist[CellIndex(nx, ny)] = static_cast<std::int16_t>(dist[queue[q]] + 1);
-          queue.push_back(CellIndex(nx, ny));
+  MarkerMap(const Level& level, int mx, int my) : level_(level) {
+    // The moves each cell allows, a bit for each of the eight directions.
+    std::array<std::uint8_t, kCells> moves{};
+    for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+      for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+        for (int d = 0; d < 8; ++d) {
+          const int nx = x + kDirectionKeys[d].dx, ny = y + kDirectionKeys[d].dy;
+          if (nx >= kInteriorLeft && nx <= kInteriorRight && ny >= kInteriorTop && ny <= kInteriorBottom &&
+              MarkerMayStep(level.At(x, y), level.At(nx, ny)))
+            moves[CellIndex(x, y)] |= static_cast<std::uint8_t>(1u << d);
         }
+    unreached_.fill(-1);
+    slot_.fill(-1);
+    std::vector<int> queue;
+    auto walk = [&](int from, std::array<std::int16_t, kCells>& dist) {
+      dist.fill(-1);
+      dist[from] = 0;
+      queue.assign(1, from);
+      for (size_t q = 0; q < queue.size(); ++q) {
+        const int c = queue[q];
+        for (int d = 0; d < 8; ++d) {
+          if (!(moves[c] >> d & 1)) continue;
+          const int n = c + kDirectionKeys[d].dy * kGridWidth + kDirectionKeys[d].dx;
+          if (dist[n] >= 0) continue;
+          dist[n] = static_cast<std::int16_t>(dist[c] + 1);
+          diameter_ = std::max<int>(diameter_, dist[n]);
+          queue.push_back(n);
+        }
+      }
+    };
+    std::array<std::int16_t, kCells> reachable;
+    walk(CellIndex(mx, my), reachable);
+    for (int c = 0; c < kCells; ++c) {
+      if (reachable[c] < 0) continue;
+      slot_[c] = static_cast<std::int16_t>(walks_.size());
+      walk(c, walks_.emplace_back());
     }
-    return dist;
   }
+
+  // The keys from (x, y) to every cell, -1 where it cannot go; all -1 from
+  // a cell the marker never reaches.
+  const std::array<std::int16_t, kCells>& From(int x, int y) const {
+    const int slot = slot_[CellIndex(x, y)];
+    return slot >= 0 ? walks_[slot] : unreached_;
+  }
+
+  // The most keys the marker ever needs from one cell it can reach to
+  // another.
+  int Diameter() const { return diameter_; }
 
   // The moves of a click's walk: toward the cell, diagonally while both
   // coordinates differ, then straight; empty when it stops on the way
@@ -120,7 +147,7 @@ class MarkerMap {
   }
 
   // The moves of a shortest walk.
-  std::vector<Action> Walk(int fx, int fy, int tx, int ty) {
+  std::vector<Action> Walk(int fx, int fy, int tx, int ty) const {
     std::vector<Action> moves;
     while (fx != tx || fy != ty) {
       // Step to a neighbour from which the target is one key nearer.
@@ -145,7 +172,10 @@ class MarkerMap {
 
  private:
   const Level& level_;
-  std::deque<std::pair<int, std::array<std::int16_t, kCells>>> cache_;  // stable references
+  std::vector<std::array<std::int16_t, kCells>> walks_;
+  std::array<std::int16_t, kCells> slot_;  // each cell's walks in walks_, -1: none
+  std::array<std::int16_t, kCells> unreached_;
+  int diameter_ = 0;
 };
 
 Action PutAction(char put) {
@@ -209,10 +239,25 @@ class Recorder : public RunView {
   std::vector<size_t> changesBeforeRead;
 };
 
+// Starts body on a thread of its own with a stack for the longest runs:
+// the search recurses once for every command read on a run's way.
+bool StartWithBigStack(std::function<void()>& body, pthread_t& thread) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, std::size_t{1} << 30);
+  auto run = [](void* arg) -> void* {
+    (*static_cast<std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  const bool started = pthread_create(&thread, &attr, run, &body) == 0;
+  pthread_attr_destroy(&attr);
+  return started;
+}
+
 class Search {
  public:
-  Search(const Level& level, const BallState& start, const SolveOptions& options)
-      : level_(level), options_(options), marker_(level), start_(start), phase_(start.blockClock % 4) {
+  Search(const Level& level, const BallState& start, const SolveOptions& options, const MarkerMap& marker)
+      : level_(level), options_(options), marker_(marker), start_(start), phase_(start.blockClock % 4) {
     deadline_ = options.deadline != std::chrono::steady_clock::time_point{} ? options.deadline
                 : options.seconds > 0                                       ? std::chrono::steady_clock::now() +
                                             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -223,44 +268,63 @@ class Search {
     memoryLimit_ = options.memoryMb > 0 ? options.memoryMb * 1024 * 1024 : INT64_MAX;
   }
 
-  Solution Run() {
+  // The search of the phase on `threads` threads: this one and threads - 1
+  // helpers, which share the bound, the best run so far and the budget, and
+  // each take over a branch of another's search whenever they would
+  // otherwise wait. The best score and whether it is proven are the same
+  // for every thread count; the states searched are not, as a best run
+  // found sooner cuts more.
+  Solution Run(int threads) {
     const auto started = std::chrono::steady_clock::now();
     Solution result;
     result.phase = phase_;
+    Shared shared;
+    shared_ = &shared;
+    std::vector<std::unique_ptr<Search>> helpers;
+    for (int i = 1; i < threads; ++i) {
+      helpers.push_back(std::make_unique<Search>(level_, start_, options_, marker_));
+      helpers.back()->shared_ = &shared;
+      helpers.back()->deadline_ = deadline_;
+    }
+    std::vector<Search*> all{this};
+    for (auto& helper : helpers) all.push_back(helper.get());
     // Deepening on the score: every node whose lower bound is within the
     // bound is explored; a solution tightens the bound at once.
     std::int64_t bound = 1;
     for (;;) {
-      bound_ = best_ >= 0 ? Bound() : bound;
-      exceeded_ = INT64_MAX;
-      Node root;
-      root.s = start_;
-      root.touched.fill(0);
-      root.penalty = startValue_ - CommandValueOf(start_);
-      ticks_.clear();
-      Explore(root, 0);
-      if (aborted_) break;
-      if (best_ >= 0) {
-        result.proven = !incomplete_;
+      shared.bound = shared.best >= 0 ? Bound() : bound;
+      auto root = std::make_unique<Task>();
+      root->base.s = start_;
+      root->base.touched.fill(0);
+      root->base.penalty = startValue_ - CommandValueOf(start_);
+      RunIteration(std::move(root), all);
+      std::int64_t exceeded = INT64_MAX, gaveUp = INT64_MAX;
+      for (const Search* w : all) {
+        exceeded = std::min(exceeded, w->exceeded_);
+        gaveUp = std::min(gaveUp, w->gaveUp_);
+      }
+      if (shared.aborted) break;
+      // Done when a run was found, or nothing was cut (no run reaches an
+      // exit). A plan given up costs the proof only where a better run could
+      // have been under it: a path within the final bound.
+      if (shared.best >= 0 || exceeded == INT64_MAX) {
+        result.proven = gaveUp > shared.bound;
         break;
       }
-      if (exceeded_ == INT64_MAX) {  // nothing was cut: no run reaches an exit
-        result.proven = !incomplete_;
-        break;
-      }
-      bound = std::max<std::int64_t>(exceeded_, bound + bound / 4 + 1);
+      bound = std::max<std::int64_t>(exceeded, bound + bound / 4 + 1);
     }
-    result.found = best_ >= 0;
+    result.found = shared.best >= 0;
     // The keys of the best plan are worked out whatever the budget says.
-    aborted_ = false;
+    shared.aborted = false;
     deadline_ = std::chrono::steady_clock::time_point::max();
     if (result.found) {
-      result.score = best_;
-      result.timeUnits = bestUnits_;
+      result.score = shared.best;
+      result.timeUnits = shared.bestUnits;
       BuildKeys(result);
     }
-    result.states = states_;
+    for (const Search* w : all) result.states += w->states_;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    shared_ = nullptr;
     return result;
   }
 
@@ -269,7 +333,8 @@ class Search {
     BallState s;
     std::array<std::int32_t, kCells> touched;  // the first tick whose key comes after the cell's last change or read
     std::vector<Job> jobs;
-    std::int64_t penalty = 0;  // what the commands used up so far were worth
+    std::int64_t penalty = 0;    // what the commands used up so far were worth
+    std::int64_t pathBound = 0;  // the highest lower bound met on the way here
     // The grid's part of the state's key, worked out again only after the
     // grid changed: most ticks change no cell.
     StateKey gridKey{};
@@ -279,6 +344,159 @@ class Search {
     // back, since a ball that goes on for ever counts time units.
     std::int16_t keyedUnits = -1;
   };
+
+  // A state on the search's path, with the tick and the time units of its
+  // visit.
+  struct Visit {
+    std::int32_t tick;
+    std::int16_t units;
+  };
+
+  // A branch of the search handed to another thread: one choice at a
+  // command read, with the path that leads there (its ticks and the table
+  // of states on it as they stood at the read). The root task is the start.
+  struct Task {
+    Node base;  // the state before the tick of the read, with the plan so far
+    bool root = true;
+    int cell = 0;
+    char held = 0, put = 0;
+    std::int32_t tick = 0;
+    int decided = 0;
+    std::vector<TickInfo> ticks;
+    std::vector<std::pair<StateKey, Visit>> onPath;
+  };
+
+  // What the threads of one search share: the tasks waiting, the bound, the
+  // budget and the best run so far.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::unique_ptr<Task>> tasks;
+    int workers = 1, waiting = 0;
+    bool done = false;
+    // Some thread waits and no task is there: the next branch a busy
+    // thread can spare goes to it.
+    std::atomic<bool> hungry{false};
+    std::atomic<bool> aborted{false};
+    std::atomic<std::int64_t> bound{0};
+    // Under the mutex.
+    std::int32_t best = -1;
+    std::int32_t bestSlack = -1;
+    std::int16_t bestUnits = 0;
+    std::vector<Job> bestJobs;
+    std::vector<TickInfo> bestTicks;
+
+    void Push(std::unique_ptr<Task> task) {
+      std::lock_guard<std::mutex> lock(mutex);
+      tasks.push_back(std::move(task));
+      hungry = false;
+      wake.notify_one();
+    }
+  };
+
+  // A command read the search branches at, while its choices are gone
+  // through: what a thread needs to hand one of the choices left to another.
+  struct Frame {
+    const BallState* before;
+    const Node* node;
+    int cell;
+    char held;
+    std::int32_t tick;
+    int decided;  // for the branches
+    std::vector<char> choices;
+    size_t next = 0;
+  };
+
+  // One deepening round: the root task, then every task any thread hands
+  // out, until all threads wait with none left.
+  void RunIteration(std::unique_ptr<Task> root, const std::vector<Search*>& all) {
+    Shared& shared = *shared_;
+    shared.tasks.push_back(std::move(root));
+    shared.done = false;
+    shared.waiting = 0;
+    shared.hungry = false;
+    shared.workers = static_cast<int>(all.size());
+    for (Search* w : all) w->exceeded_ = INT64_MAX;
+    std::vector<std::function<void()>> bodies;
+    for (size_t i = 1; i < all.size(); ++i) bodies.push_back([w = all[i]] { w->Work(); });
+    std::vector<pthread_t> threads;
+    for (auto& body : bodies) {
+      pthread_t thread;
+      if (StartWithBigStack(body, thread)) {
+        threads.push_back(thread);
+      } else {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        --shared.workers;
+        shared.wake.notify_all();
+      }
+    }
+    Work();
+    for (pthread_t thread : threads) pthread_join(thread, nullptr);
+  }
+
+  // A thread's part of a round: take a task, search it, until none is left.
+  void Work() {
+    Shared& shared = *shared_;
+    for (;;) {
+      std::unique_ptr<Task> task;
+      {
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        ++shared.waiting;
+        while (shared.tasks.empty()) {
+          if (shared.done) return;
+          if (shared.waiting == shared.workers) {
+            shared.done = true;
+            shared.wake.notify_all();
+            return;
+          }
+          shared.hungry = true;
+          shared.wake.wait(lock);
+        }
+        --shared.waiting;
+        task = std::move(shared.tasks.front());
+        shared.tasks.pop_front();
+        shared.hungry = shared.waiting > 0 && shared.tasks.empty();
+      }
+      ticks_ = std::move(task->ticks);
+      onPath_.clear();
+      for (const auto& [key, visit] : task->onPath) onPath_.emplace(key, visit);
+      pathKeys_.clear();
+      if (task->root) {
+        Explore(task->base, 0);
+      } else {
+        Branch(task->base.s, task->base, task->cell, task->held, task->tick, task->decided, task->put);
+      }
+    }
+  }
+
+  // Hands the choice nearest the root that this thread has not begun to a
+  // waiting thread: the biggest piece of work it can spare.
+  void Donate() {
+    for (Frame* f : frames_) {
+      if (f->next >= f->choices.size()) continue;
+      auto task = std::make_unique<Task>();
+      task->base = Node{*f->before, f->node->touched, f->node->jobs, f->node->penalty, f->node->pathBound};
+      task->root = false;
+      task->cell = f->cell;
+      task->held = f->held;
+      task->put = f->choices[f->next++];
+      task->tick = f->tick;
+      task->decided = f->decided;
+      task->ticks.assign(ticks_.begin(), ticks_.begin() + f->tick);
+      // The table of states on the path as it stood at that read: the
+      // entries made since undone.
+      std::unordered_map<StateKey, Visit, StateKeyHash> table = onPath_;
+      for (auto it = pathKeys_.rbegin(); it != pathKeys_.rend() && it->tick >= f->tick; ++it) {
+        if (it->was.tick < 0)
+          table.erase(it->key);
+        else
+          table[it->key] = it->was;
+      }
+      task->onPath.assign(table.begin(), table.end());
+      shared_->Push(std::move(task));
+      return;
+    }
+  }
 
   // The time units to an exit are at least the ball's horizontal steps to
   // a cell from which it can land on one (over an exit open at the top, or
@@ -370,20 +588,6 @@ class Search {
   }
 
  private:
-  // The most arrow keys the marker ever needs from one cell it can reach
-  // to another.
-  int MarkerDiameter() {
-    if (markerDiameter_ >= 0) return markerDiameter_;
-    markerDiameter_ = 0;
-    const auto reachable = marker_.From(start_.mx, start_.my);
-    for (int c = 0; c < kCells; ++c) {
-      if (reachable[c] < 0) continue;
-      const auto& from = marker_.From(c % kGridWidth + 1, c / kGridWidth + 1);
-      for (int d : from) markerDiameter_ = std::max<int>(markerDiameter_, d);
-    }
-    return markerDiameter_;
-  }
-
   // A state that comes back on the search's path with the same plan, the
   // block clock in the same phase and only more ticks and time units gone
   // is no better than its first visit: whatever the player does from the
@@ -397,23 +601,25 @@ class Search {
     if (options_.mostSlack && node.s.run.timeUnits <= earlierUnits) return false;
     std::int32_t lastWindow = -1;
     for (const Job& job : node.jobs) lastWindow = std::max(lastWindow, job.hi);
-    const std::int32_t ready = KeysLater(lastWindow, MarkerDiameter() + 1);
+    const std::int32_t ready = KeysLater(lastWindow, marker_.Diameter() + 1);
     return ready >= 0 && ready <= earlierTick;
   }
 
   std::int32_t CommandValueOf(const BallState& s) const { return StateCommandValue(level_, s); }
 
+  bool Aborted() const { return shared_->aborted.load(std::memory_order_relaxed); }
+
   bool OutOfBudget() {
-    if (options_.maxStates > 0 && states_ >= options_.maxStates) aborted_ = true;
+    if (options_.maxStates > 0 && states_ >= options_.maxStates) shared_->aborted = true;
     if ((++checks_ & 1023) == 0) {
-      if (std::chrono::steady_clock::now() > deadline_) aborted_ = true;
+      if (std::chrono::steady_clock::now() > deadline_) shared_->aborted = true;
       // The whole process's peak resident size: every thread's searches
       // and whatever else the program holds count against the one bound.
       rusage usage{};
       if (getrusage(RUSAGE_SELF, &usage) == 0 && static_cast<std::int64_t>(usage.ru_maxrss) * 1024 > memoryLimit_)
-        aborted_ = true;
+        shared_->aborted = true;
     }
-    return aborted_;
+    return Aborted();
   }
 
   // The tick of the key that comes n keys after a key at tick `after`
@@ -483,14 +689,15 @@ class Search {
   // takes it, under the key gap and the stock. For a fixed order the
   // earliest tick for each key is best, so the search is over orders.
   // clicks, when asked, gets the tick of each job's click (-1: arrow keys).
-  bool Schedule(const std::vector<Job>& jobs, std::vector<std::int32_t>* at = nullptr,
+  // pathBound is the plan's node's (for a plan given up).
+  bool Schedule(const std::vector<Job>& jobs, std::int64_t pathBound, std::vector<std::int32_t>* at = nullptr,
                 std::vector<std::int32_t>* clicks = nullptr) {
     const int n = static_cast<int>(jobs.size());
     if (n == 0) return true;
     // Beyond this many keys the orders are too many to try: such a plan is
-    // given up, and with it the proof.
+    // given up, and with it the proof of anything it could have beaten.
     if (n > 20) {
-      incomplete_ = true;
+      gaveUp_ = std::min(gaveUp_, pathBound);
       return false;
     }
     std::vector<std::int32_t> when(n, -1), clickWhen(n, -1);
@@ -553,7 +760,7 @@ class Search {
   // A command placed for a read may need one that stands on the board
   // unread to be taken back first, for the stock.
   void ExploreTakingBack(const Node& node, char kind, std::int32_t tick, int decided) {
-    for (int cell = 0; cell < kCells && !aborted_; ++cell) {
+    for (int cell = 0; cell < kCells && !Aborted(); ++cell) {
       if (node.s.grid[cell] != kind) continue;
       const int cx = cell % kGridWidth + 1, cy = cell / kGridWidth + 1;
       if (cx == node.jobs.back().x && cy == node.jobs.back().y) continue;
@@ -562,11 +769,33 @@ class Search {
       Node& child = *owned;
       child.jobs.push_back({static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), tile::kEmpty, kind,
                             node.touched[cell], tick - 1});
-      if (!Schedule(child.jobs)) continue;
+      if (!Schedule(child.jobs, child.pathBound)) continue;
       child.s.Set(cx, cy, tile::kEmpty);
       ++child.s.stock[kind + 1];
       Explore(child, decided);
     }
+  }
+
+  // One choice at a command read: the cell (held before) holds `put` when
+  // the ball reads it at the tick; the state is the one before that tick.
+  void Branch(const BallState& before, const Node& node, int cell, char held, std::int32_t tick, int decided,
+              char put) {
+    // On the heap: a search goes one call deep for every command read.
+    auto owned = std::make_unique<Node>(Node{before, node.touched, node.jobs, node.penalty, node.pathBound});
+    Node& child = *owned;
+    if (put != held) {
+      const int cx = cell % kGridWidth + 1, cy = cell / kGridWidth + 1;
+      child.jobs.push_back(
+          {static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), put, held, node.touched[cell], tick - 1});
+      if (IsCommand(held)) ++child.s.stock[held + 1];
+      child.s.Set(cx, cy, put);
+      if (IsCommand(put)) --child.s.stock[put + 1];
+      if (!Schedule(child.jobs, child.pathBound)) {
+        if (IsCommand(put)) ExploreTakingBack(child, put, tick, decided);
+        return;
+      }
+    }
+    Explore(child, decided);
   }
 
   void Explore(Node& node, int decided) {
@@ -577,10 +806,12 @@ class Search {
       if (OutOfBudget() || node.s.run.timeUnits > options_.maxTimeUnits) break;
       const std::int64_t lb = LowerBound(node.s);
       if (lb == kUnreachable) break;  // no exit can be reached any more
-      if (lb + node.penalty > bound_) {
+      if (lb + node.penalty > shared_->bound.load(std::memory_order_relaxed)) {
         exceeded_ = std::min(exceeded_, lb + node.penalty);
         break;
       }
+      node.pathBound = std::max(node.pathBound, lb + node.penalty);
+      if ((states_ & 63) == 0 && shared_->hungry.load(std::memory_order_relaxed)) Donate();
       // On the heap: a search goes one call deep for every command read.
       *before = node.s;
       recorder.Clear();
@@ -589,31 +820,23 @@ class Search {
       const std::int32_t tick = static_cast<std::int32_t>(ticks_.size());
       if (static_cast<int>(recorder.reads.size()) > decided) {
         // Branch on what the read cell holds; the earlier reads of this call
-        // are decided already.
+        // are decided already. A cell this call has changed or read already
+        // can hold nothing else.
         const int cell = recorder.reads[decided];
-        const int cx = cell % kGridWidth + 1, cy = cell / kGridWidth + 1;
-        const char held = before->At(cx, cy);
-        // A cell this call has changed or read already can hold nothing else.
-        const std::vector<char> choices =
-            recorder.TouchedBefore(decided, cell) ? std::vector<char>{held} : Choices(held);
-        for (char put : choices) {
-          auto owned = std::make_unique<Node>(Node{*before, node.touched, node.jobs, node.penalty});
-          Node& child = *owned;
-          if (put != held) {
-            child.jobs.push_back({static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), put, held,
-                                  node.touched[cell], tick - 1});
-            if (IsCommand(held)) ++child.s.stock[held + 1];
-            child.s.Set(cx, cy, put);
-            if (IsCommand(put)) --child.s.stock[put + 1];
-            if (!Schedule(child.jobs)) {
-              if (IsCommand(put)) ExploreTakingBack(child, put, tick, decided + 1);
-              if (aborted_) break;
-              continue;
-            }
-          }
-          Explore(child, decided + 1);
-          if (aborted_) break;
+        const char held = before->grid[cell];
+        Frame frame{before.get(),
+                    &node,
+                    cell,
+                    held,
+                    tick,
+                    decided + 1,
+                    recorder.TouchedBefore(decided, cell) ? std::vector<char>{held} : Choices(held)};
+        frames_.push_back(&frame);
+        while (frame.next < frame.choices.size() && !Aborted()) {
+          const char put = frame.choices[frame.next++];
+          Branch(*before, node, cell, held, tick, decided + 1, put);
         }
+        frames_.pop_back();
         break;
       }
       decided = 0;
@@ -671,27 +894,29 @@ class Search {
     if ((node.s.run.runState & kRunOver) || node.s.run.timeUnits > options_.maxTimeUnits) return;
     BallState end = node.s;
     const std::int32_t score = RunScore(level_, end);
-    if (score < 0 || (best_ >= 0 && score > best_)) return;
-    if (score == best_ && !options_.mostSlack) return;
+    Shared& shared = *shared_;
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    if (score < 0 || (shared.best >= 0 && score > shared.best)) return;
+    if (score == shared.best && !options_.mostSlack) return;
     const std::int32_t slack = options_.mostSlack ? TightestSlack(node.jobs) : 0;
-    if (score == best_ && slack <= bestSlack_) return;
-    best_ = score;
-    bestSlack_ = slack;
-    bestUnits_ = node.s.run.timeUnits;
-    bestJobs_ = node.jobs;
-    bestTicks_ = ticks_;
-    bound_ = Bound();
+    if (score == shared.best && slack <= shared.bestSlack) return;
+    shared.best = score;
+    shared.bestSlack = slack;
+    shared.bestUnits = node.s.run.timeUnits;
+    shared.bestJobs = node.jobs;
+    shared.bestTicks = ticks_;
+    shared.bound = Bound();
   }
 
   // The bound a search goes on with: below the best so far, or up to it
   // while looking among equal runs for the one with the most slack.
-  std::int64_t Bound() const { return options_.mostSlack ? best_ : best_ - 1; }
+  std::int64_t Bound() const { return options_.mostSlack ? shared_->best : shared_->best - 1; }
 
   // The fewest ticks any key of the plan could come later and still give
   // the same run, when every key comes as early as the marker allows.
   std::int32_t TightestSlack(const std::vector<Job>& jobs) {
     std::vector<std::int32_t> at;
-    if (jobs.empty() || !Schedule(jobs, &at)) return INT32_MAX;
+    if (jobs.empty() || !Schedule(jobs, INT64_MIN, &at)) return INT32_MAX;
     std::int32_t tightest = INT32_MAX;
     for (size_t j = 0; j < jobs.size(); ++j) tightest = std::min(tightest, jobs[j].hi - at[j]);
     return tightest;
@@ -700,16 +925,17 @@ class Search {
   // The keys of the best plan: the marker's walks and the command keys at
   // the ticks the schedule gives them.
   void BuildKeys(Solution& result) {
-    ticks_ = bestTicks_;
+    const std::vector<Job>& jobs = shared_->bestJobs;
+    ticks_ = shared_->bestTicks;
     std::vector<std::int32_t> at, clicks;
-    if (!Schedule(bestJobs_, &at, &clicks)) return;
-    std::vector<int> order(bestJobs_.size());
+    if (!Schedule(jobs, INT64_MIN, &at, &clicks)) return;
+    std::vector<int> order(jobs.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return at[a] < at[b]; });
     int mx = start_.mx, my = start_.my;
     std::int32_t last = -1;
     for (int j : order) {
-      const Job& job = bestJobs_[j];
+      const Job& job = jobs[j];
       if (clicks[j] >= 0) {
         // The click's walk, as the game records it: its arrow keys.
         std::int32_t step = clicks[j];
@@ -734,22 +960,16 @@ class Search {
 
   const Level& level_;
   SolveOptions options_;
-  MarkerMap marker_;
+  const MarkerMap& marker_;
   BallState start_;
   int phase_;
   std::chrono::steady_clock::time_point deadline_;
   std::int64_t memoryLimit_;
   std::int32_t startValue_;
   std::array<std::int32_t, kCells> exitSteps_;
-  int markerDiameter_ = -1;
-  // The states on the search's path (a time unit's first tick each), each
-  // with the tick and the time units of its visit; pathKeys_ lists them in
-  // order with what the entry held before (tick -1: nothing), so that going
-  // back restores it.
-  struct Visit {
-    std::int32_t tick;
-    std::int16_t units;
-  };
+  // The states on the search's path (a time unit's first tick each);
+  // pathKeys_ lists them in order with what the entry held before (tick -1:
+  // nothing), so that going back restores it.
   std::unordered_map<StateKey, Visit, StateKeyHash> onPath_;
   struct PathKey {
     StateKey key;
@@ -758,15 +978,13 @@ class Search {
   };
   std::vector<PathKey> pathKeys_;
   std::vector<TickInfo> ticks_;
-  std::int64_t bound_ = 0, exceeded_ = 0;
-  std::int32_t best_ = -1;
-  std::int32_t bestSlack_ = -1;
-  std::int16_t bestUnits_ = 0;
-  std::vector<Job> bestJobs_;
-  std::vector<TickInfo> bestTicks_;
+  std::vector<Frame*> frames_;  // the command reads on the path being branched at, from the root
+  Shared* shared_ = nullptr;
+  std::int64_t exceeded_ = 0;  // the least lower bound cut in this round
+  // The least path bound of a plan given up (too many keys to schedule):
+  // the result is no proof when a better run could be under it.
+  std::int64_t gaveUp_ = INT64_MAX;
   std::int64_t states_ = 0, checks_ = 0;
-  bool aborted_ = false;
-  bool incomplete_ = false;  // a plan was given up: the result is no proof
 };
 
 }  // namespace
@@ -801,35 +1019,36 @@ BallState PlayKeys(const Level& level, int blockClock, const std::vector<TimedKe
   return s;
 }
 
-Solution SolveFrom(const Level& level, const BallState& from, const SolveOptions& options) {
-  // The search recurses once for every command read on a run's way, so it
-  // runs on a thread with a stack for the longest runs.
-  struct Job {
-    const Level& level;
-    const BallState& from;
-    const SolveOptions& options;
-    Solution result;
-  } job{level, from, options, {}};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, std::size_t{1} << 30);
-  pthread_t thread;
-  auto body = [](void* arg) -> void* {
-    Job& j = *static_cast<Job*>(arg);
-    j.result = Search(j.level, j.from, j.options).Run();
-    return nullptr;
+namespace {
+
+// The search from `from` on `threads` threads, itself run on a thread with
+// the stack it needs.
+Solution Solve(const Level& level, const BallState& from, const SolveOptions& options, int threads) {
+  Solution result;
+  std::function<void()> body = [&] {
+    const MarkerMap marker(level, from.mx, from.my);
+    result = Search(level, from, options, marker).Run(threads);
   };
-  if (pthread_create(&thread, &attr, body, &job) != 0) {
-    job.result = Search(level, from, options).Run();
-  } else {
+  pthread_t thread;
+  if (StartWithBigStack(body, thread))
     pthread_join(thread, nullptr);
-  }
-  pthread_attr_destroy(&attr);
-  return job.result;
+  else
+    body();
+  return result;
+}
+
+// The threads a phase's search runs on: a budget of states must give the
+// same answer every time, so it takes one.
+int ThreadsWithin(const SolveOptions& options) { return options.maxStates > 0 ? 1 : std::max(1, options.threads); }
+
+}  // namespace
+
+Solution SolveFrom(const Level& level, const BallState& from, const SolveOptions& options) {
+  return Solve(level, from, options, 1);
 }
 
 Solution SolvePhase(const Level& level, int phase, const SolveOptions& options) {
-  return SolveFrom(level, StartState(level, static_cast<std::int16_t>(phase)), options);
+  return Solve(level, StartState(level, static_cast<std::int16_t>(phase)), options, ThreadsWithin(options));
 }
 
 std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& options) {
@@ -839,13 +1058,16 @@ std::array<Solution, 4> SolveAllPhases(const Level& level, const SolveOptions& o
   if (each.deadline == std::chrono::steady_clock::time_point{} && each.seconds > 0)
     each.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                            std::chrono::duration<double>(each.seconds));
-  // Each worker takes the next phase not yet taken.
+  // The threads go into each phase's search, the phases one after another;
+  // a search that keeps to one thread leaves the others to the next phases,
+  // each worker taking the next phase not yet taken.
+  const int sideBySide = std::clamp(std::max(1, options.threads) / ThreadsWithin(options), 1, 4);
   std::atomic<int> next{0};
   auto work = [&] {
     for (int p; (p = next++) < 4;) solutions[p] = SolvePhase(level, p, each);
   };
   std::vector<std::thread> threads;
-  for (int t = 1; t < std::min(options.threads, 4); ++t) threads.emplace_back(work);
+  for (int t = 1; t < sideBySide; ++t) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
   return solutions;

@@ -1,0 +1,92 @@
+// The search of one phase on 1 and on 4 threads: the levels of
+// bench/levels/ (phase 0, both key models), the two thread counts run in
+// turn, round after round, so that the machine's load falls on both alike.
+// For each the median wall time of the rounds, the speed-up, the best, the
+// proof and the states of each thread count, and the machine's load average
+// around the runs. Usage: solver_threads [ROUNDS [LEVEL.txt ...]] (default 3
+// rounds and bench/levels/*.txt, from the top of the tree).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/files.h"
+#include "solver/solver.h"
+#include "world/text_level.h"
+
+namespace {
+
+using namespace morv;
+
+std::string LoadAverage() {
+  std::string text;
+  if (ReadFile("/proc/loadavg", 256, text) != ReadResult::kRead) return "?";
+  return text.substr(0, text.find(' '));
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  std::vector<std::string> files(argv + std::min(argc, 2), argv + argc);
+  if (files.empty()) {
+    for (const auto& entry : std::filesystem::directory_iterator("bench/levels"))
+      if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+  }
+  bool allSame = true;
+  std::printf("%d rounds; %u cores\n\n", rounds, std::thread::hardware_concurrency());
+  std::printf(
+      "| level | key gap | best | proven | states, 1 thread | states, 4 threads | 1 thread | 4 threads | speed-up | "
+      "load "
+      "average |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const std::string& file : files) {
+    std::string text, error;
+    Level level;
+    if (ReadFile(file, kMaxTextLevelSize, text) != ReadResult::kRead || !ParseTextLevel(text, level, error)) {
+      std::printf("%s: cannot be read\n", file.c_str());
+      return 1;
+    }
+    const std::string name = std::filesystem::path(file).stem().string();
+    for (int gap : {0, 40}) {
+      const std::string loadBefore = LoadAverage();
+      std::vector<double> seconds[2];
+      Solution last[2];
+      bool same = true;
+      for (int round = 0; round < rounds; ++round)
+        for (int i : {0, 1}) {
+          SolveOptions options;
+          options.keyGapMs = gap;
+          options.seconds = 300;
+          options.threads = i ? 4 : 1;
+          const auto start = std::chrono::steady_clock::now();
+          const Solution s = SolvePhase(level, 0, options);
+          seconds[i].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+          if (round + i > 0)
+            same = same && s.found == last[0].found && s.score == last[0].score && s.proven == last[0].proven;
+          last[i] = s;
+        }
+      allSame = allSame && same;
+      const double one = Median(seconds[0]), four = Median(seconds[1]);
+      std::printf("| %s | %d ms | %s | %s | %lld | %lld | %.2f s | %.2f s | %.2f | %s to %s |\n", name.c_str(), gap,
+                  !same           ? "DIFFERS"
+                  : last[0].found ? std::to_string(last[0].score).c_str()
+                                  : "none",
+                  last[0].proven ? "yes" : "no", static_cast<long long>(last[0].states),
+                  static_cast<long long>(last[1].states), one, four, four > 0 ? one / four : 0, loadBefore.c_str(),
+                  LoadAverage().c_str());
+      std::fflush(stdout);
+    }
+  }
+  return allSame ? 0 : 1;
+}
