@@ -38,6 +38,10 @@ struct SolveOptions {
   // generator) sets this and no time budget.
   std::int64_t maxStates = 0;
   std::array<bool, 4> without{};  // [1..3]: that kind may not be placed, nor board ones moved
+  // The threads of a search: one phase's search shares its branches among
+  // them (a search with maxStates keeps to one, for the same answer every
+  // time, and SolveAllPhases runs that many phases side by side instead).
+  // The best and `proven` do not depend on it; the states searched may.
   int threads = 1;
   // Runs longer than this many time units are not looked at (the brute-force
   // check's horizon); the game's own limit by default.

@@ -4,6 +4,7 @@
 // by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "random_level.h"
@@ -170,6 +171,71 @@ TEST(Solver, SolvesOnFromAnyPointOfARun) {
       std::vector<TimedKey> all = before;
       for (TimedKey k : rest.keys) all.push_back({k.tick + at, k.action});
       EXPECT_EQ(RunScore(level, PlayKeys(level, 0, all, 1'000'000)), whole.score) << name << " from tick " << at;
+    }
+  }
+}
+
+// The threads share one phase's search, and the best, the proof and, for
+// the report's mouse model, the tightest slack of the best run come out the
+// same on every thread count: on the small random levels the brute force
+// decides (as it decides them), on the bundled levels (a share of them
+// under the sanitizers) and on the smallest full-board room, under the three models the report uses. Each answer's
+// keys play to its score.
+TEST(Solver, GivesTheSameAnswerOnEveryThreadCount) {
+  std::vector<std::pair<std::string, Level>> levels;
+  std::mt19937 random(5);
+  for (int round = 0; round < 300 && levels.size() < 10u / test::kRandomLevelShare; ++round) {
+    auto next = [&random](int n) { return static_cast<int>(random() % n); };
+    Level level = test::RandomSmallLevel(next, 3 + next(2), 2 + next(2), tile::kMetal);
+    for (int k = 1; k <= 3; ++k) level.commandStock[k] = 1;
+    if (RunScore(level, PlayKeys(level, 0, {}, 100'000)) >= 0) continue;
+    if (!BruteForce(level, 0, 0, 30, 60'000).complete || !BruteForce(level, 0, 40, 30, 60'000).complete) continue;
+    levels.push_back({"round " + std::to_string(round), level});
+  }
+  const size_t randomLevels = levels.size();
+  for (int n = 1; n <= 20; n += test::kRandomLevelShare)
+    levels.push_back({"LEVEL" + std::to_string(n), BundledLevel("LEVEL" + std::to_string(n))});
+  {
+    Level room;
+    std::string error;
+    ASSERT_TRUE(ParseTextLevel(test::ReadText(std::string(MORVANTILE_TEST_SOURCE) + "/../bench/levels/ROOM16.txt"),
+                               room, error))
+        << error;
+    levels.push_back({"ROOM16", room});
+  }
+  const struct {
+    int gap;
+    bool mouse;
+  } models[] = {{0, false}, {40, false}, {40, true}};
+  auto tightest = [](const Solution& s) {
+    return s.slack.empty() ? -1 : *std::min_element(s.slack.begin(), s.slack.end());
+  };
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const auto& [name, level] = levels[i];
+    for (const auto& model : models) {
+      const std::string what = name + ", gap " + std::to_string(model.gap) + (model.mouse ? " with the mouse" : "");
+      SolveOptions options;
+      options.keyGapMs = model.gap;
+      options.mouse = options.mostSlack = model.mouse;
+      if (i < randomLevels) options.maxTimeUnits = 30;
+      const Solution one = SolvePhase(level, 0, options);
+      ASSERT_TRUE(one.proven) << what;
+      if (i < randomLevels && !model.mouse) {
+        EXPECT_EQ(one.found ? one.score : -1, BruteForce(level, 0, model.gap, 30, 60'000).score) << what;
+      }
+      for (int threads : {2, 4}) {
+        options.threads = threads;
+        const Solution s = SolvePhase(level, 0, options);
+        EXPECT_TRUE(s.proven) << what << ", " << threads << " threads";
+        EXPECT_EQ(s.found, one.found) << what << ", " << threads << " threads";
+        if (!s.found || !one.found) continue;
+        EXPECT_EQ(s.score, one.score) << what << ", " << threads << " threads";
+        if (model.mouse) {
+          EXPECT_EQ(tightest(s), tightest(one)) << what << ", " << threads << " threads";
+        } else {
+          EXPECT_EQ(RunScore(level, PlayKeys(level, 0, s.keys, 1'000'000)), s.score) << what << ", " << threads;
+        }
+      }
     }
   }
 }
