@@ -1,10 +1,15 @@
 // The search of one phase on 1 and on 4 threads: the levels of
 // bench/levels/ (phase 0, both key models), the two thread counts run in
 // turn, round after round, so that the machine's load falls on both alike.
-// For each the median wall time of the rounds, the speed-up, the best, the
-// proof and the states of each thread count, and the machine's load average
-// around the runs. Usage: solver_threads [ROUNDS [LEVEL.txt ...]] (default 3
-// rounds and bench/levels/*.txt, from the top of the tree).
+// For each the median wall time of the rounds and the speed-up; the CPU
+// time of 4 threads over that of 1 (the work the sharing adds, whatever the
+// load); the best, the proof and the states of each thread count; and the
+// machine's load average around the runs. It fails when the best or the
+// proof differ between any two runs. Usage: solver_threads [ROUNDS
+// [LEVEL.txt ...]] (default 3 rounds and bench/levels/*.txt, from the top of
+// the tree).
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +33,14 @@ std::string LoadAverage() {
   return text.substr(0, text.find(' '));
 }
 
+// The CPU time the process has used, every thread's.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -46,10 +59,9 @@ int main(int argc, char** argv) {
   bool allSame = true;
   std::printf("%d rounds; %u cores\n\n", rounds, std::thread::hardware_concurrency());
   std::printf(
-      "| level | key gap | best | proven | states, 1 thread | states, 4 threads | 1 thread | 4 threads | speed-up | "
-      "load "
-      "average |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+      "| level | key gap | best | proven | states, 1 thread | states, 4 threads | 1 thread | 4 threads |"
+      " speed-up | CPU, 4 threads over 1 | load average |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const std::string& file : files) {
     std::string text, error;
     Level level;
@@ -60,7 +72,7 @@ int main(int argc, char** argv) {
     const std::string name = std::filesystem::path(file).stem().string();
     for (int gap : {0, 40}) {
       const std::string loadBefore = LoadAverage();
-      std::vector<double> seconds[2];
+      std::vector<double> seconds[2], cpu[2];
       Solution last[2];
       bool same = true;
       for (int round = 0; round < rounds; ++round)
@@ -70,21 +82,22 @@ int main(int argc, char** argv) {
           options.seconds = 300;
           options.threads = i ? 4 : 1;
           const auto start = std::chrono::steady_clock::now();
+          const double cpuStart = CpuSeconds();
           const Solution s = SolvePhase(level, 0, options);
           seconds[i].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+          cpu[i].push_back(CpuSeconds() - cpuStart);
           if (round + i > 0)
             same = same && s.found == last[0].found && s.score == last[0].score && s.proven == last[0].proven;
           last[i] = s;
         }
       allSame = allSame && same;
       const double one = Median(seconds[0]), four = Median(seconds[1]);
-      std::printf("| %s | %d ms | %s | %s | %lld | %lld | %.2f s | %.2f s | %.2f | %s to %s |\n", name.c_str(), gap,
-                  !same           ? "DIFFERS"
-                  : last[0].found ? std::to_string(last[0].score).c_str()
-                                  : "none",
-                  last[0].proven ? "yes" : "no", static_cast<long long>(last[0].states),
-                  static_cast<long long>(last[1].states), one, four, four > 0 ? one / four : 0, loadBefore.c_str(),
-                  LoadAverage().c_str());
+      const double work = Median(cpu[0]) > 0 ? Median(cpu[1]) / Median(cpu[0]) : 0;
+      const std::string best = !same ? "DIFFERS" : last[0].found ? std::to_string(last[0].score) : "none";
+      std::printf("| %s | %d ms | %s | %s | %lld | %lld | %.2f s | %.2f s | %.2f | %.2f | %s to %s |\n", name.c_str(),
+                  gap, best.c_str(), last[0].proven ? "yes" : "no", static_cast<long long>(last[0].states),
+                  static_cast<long long>(last[1].states), one, four, four > 0 ? one / four : 0, work,
+                  loadBefore.c_str(), LoadAverage().c_str());
       std::fflush(stdout);
     }
   }

@@ -103,6 +103,7 @@ class MarkerMap {
     };
     std::array<std::int16_t, kCells> reachable;
     walk(CellIndex(mx, my), reachable);
+    walks_.reserve(std::count_if(reachable.begin(), reachable.end(), [](std::int16_t d) { return d >= 0; }));
     for (int c = 0; c < kCells; ++c) {
       if (reachable[c] < 0) continue;
       slot_[c] = static_cast<std::int16_t>(walks_.size());
