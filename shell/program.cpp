@@ -158,7 +158,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.dataDir = value;
     } else if (arg == "--seed") {
       std::uint32_t seed;
-      if (!ParseNumber(value, seed)) return error = "--seed needs a whole number", false;
+      if (!ParseNumber(value, seed)) return error = "--seed needs a whole number from 0 to 4294967295", false;
       options.seed = seed;
     } else if (arg == "--script") {
       options.scriptPath = value;

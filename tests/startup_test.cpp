@@ -40,7 +40,8 @@ TEST(CommandLine, BadOptionsGiveStatusTwoAndSayWhy) {
     const char* message;
   } cases[] = {
       {"--seed", "--seed needs a value"},
-      {"--seed abc --script /dev/null", "--seed needs a whole number"},
+      {"--seed abc --script /dev/null", "--seed needs a whole number from 0 to 4294967295"},
+      {"--seed 4294967296 --script /dev/null", "--seed needs a whole number from 0 to 4294967295"},
       {"--bogus 1", "unknown option --bogus (see --help)"},
       {"--script /dev/null --bogus", "unknown option --bogus (see --help)"},
       {"--script /nonexistent/file", "/nonexistent/file"},

@@ -410,7 +410,7 @@ int main(int argc, char** argv) {
       std::string value = i + 1 < argc ? argv[++i] : "";
       auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
       if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
-        std::cerr << kProgram << ": --seed needs a whole number\n";
+        std::cerr << kProgram << ": --seed needs a whole number from 0 to 4294967295\n";
         return 2;
       }
       args.seed = seed;

@@ -102,6 +102,10 @@ done
 
 run bogus
 [ "$status" -eq 2 ] || fail "an unknown command gave status $status, not 2"
+# A seed out of range is a bad command line that gives the range.
+run encode "$levels/LEVEL1.txt" "$work/seed.MVT" --seed 4294967296
+[ "$status" -eq 2 ] && grep -qF -- "--seed needs a whole number from 0 to 4294967295" "$work/err" ||
+  fail "encode --seed 4294967296: status $status, '$(cat "$work/err")'"
 
 [ "$failures" -eq 0 ] && echo "level tool: all checks passed"
 exit $((failures > 0))
