@@ -81,8 +81,8 @@ constexpr const char* kUsage =
     "Exit status: 0 after EXIT, 1 a programming error, 2 a bad command line,\n"
     "script or replay file (or a replay whose ball never stops) or no\n"
     "window, or in place of 0 an output that could not be written (--shot,\n"
-    "--record, F12 or a script's shot), 3 a script ran out while the game\n"
-    "waited for a key,\n"
+    "--record, --text-log, --sound-log, F12 or a script's shot),\n"
+    "3 a script ran out while the game waited for a key,\n"
     "4 a scripted run went ten virtual minutes without reading the keyboard,\n"
     "5 the connection to the window system was lost (the X server stopped, the\n"
     "window was killed; unsaved editor work is kept as after closing the window),\n"
@@ -259,6 +259,7 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   const std::string& dataDir = *preparedDir;
   Display display;
   std::unique_ptr<AppendFile> textLog;  // outlives the screen that writes to it
+  bool textLogFailed = false;           // a line of it could not be written
   // Both outlive the platform, whose lost connection reaches them.
   Game* running = nullptr;         // the game, while it runs
   EditorState* builder = nullptr;  // the World Builder's state beside it
@@ -326,7 +327,9 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
       PrintLine(stderr, "morvantile: cannot write " + ShownPath(options.textLogPath));
       return 2;
     }
-    screen.textLog = [&textLog](const std::string& line) { textLog->Write(line); };
+    screen.textLog = [&textLog, &textLogFailed](const std::string& line) {
+      if (!textLog->Write(line)) textLogFailed = true;
+    };
   }
 
   Game game(screen);
@@ -382,6 +385,10 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
 #ifndef __EMSCRIPTEN__
   if (headless && headless->OutputFailed() && status == 0) status = 2;
 #endif
+  if (textLogFailed) {
+    PrintLine(stderr, "morvantile: cannot write " + ShownPath(options.textLogPath));
+    if (status == 0) status = 2;
+  }
   if (!options.soundLogPath.empty() && !WriteOutput(options.soundLogPath, screen.sounds.log)) {
     PrintLine(stderr, "morvantile: cannot write " + ShownPath(options.soundLogPath));
     if (status == 0) status = 2;

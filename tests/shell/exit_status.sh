@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every failure is told and every outcome kept: a bad command line (an empty
 # name, options that do not go together) ends with status 2 and a message
-# before any window opens; a --record, F12 or shot that cannot be written
+# before any window opens; a --record, log, F12 or shot that cannot be written
 # makes a run that ended well end with status 2 (the run still played and
 # scored); a program that ends at the closing message keeps the run's
 # replay, and one that ends at the name prompt leaves no table file behind.
@@ -86,6 +86,24 @@ fresh record
 "$game" --script "$work/play.keys" --data-dir "$data" --seed 1 --record "$work/run.mvr" >/dev/null; status=$?
 [ "$status" -eq 0 ] || fail "--record to a new file: status $status"
 cmp -s "$work/run.mvr" "$data/replays/last.mvr" || fail "--record wrote another replay than the last one"
+
+# A text or sound log that cannot take its lines (a full device, a pipe
+# whose reader has gone): said once at the end, status 2, the run scored.
+for log in --text-log --sound-log; do
+  for out in $full gone; do
+    fresh log
+    if [ "$out" = gone ]; then
+      exec 4<>"$work/gone" 5>"$work/gone" 4<&-
+      "$game" --script "$work/play.keys" --data-dir "$data" --seed 1 "$log" - >&5 2>"$work/err"; status=$?
+      exec 5>&-
+    else
+      "$game" --script "$work/play.keys" --data-dir "$data" --seed 1 "$log" "$out" 2>"$work/err"; status=$?
+    fi
+    [ "$status" -eq 2 ] && [ "$(grep -c "cannot write" "$work/err")" -eq 1 ] ||
+      fail "$log $out: status $status, expected 2 and one message: '$(cat "$work/err")'"
+    "$tool" scores "$data/LEVEL1.MVT" | grep -q "Ann" || fail "$log $out: the run was not scored"
+  done
+done
 
 # F12 and a script's shot that cannot be written: the run goes on to its
 # end, which then has status 2.
