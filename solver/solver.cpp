@@ -365,6 +365,7 @@ class Search {
     int decided = 0;
     std::vector<TickInfo> ticks;
     std::vector<std::pair<StateKey, Visit>> onPath;
+    std::vector<std::uint16_t> address;
   };
 
   // What the threads of one search share: the tasks waiting, the bound, the
@@ -386,6 +387,7 @@ class Search {
     std::int16_t bestUnits = 0;
     std::vector<Job> bestJobs;
     std::vector<TickInfo> bestTicks;
+    std::vector<std::uint16_t> bestAddress;
 
     void Push(std::unique_ptr<Task> task) {
       std::lock_guard<std::mutex> lock(mutex);
@@ -400,6 +402,7 @@ class Search {
   struct Frame {
     const BallState* before;
     const Node* node;
+    size_t depth;  // of its choice in the address
     int cell;
     char held;
     std::int32_t tick;
@@ -462,6 +465,7 @@ class Search {
       onPath_.clear();
       for (const auto& [key, visit] : task->onPath) onPath_.emplace(key, visit);
       pathKeys_.clear();
+      address_ = std::move(task->address);
       if (task->root) {
         Explore(task->base, 0);
       } else {
@@ -480,6 +484,8 @@ class Search {
       task->root = false;
       task->cell = f->cell;
       task->held = f->held;
+      task->address.assign(address_.begin(), address_.begin() + static_cast<std::ptrdiff_t>(f->depth));
+      task->address.push_back(static_cast<std::uint16_t>(f->next));
       task->put = f->choices[f->next++];
       task->tick = f->tick;
       task->decided = f->decided;
@@ -773,7 +779,9 @@ class Search {
       if (!Schedule(child.jobs, child.pathBound)) continue;
       child.s.Set(cx, cy, tile::kEmpty);
       ++child.s.stock[kind + 1];
+      address_.push_back(static_cast<std::uint16_t>(cell));
       Explore(child, decided);
+      address_.pop_back();
     }
   }
 
@@ -825,17 +833,13 @@ class Search {
         // can hold nothing else.
         const int cell = recorder.reads[decided];
         const char held = before->grid[cell];
-        Frame frame{before.get(),
-                    &node,
-                    cell,
-                    held,
-                    tick,
-                    decided + 1,
-                    recorder.TouchedBefore(decided, cell) ? std::vector<char>{held} : Choices(held)};
+        std::vector<char> choices = recorder.TouchedBefore(decided, cell) ? std::vector<char>{held} : Choices(held);
+        Frame frame{before.get(), &node, address_.size(), cell, held, tick, decided + 1, std::move(choices)};
         frames_.push_back(&frame);
         while (frame.next < frame.choices.size() && !Aborted()) {
-          const char put = frame.choices[frame.next++];
-          Branch(*before, node, cell, held, tick, decided + 1, put);
+          address_.push_back(static_cast<std::uint16_t>(frame.next));
+          Branch(*before, node, cell, held, tick, decided + 1, frame.choices[frame.next++]);
+          address_.pop_back();
         }
         frames_.pop_back();
         break;
@@ -900,8 +904,12 @@ class Search {
     if (score < 0 || (shared.best >= 0 && score > shared.best)) return;
     if (score == shared.best && !options_.mostSlack) return;
     const std::int32_t slack = options_.mostSlack ? TightestSlack(node.jobs) : 0;
-    if (score == shared.best && slack <= shared.bestSlack) return;
+    if (score == shared.best && slack < shared.bestSlack) return;
+    // Among runs as good, the one a single thread finds first: the search
+    // reaches every one of them, so it keeps the same on every thread count.
+    if (score == shared.best && slack == shared.bestSlack && address_ >= shared.bestAddress) return;
     shared.best = score;
+    shared.bestAddress = address_;
     shared.bestSlack = slack;
     shared.bestUnits = node.s.run.timeUnits;
     shared.bestJobs = node.jobs;
@@ -980,6 +988,9 @@ class Search {
   std::vector<PathKey> pathKeys_;
   std::vector<TickInfo> ticks_;
   std::vector<Frame*> frames_;  // the command reads on the path being branched at, from the root
+  // The path's place in the order one thread searches in: the choice taken
+  // at each read (and the cell of each command taken back for the stock).
+  std::vector<std::uint16_t> address_;
   Shared* shared_ = nullptr;
   std::int64_t exceeded_ = 0;  // the least lower bound cut in this round
   // The least path bound of a plan given up (too many keys to schedule):

@@ -176,8 +176,9 @@ TEST(Solver, SolvesOnFromAnyPointOfARun) {
 }
 
 // The threads share one phase's search, and the best, the proof and, for
-// the report's mouse model, the tightest slack of the best run come out the
-// same on every thread count: on the small random levels the brute force
+// the report's mouse model, the tightest slack and the very run (among the
+// equally good, the one a single thread finds first) come out the same on
+// every thread count: on the small random levels the brute force
 // decides (as it decides them), on the bundled levels (a share of them
 // under the sanitizers) and on the smallest full-board room, under the three models the report uses. Each answer's
 // keys play to its score.
@@ -232,6 +233,7 @@ TEST(Solver, GivesTheSameAnswerOnEveryThreadCount) {
         EXPECT_EQ(s.score, one.score) << what << ", " << threads << " threads";
         if (model.mouse) {
           EXPECT_EQ(tightest(s), tightest(one)) << what << ", " << threads << " threads";
+          EXPECT_EQ(s.keys, one.keys) << what << ", " << threads << " threads";
         } else {
           EXPECT_EQ(RunScore(level, PlayKeys(level, 0, s.keys, 1'000'000)), s.score) << what << ", " << threads;
         }
