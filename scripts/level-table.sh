@@ -6,8 +6,10 @@
 # replays in levels/solutions/), the idea from levels/about.txt, and the
 # other figures from the level tool: Placed, Keys and Slack from `check`
 # (the solution with the keys and the mouse that reaches the par with the
-# most slack), States from `solve --key-gap 0 --threads 1` (the par's proof,
-# on one thread, which gives the same count every time).
+# most slack), States from `solve --key-gap 0 --threads 1` (the par's proof).
+# Both run on one thread: with several, which of two equal solutions is
+# found first (and so its key count) and the states counted may change from
+# run to run; on one they are the same every time.
 #
 #   scripts/level-table.sh [BUILD] [--write]
 #
@@ -38,7 +40,7 @@ trap 'rm -rf "$work"' EXIT
 seconds=${LEVEL_TABLE_SECONDS:-3600}
 awk '/^LEVEL/ { print $1, $3 }' levels/pars.txt >"$work/levels"
 while read -r name gap; do
-  echo "\"$tool\" check levels/$name.txt --key-gap $gap --seconds $seconds >$work/$name.check &&" \
+  echo "\"$tool\" check levels/$name.txt --key-gap $gap --threads 1 --seconds $seconds >$work/$name.check &&" \
     "\"$tool\" solve levels/$name.txt --key-gap 0 --threads 1 --seconds $seconds >$work/$name.solve" \
     "|| { echo 'level-table: the level tool failed on $name' >&2; exit 1; }"
 done <"$work/levels" | xargs -d '\n' -P "${LEVEL_TABLE_JOBS:-4}" -I{} sh -c '{}' || exit 1
