@@ -764,6 +764,38 @@ class Search {
     return choices;
   }
 
+  // Whether the command `put` in the read cell (over `held`) at this tick
+  // would be used up for nothing: played on without keys until the ball
+  // has used it, the run stands where it stands with the cell left empty,
+  // save the command gone, and met the same command reads on the way (a
+  // picked bridge with nothing to bridge, a command a falling block
+  // crushes). The empty cell (no key, or a taking back, which needs no
+  // stock and no bounce rule) then does all the command does, and keeps it.
+  static bool UsedUpForNothing(const BallState& before, int cell, char held, char put) {
+    BallState empty = before;
+    if (IsCommand(held)) ++empty.stock[held + 1];
+    empty.grid[cell] = tile::kEmpty;
+    BallState with = empty;
+    with.grid[cell] = put;
+    --with.stock[put + 1];
+    Recorder emptyReads, withReads;
+    for (;;) {
+      TickPoint point;
+      emptyReads.Clear();
+      withReads.Clear();
+      const bool more = AdvanceToTick(empty, &emptyReads, point);
+      if (AdvanceToTick(with, &withReads, point) != more || withReads.reads != emptyReads.reads) return false;
+      if (with.run.pickedCommand == tile::kEmpty && with.grid[cell] != put) {
+        ++with.stock[put + 1];
+        return with == empty;
+      }
+      // Not used by the end of the next time unit: it stays for a later read.
+      if (!more || with.run.timeUnits > before.run.timeUnits + 1) return false;
+      TickControls(empty, nullptr);
+      TickControls(with, nullptr);
+    }
+  }
+
   // A command placed for a read may need one that stands on the board
   // unread to be taken back first, for the stock.
   void ExploreTakingBack(const Node& node, char kind, std::int32_t tick, int decided) {
@@ -834,6 +866,10 @@ class Search {
         const int cell = recorder.reads[decided];
         const char held = before->grid[cell];
         std::vector<char> choices = recorder.TouchedBefore(decided, cell) ? std::vector<char>{held} : Choices(held);
+        if (choices.size() > 1)
+          std::erase_if(choices, [&](char put) {
+            return put != held && IsCommand(put) && UsedUpForNothing(*before, cell, held, put);
+          });
         Frame frame{before.get(), &node, address_.size(), cell, held, tick, decided + 1, std::move(choices)};
         frames_.push_back(&frame);
         while (frame.next < frame.choices.size() && !Aborted()) {
