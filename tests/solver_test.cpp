@@ -129,6 +129,41 @@ TEST(Solver, ProvesARunawayUnsolvableOrSolvesIt) {
   }
 }
 
+// A corridor with a hole one cell deep, in which a ball bounces for ever,
+// and an exit in the floor beyond it: only a bridge picked just before the
+// hole crosses it; a bridge picked anywhere else is used up for nothing,
+// which the search does not try. The brute force, which tries every key,
+// agrees on each stock, and a second bridge changes nothing.
+TEST(Solver, AgreesWithBruteForceWhereACommandWouldBeUsedUpForNothing) {
+  std::string rows = "grid:\n";
+  for (const std::string row : {"WWWWWWWWW", "W*     WW", "WWWW WEWW"}) rows += row + std::string(31, 'M') + "\n";
+  for (int y = 3; y < 28; ++y) rows += std::string(40, 'M') + "\n";
+  std::int32_t oneBridge = -2;
+  for (const char* stock : {"stock: 0 0 0\n", "stock: 0 0 1\n", "stock: 0 0 2\n"}) {
+    Level level;
+    std::string error;
+    ASSERT_TRUE(ParseTextLevel(std::string(stock) + "initial-square: 3 2\n" + rows, level, error)) << error;
+    for (int gap : {0, 40}) {
+      const BruteResult brute = BruteForce(level, 0, gap, 30, 2'000'000);
+      ASSERT_TRUE(brute.complete) << stock << gap;
+      SolveOptions options;
+      options.keyGapMs = gap;
+      options.maxTimeUnits = 30;
+      const Solution s = SolvePhase(level, 0, options);
+      EXPECT_TRUE(s.proven) << stock << gap;
+      EXPECT_EQ(s.found ? s.score : -1, brute.score) << stock << gap;
+      if (level.commandStock[3] == 0) {
+        EXPECT_FALSE(s.found) << gap;
+      } else if (level.commandStock[3] == 1 && gap == 0) {
+        oneBridge = s.score;
+      } else if (level.commandStock[3] == 2) {
+        EXPECT_EQ(s.score, oneBridge) << gap;
+      }
+    }
+  }
+  EXPECT_GT(oneBridge, 0);
+}
+
 Level BundledLevel(const std::string& name) {
   Level level;
   std::string error;
