@@ -78,6 +78,15 @@ bool ParseLevelSize(const std::string& text, LevelSize& size) {
   return false;
 }
 
+std::int64_t StatesPerSearch(LevelSize size) {
+  switch (size) {
+    case LevelSize::kStrip: return 4'000'000;
+    case LevelSize::kHalf: return 8'000'000;
+    case LevelSize::kFull: return 12'000'000;
+  }
+  return 0;
+}
+
 // ---------------------------------------------------------------- the day
 
 bool ValidDailyDate(int year, int month, int day) {
@@ -175,106 +184,252 @@ void Fill(Level& level, int x0, int y0, int x1, int y1, char c) {
     for (int x = x0; x <= x1; ++x) level.Set(x, y, c);
 }
 
-// Builds a candidate: a route of corridors, one under the other, that the
-// ball zig-zags down through from its start to the exit in the last one;
-// then on that route the obstacles of the recipe's ideas, each of which
-// the ball alone cannot pass and a command (or the idea's tile) lets it.
-Level BuildCandidate(Random& random, const GenerateRecipe& recipe) {
-  Level level;
-  Fill(level, kInteriorLeft, kInteriorTop, kInteriorRight, kInteriorBottom, tile::kMetal);
-  int w = 0, h = 0;
-  switch (recipe.size) {
-    case LevelSize::kStrip:
-      w = Pick(random, 18, 36);
-      h = Pick(random, 5, 8);
-      break;
-    case LevelSize::kHalf:
-      w = Pick(random, 28, 38);
-      h = Pick(random, 14, 17);
-      break;
-    case LevelSize::kFull:
-      w = 38;
-      h = Pick(random, 21, 26);
-      break;
-  }
-  Area a;
-  a.left = kInteriorLeft + 1 + Pick(random, 0, 38 - w);
-  a.top = kInteriorTop + 1 + Pick(random, 0, 26 - h);
-  a.right = a.left + w - 1;
-  a.bottom = a.top + h - 1;
-  Fill(level, a.left - 1, a.top - 1, a.right + 1, a.bottom + 1, tile::kSteelWall);
-  Fill(level, a.left, a.top, a.right, a.bottom, tile::kEmpty);
+// Builds a candidate backwards from what its solution must do: a route of
+// corridors, one under the other, with the way the ball takes through each
+// fixed first (where it comes in, which way it rolls, where it leaves), and
+// then on that way the obstacles that need the recipe's ideas: a pit of
+// thorns a bridge crosses, thorns before a wall that a barricade or a
+// valve turns the ball from, a low wall that antigravity takes it over, a
+// soil wall it digs through, a block it pushes into a pit, a shaft too
+// deep for the fall limit, a command lying aside to be fetched.
+class Builder {
+ public:
+  Builder(Random& random, const GenerateRecipe& recipe) : random_(random), recipe_(recipe) {}
 
-  // The corridors: floors every `pitch` rows, the last one the frame.
-  const int pitch = Pick(random, 3, 4);
-  std::vector<int> floors;
-  for (int y = a.top + pitch - 1; y <= a.bottom - 2; y += pitch) floors.push_back(y);
-  floors.push_back(a.bottom + 1);
-  int dir = Chance(random, 0.5) ? 1 : -1;
-  level.horizontalDirection = static_cast<std::int16_t>(dir);
-  const int startX = dir > 0 ? a.left + Pick(random, 0, 2) : a.right - Pick(random, 0, 2);
-  level.ballStart = {static_cast<std::int16_t>(startX), static_cast<std::int16_t>(a.top)};
-  level.initialSquare = {static_cast<std::int16_t>(std::clamp(startX + dir * Pick(random, 2, 6), a.left, a.right)),
-                         static_cast<std::int16_t>(a.top + 1)};
-  int stockWanted[4] = {};
+  Level Build() {
+    PlaceArea();
+    ChooseKinds();
+    Level& l = level_;
+    const bool metal = Has(recipe_.ideas, Idea::kMetal);
+    const bool shaft = Has(recipe_.ideas, Idea::kFallLimit) && floors_.size() >= 3;
+    const int shaftCorridor = shaft ? Pick(random_, 0, static_cast<int>(floors_.size()) - 3) : -1;
 
-  for (std::size_t i = 0; i < floors.size(); ++i) {
-    const int floor = floors[i];
-    const bool last = i + 1 == floors.size();
-    if (!last) Fill(level, a.left, floor, a.right, floor, tile::kBrickWall);
-    // Where the ball leaves this corridor: a hole at its far end, or the exit.
-    const int farX = dir > 0 ? a.right : a.left;
-    if (last) {
-      level.Set(farX - dir * Pick(random, 0, 3), floor, tile::kExitTop);
-    } else {
-      level.Set(farX, floor, tile::kEmpty);
-      level.Set(farX - dir, floor, tile::kEmpty);
+    int dir = Chance(random_, 0.5) ? 1 : -1;
+    int entry = dir > 0 ? a_.left + Pick(random_, 0, 2) : a_.right - Pick(random_, 0, 2);
+    l.horizontalDirection = static_cast<std::int16_t>(dir);
+    l.ballStart = {static_cast<std::int16_t>(entry), static_cast<std::int16_t>(a_.top)};
+    l.initialSquare = {static_cast<std::int16_t>(std::clamp(entry + dir * Pick(random_, 2, 6), a_.left, a_.right)),
+                       static_cast<std::int16_t>(a_.top + 1)};
+    int shaftColumn = 0;
+    for (std::size_t i = 0; i < floors_.size(); ++i) {
+      const int floor = floors_[i];
+      const bool last = i + 1 == floors_.size();
+      if (!last) Fill(l, a_.left, floor, a_.right, floor + thick_ - 1, metal ? tile::kMetal : tile::kBrickWall);
+      // Where the ball leaves: at least three cells from where it came in.
+      int leave = entry;
+      while (std::abs(leave - entry) < 3) leave = Pick(random_, a_.left, a_.right);
+      if (recipe_.size != LevelSize::kStrip && std::abs(leave - entry) < (a_.right - a_.left) / 2 &&
+          Chance(random_, 0.7))
+        leave = entry - a_.left > a_.right - entry ? a_.left + Pick(random_, 0, 2) : a_.right - Pick(random_, 0, 2);
+      if (last)
+        l.Set(leave, floor, tile::kExitTop);
+      else
+        Fill(l, leave, floor, leave, floor + thick_ - 1, tile::kEmpty);
+      const int toward = leave > entry ? 1 : -1;
+      busy_.assign(kGridWidth + 2, false);
+      busy_[entry] = busy_[leave] = true;
+      if (shaftColumn) busy_[shaftColumn] = true;
+      if (toward == dir)
+        Ahead(floor, entry, leave, dir, last);
+      else
+        Behind(floor, entry, dir, last);
+      // The shaft: a hole through this floor and the next ones, straight
+      // down to the last corridor, on the ball's way.
+      if (static_cast<int>(i) == shaftCorridor) {
+        const int lo = std::min(entry, leave) + 1, hi = std::max(entry, leave) - 1;
+        for (int x = lo; x <= hi && !shaftColumn; ++x) {
+          const int c = Pick(random_, lo, hi);
+          if (!busy_[c]) shaftColumn = c;
+        }
+      }
+      if (shaftColumn && !last && l.At(shaftColumn, floor) != tile::kThornsUp)
+        Fill(l, shaftColumn, floor, shaftColumn, floor + thick_ - 1, tile::kEmpty);
+      entry = leave;
+      dir = toward;
     }
-    // An obstacle somewhere between where the ball comes in and where it leaves.
-    const int nearX = dir > 0 ? a.left : a.right;
-    const int span = std::abs(farX - nearX);
-    if (span > 8 && Chance(random, 0.75)) {
-      const int x = nearX + dir * Pick(random, 4, span - 4);
-      const int choice = Pick(random, 0, 2);
-      if (choice == 0 && !last && floor + 1 <= a.bottom) {
-        // A pit of thorns: a bridge crosses it.
-        level.Set(x, floor, tile::kEmpty);
-        level.Set(x, floor + 1, tile::kThornsUp);
-        ++stockWanted[3];
-      } else if (choice == 1) {
-        // A low wall: the ball turns back at it and shuttles for ever;
-        // antigravity takes it over.
-        level.Set(x, floor - 1, tile::kBrickWall);
-        ++stockWanted[1];
-      } else {
-        // Thorns at the end of the way: the ball must turn back before them.
-        level.Set(x, floor, tile::kThornsUp);
-        ++stockWanted[2];
+    // Behind metal shelves the marker walks the ball's whole way round
+    // from the last corridor: it comes late to what the ball meets first.
+    if (metal)
+      l.initialSquare = {static_cast<std::int16_t>(Chance(random_, 0.5) ? a_.left : a_.right),
+                         static_cast<std::int16_t>(a_.bottom)};
+    if (Has(recipe_.ideas, Idea::kFallLimit))
+      l.fallLimit = static_cast<std::int16_t>(air_ + thick_ + Pick(random_, 0, air_ + thick_ - 1));
+    if (Has(recipe_.ideas, Idea::kBoardCommands)) PlaceBoardCommand();
+    SetStock();
+    l.title = recipe_.title.empty() ? "Generated " + std::to_string(recipe_.seed) : recipe_.title;
+    return l;
+  }
+
+ private:
+  void PlaceArea() {
+    Fill(level_, kInteriorLeft, kInteriorTop, kInteriorRight, kInteriorBottom, tile::kMetal);
+    int w = 0, h = 0;
+    // Floors one cell thick on a strip; on a larger board thicker, so
+    // that the ball's way, and with it the search, stays short.
+    switch (recipe_.size) {
+      case LevelSize::kStrip:
+        w = Pick(random_, 18, 36);
+        h = Pick(random_, 5, 8);
+        break;
+      case LevelSize::kHalf:
+        w = Pick(random_, 26, 34);
+        h = Pick(random_, 14, 18);
+        thick_ = Pick(random_, 1, 2);
+        break;
+      case LevelSize::kFull:
+        w = Pick(random_, 28, 38);
+        h = Pick(random_, 24, 26);
+        thick_ = Pick(random_, 2, 3);
+        break;
+    }
+    a_.left = kInteriorLeft + 1 + Pick(random_, 0, 38 - w);
+    a_.top = kInteriorTop + 1 + Pick(random_, 0, 26 - h);
+    a_.right = a_.left + w - 1;
+    a_.bottom = a_.top + h - 1;
+    Fill(level_, a_.left - 1, a_.top - 1, a_.right + 1, a_.bottom + 1, tile::kSteelWall);
+    Fill(level_, a_.left, a_.top, a_.right, a_.bottom, tile::kEmpty);
+    air_ = Pick(random_, 2, 3);
+    for (int y = a_.top + air_; y + thick_ - 1 <= a_.bottom - air_; y += thick_ + air_) floors_.push_back(y);
+    floors_.push_back(a_.bottom + 1);
+  }
+
+  // The command kinds the obstacles may need: the recipe's, or when it
+  // names none, one or two at random.
+  void ChooseKinds() {
+    for (Idea idea : recipe_.ideas)
+      if (int k = KindOf(idea)) kinds_.push_back(k);
+    if (!kinds_.empty()) return;
+    kinds_.push_back(Pick(random_, 1, 3));
+    if (Chance(random_, 0.5)) {
+      const int other = Pick(random_, 1, 3);
+      if (other != kinds_[0]) kinds_.push_back(other);
+    }
+  }
+
+  bool Allowed(int kind) const { return std::find(kinds_.begin(), kinds_.end(), kind) != kinds_.end(); }
+
+  // A free column strictly between from and to, none if there is none.
+  int Between(int from, int to) {
+    const int lo = std::min(from, to) + 1, hi = std::max(from, to) - 1;
+    if (lo > hi) return 0;
+    for (int tries = 0; tries < 8; ++tries) {
+      const int x = Pick(random_, lo, hi);
+      if (!busy_[x] && !busy_[x - 1] && !busy_[x + 1]) {
+        busy_[x] = true;
+        return x;
       }
     }
-    dir = -dir;
+    return 0;
   }
 
-  // The stock: what the obstacles want, plus the named ideas' kinds.
-  for (Idea idea : recipe.ideas)
-    if (int k = KindOf(idea)) stockWanted[k] = std::max(stockWanted[k], 1);
-  bool commandIdea = false;
-  for (Idea idea : recipe.ideas) commandIdea = commandIdea || KindOf(idea) > 0;
-  for (int k = 1; k <= 3; ++k) {
-    int stock = stockWanted[k] ? std::min(stockWanted[k] + Pick(random, 0, 1), 4) : 0;
-    if (commandIdea) {
-      bool named = false;
-      for (Idea idea : recipe.ideas) named = named || KindOf(idea) == k;
-      if (!named) stock = 0;
+  // The way out lies ahead: obstacles between the way in and the way out.
+  void Ahead(int floor, int entry, int leave, int dir, bool last) {
+    Level& l = level_;
+    const int count = Pick(random_, 0, std::abs(leave - entry) > 12 ? 2 : 1);
+    for (int n = 0; n < count; ++n) {
+      const int x = Between(entry + dir, leave - dir);
+      if (!x) return;
+      std::vector<int> options;
+      if (Allowed(3) && !last) options.push_back(0);
+      if (Allowed(1)) options.push_back(1);
+      if (Has(recipe_.ideas, Idea::kSoil)) options.push_back(2);
+      if (Has(recipe_.ideas, Idea::kBlock) && !last) options.push_back(3);
+      if (options.empty()) return;
+      switch (options[Pick(random_, 0, static_cast<int>(options.size()) - 1)]) {
+        case 0:  // a pit of thorns: a bridge crosses it
+          l.Set(x, floor, tile::kEmpty);
+          l.Set(x, floor + 1, tile::kThornsUp);
+          ++want_[3];
+          break;
+        case 1:  // a low wall: antigravity takes the ball over it
+          l.Set(x, floor - 1, tile::kBrickWall);
+          want_[1] += 2;
+          break;
+        case 2:  // a wall of soil, dug through
+          Fill(l, x, floor - air_, x, floor - 1, tile::kSoil);
+          break;
+        case 3:  // a pit that a block, pushed on, fills
+          l.Set(x, floor, tile::kEmpty);
+          l.Set(x, floor + 1, tile::kThornsUp);
+          if (!busy_[x - dir]) {
+            busy_[x - dir] = true;
+            l.Set(x - dir, floor - 1, tile::kBlock);
+          }
+          break;
+      }
     }
-    level.commandStock[k] = static_cast<std::int16_t>(stock);
-    level.commandCost[k] = 10;
   }
-  level.timeCost = 1;
-  level.fallLimit = 10;
-  level.title = recipe.title.empty() ? "Generated " + std::to_string(recipe.seed) : recipe.title;
-  return level;
-}
+
+  // The way out lies behind: the ball rolls away from it first, and turns
+  // at the wall unless thorns before the wall end it there.
+  void Behind(int floor, int entry, int dir, bool last) {
+    Level& l = level_;
+    const int wall = dir > 0 ? a_.right + 1 : a_.left - 1;
+    if (std::abs(wall - entry) < 4 || Chance(random_, 0.25)) return;
+    const bool pit = Allowed(3) && !last, thorns = Allowed(2) || Has(recipe_.ideas, Idea::kValve);
+    if (!pit && !thorns) return;
+    const int x = Between(entry + dir, wall);
+    if (!x) return;
+    if (pit && (!thorns || Chance(random_, 0.4))) {
+      l.Set(x, floor, tile::kEmpty);
+      l.Set(x, floor + 1, tile::kThornsUp);
+      ++want_[3];
+      return;
+    }
+    l.Set(x, floor, tile::kThornsUp);
+    ++want_[2];
+    // A valve before the thorns turns the ball back for nothing.
+    if (Has(recipe_.ideas, Idea::kValve)) {
+      const int v = Between(entry, x);
+      if (v) l.Set(v, floor - 1, dir > 0 ? tile::kValveLeft : tile::kValveRight);
+    }
+  }
+
+  // A command of a needed kind on an empty cell the ball does not roll
+  // over, which the player takes back and places where it is needed.
+  void PlaceBoardCommand() {
+    for (int tries = 0; tries < 50; ++tries) {
+      const int x = Pick(random_, a_.left, a_.right);
+      const std::size_t i = static_cast<std::size_t>(Pick(random_, 0, static_cast<int>(floors_.size()) - 1));
+      const int y = floors_[i] - air_;
+      if (y < a_.top || level_.At(x, y) != tile::kEmpty || level_.At(x, y - 1) != tile::kEmpty ||
+          level_.At(x, y + 1) != tile::kEmpty)
+        continue;
+      const int kind = kinds_[static_cast<std::size_t>(Pick(random_, 0, static_cast<int>(kinds_.size()) - 1))];
+      level_.Set(x, y, static_cast<char>(kind - 1));
+      boardCommand_ = kind;
+      return;
+    }
+  }
+
+  // The stock: what the obstacles want, sometimes one more, of the
+  // allowed kinds only; a command lying on the board is one less.
+  void SetStock() {
+    for (int k : kinds_) want_[k] = std::max(want_[k], 1);
+    for (int k = 1; k <= 3; ++k) {
+      int stock =
+          Allowed(k) ? std::min(want_[k] + (recipe_.size == LevelSize::kStrip && Chance(random_, 0.3) ? 1 : 0), 4) : 0;
+      if (k == boardCommand_) stock = std::max(0, stock - 1);
+      level_.commandStock[k] = static_cast<std::int16_t>(stock);
+      level_.commandCost[k] = 10;
+    }
+    level_.timeCost = 1;
+  }
+
+  Random& random_;
+  const GenerateRecipe& recipe_;
+  Level level_;
+  Area a_{};
+  int air_ = 2;    // the rows of air in a corridor
+  int thick_ = 1;  // the rows of a floor
+  std::vector<int> floors_;
+  std::vector<int> kinds_;
+  std::array<int, 4> want_{};
+  std::vector<bool> busy_;
+  int boardCommand_ = 0;
+};
+
+Level BuildCandidate(Random& random, const GenerateRecipe& recipe) { return Builder(random, recipe).Build(); }
 
 bool SizeFits(const Level& level, LevelSize size) {
   const int cells = CellsInUse(level);
@@ -288,7 +443,7 @@ bool SizeFits(const Level& level, LevelSize size) {
 
 // Whether the ball alone, no key at all, reaches an exit; ticks gets the
 // ticks played. Without keys a state seen before at a tick repeats for
-// ever (found by Brent's method, so no list of states is kept).
+// ever, whatever the count of time units (found by Brent's method, so no list of states is kept).
 bool BallAloneExits(const Level& level, std::int64_t& ticks) {
   BallState s = StartState(level, 0);
   BallState mark = s;
@@ -296,7 +451,9 @@ bool BallAloneExits(const Level& level, std::int64_t& ticks) {
   std::int64_t power = 1, length = 0;
   for (ticks = 0; ticks < 4'000'000; ++ticks) {
     if (!AdvanceToTick(s, nullptr, point)) return s.ending == Ending::kExit;
+    // The tick and the time units count on; the rest is the ball's place.
     mark.tick = s.tick;
+    mark.run.timeUnits = s.run.timeUnits;
     if (s == mark) return false;
     if (++length == power) {
       mark = s;
@@ -330,12 +487,28 @@ Level VariantWithout(const Level& level, Idea idea) {
   return v;
 }
 
+bool HasBlock(const Level& level) {
+  for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x)
+      if (level.At(x, y) == tile::kBlock) return true;
+  return false;
+}
+
 bool IdeaIsBetter(Idea idea) { return idea == Idea::kMetal || idea == Idea::kFallLimit; }
+
+bool IsPlacement(Action a) { return a >= Action::kAntigravity && a <= Action::kBridge; }
 
 int PlacementCount(const Solution& s) {
   int count = 0;
-  for (const TimedKey& k : s.keys) count += k.action >= Action::kAntigravity && k.action <= Action::kBridge;
+  for (const TimedKey& k : s.keys) count += IsPlacement(k.action);
   return count;
+}
+
+// How many kinds of command the solution places.
+int KindCount(const Solution& s) {
+  std::array<bool, kActionCount> placed{};
+  for (const TimedKey& k : s.keys) placed[static_cast<int>(k.action)] = IsPlacement(k.action);
+  return static_cast<int>(std::count(placed.begin(), placed.end(), true));
 }
 
 }  // namespace
@@ -359,7 +532,9 @@ struct Generation::Work {
   std::int64_t states = 0;
   std::optional<GeneratedLevel> result;
 
-  explicit Work(const GenerateRecipe& r) : recipe(r), random(r.seed) {}
+  explicit Work(const GenerateRecipe& r) : recipe(r), random(r.seed) {
+    if (recipe.statesPerSearch <= 0) recipe.statesPerSearch = StatesPerSearch(recipe.size);
+  }
 
   // The options of a search; a candidate's searches never take more than
   // the budget has left, so that the budget holds.
@@ -374,9 +549,22 @@ struct Generation::Work {
     return o;
   }
 
+  // The four phases' searches. The block clock's phase only moves blocks,
+  // so without a block every phase is the same search: phase 0's answer
+  // stands for all four, and its states are counted once.
   std::array<Solution, 4> Solve(const Level& l, const SolveOptions& o) {
-    std::array<Solution, 4> phases = SolveAllPhases(l, o);
-    for (const Solution& s : phases) states += s.states;
+    if (HasBlock(l)) {
+      std::array<Solution, 4> phases = SolveAllPhases(l, o);
+      for (const Solution& s : phases) states += s.states;
+      return phases;
+    }
+    std::array<Solution, 4> phases;
+    phases[0] = SolvePhase(l, 0, o);
+    states += phases[0].states;
+    for (int p = 1; p < 4; ++p) {
+      phases[p] = phases[0];
+      phases[p].phase = p;
+    }
     return phases;
   }
 
@@ -401,7 +589,7 @@ struct Generation::Work {
         parPhase = BestPhase(par);
         if (!AllProven(par) || parPhase < 0) return Reject();
         const Solution& best = par[parPhase];
-        if (PlacementCount(best) < recipe.minPlacements) return Reject();
+        if (PlacementCount(best) < recipe.minPlacements || KindCount(best) < recipe.minKinds) return Reject();
         if (recipe.size != LevelSize::kStrip) {
           const Coverage c = RunCoverage(level, best);
           if (c.columns < kMinColumns || c.rows < kMinRows) return Reject();

@@ -64,13 +64,16 @@ struct GenerateRecipe {
   std::vector<Idea> ideas;
   LevelSize size = LevelSize::kStrip;
   // The most states one search of one block-clock phase may take; a level
-  // whose searches do not end within it is not kept.
-  std::int64_t statesPerSearch = 2'000'000;
+  // whose searches do not end within it is not kept. 0: the size's own
+  // (StatesPerSearch).
+  std::int64_t statesPerSearch = 0;
   // The most states all searches of the generation take together; when
   // they are spent without a level kept, the generation ends without one.
-  std::int64_t stateBudget = 400'000'000;
-  // The fewest placements the par solution must make.
+  std::int64_t stateBudget = 2'000'000'000;
+  // The fewest placements the par solution must make, and the fewest
+  // kinds of command among them.
   int minPlacements = 1;
+  int minKinds = 0;
   // The fewest ticks of slack every placement of a person's par run keeps.
   int minSlack = 30;
   // Whether the kept level gets the level tool's report (the lines of
@@ -84,6 +87,11 @@ struct GenerateRecipe {
   // The level's title; empty: one made from the seed.
   std::string title;
 };
+
+// A search's budget for a level of the size: 4, 8 and 12 million states
+// for strip, half and full, which prove most candidates that can be proven
+// at all (the rest are thrown away).
+std::int64_t StatesPerSearch(LevelSize size);
 
 // The recipe of the level of the day for a date (UTC): the date is its
 // seed, its ideas and size follow from the date, and its state budget is

@@ -312,6 +312,13 @@ int GenerateMain(const std::vector<std::string>& words) {
     } else if (w == "--out") {
       if (value.empty()) problem = "--out needs a file, not an empty name";
       out = value;
+    } else if (w == "--placements" || w == "--kinds") {
+      shaped = true;
+      int& count = w == "--placements" ? recipe.minPlacements : recipe.minKinds;
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size() || count < 0 ||
+          count > (w == "--kinds" ? 3 : 20))
+        problem = w == "--kinds" ? "--kinds needs a number from 0 to 3" : "--placements needs a number from 0 to 20";
     } else if (w == "--threads") {
       auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
       if (value.empty() || error != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 64)
@@ -339,7 +346,10 @@ int GenerateMain(const std::vector<std::string>& words) {
     return 1;
   }
   for (const std::string& line : level->report) report << line << "\n";
-  report << "candidates: " << level->candidates << "\n"
+  report << "ideas: ";
+  for (std::size_t i = 0; i < recipe.ideas.size(); ++i) report << (i ? "," : "") << IdeaName(recipe.ideas[i]);
+  report << (recipe.ideas.empty() ? "none" : "") << "\n"
+         << "candidates: " << level->candidates << "\n"
          << "states: " << level->states << "\n";
   return 0;
 }
@@ -372,6 +382,7 @@ void PrintUsage(std::ostream& out) {
       << "        a designer's report\n"
       << "  " << kProgram << " generate --seed N [--ideas antigravity,barricade,bridge,soil,valve,block,metal,\n"
       << "        fall-limit,board-commands] [--size strip|half|full] [--out FILE] [--threads N]\n"
+      << "        [--placements N] [--kinds N]\n"
       << "  " << kProgram << " generate --daily YYYY-MM-DD [--out FILE]   a new level, its par proven\n"
       << "  " << kProgram << " --help | --version\n"
       << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line,\n"
