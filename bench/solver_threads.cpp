@@ -1,5 +1,6 @@
 // The search of one phase on 1 and on 4 threads: the levels of
-// bench/levels/ (phase 0, both key models), the two thread counts run in
+// bench/levels/ (phase 0, both key models), each also with two more of each
+// command in stock as solver_scale runs it, the two thread counts run in
 // turn, round after round, so that the machine's load falls on both alike.
 // For each the median wall time of the rounds and the speed-up; the CPU
 // time of 4 threads over that of 1 (the work the sharing adds, whatever the
@@ -59,9 +60,9 @@ int main(int argc, char** argv) {
   bool allSame = true;
   std::printf("%d rounds; %u cores\n\n", rounds, std::thread::hardware_concurrency());
   std::printf(
-      "| level | key gap | best | proven | states, 1 thread | states, 4 threads | 1 thread | 4 threads |"
+      "| level | stock | key gap | best | proven | states, 1 thread | states, 4 threads | 1 thread | 4 threads |"
       " speed-up | CPU, 4 threads over 1 | load average |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const std::string& file : files) {
     std::string text, error;
     Level level;
@@ -70,36 +71,40 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::string name = std::filesystem::path(file).stem().string();
-    for (int gap : {0, 40}) {
-      const std::string loadBefore = LoadAverage();
-      std::vector<double> seconds[2], cpu[2];
-      Solution last[2];
-      bool same = true;
-      for (int round = 0; round < rounds; ++round)
-        for (int i : {0, 1}) {
-          SolveOptions options;
-          options.keyGapMs = gap;
-          options.seconds = 300;
-          options.threads = i ? 4 : 1;
-          const auto start = std::chrono::steady_clock::now();
-          const double cpuStart = CpuSeconds();
-          const Solution s = SolvePhase(level, 0, options);
-          seconds[i].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-          cpu[i].push_back(CpuSeconds() - cpuStart);
-          if (round + i > 0)
-            same = same && s.found == last[0].found && s.score == last[0].score && s.proven == last[0].proven;
-          last[i] = s;
-        }
-      allSame = allSame && same;
-      const double one = Median(seconds[0]), four = Median(seconds[1]);
-      const double work = Median(cpu[0]) > 0 ? Median(cpu[1]) / Median(cpu[0]) : 0;
-      const std::string best = !same ? "DIFFERS" : last[0].found ? std::to_string(last[0].score) : "none";
-      std::printf("| %s | %d ms | %s | %s | %lld | %lld | %.2f s | %.2f s | %.2f | %.2f | %s to %s |\n", name.c_str(),
-                  gap, best.c_str(), last[0].proven ? "yes" : "no", static_cast<long long>(last[0].states),
-                  static_cast<long long>(last[1].states), one, four, four > 0 ? one / four : 0, work,
-                  loadBefore.c_str(), LoadAverage().c_str());
-      std::fflush(stdout);
-    }
+    Level more = level;
+    for (int k = 1; k <= 3; ++k) more.commandStock[k] = static_cast<std::int16_t>(more.commandStock[k] + 2);
+    for (const Level* stocked : {&level, &more})
+      for (int gap : {0, 40}) {
+        const std::string loadBefore = LoadAverage();
+        std::vector<double> seconds[2], cpu[2];
+        Solution last[2];
+        bool same = true;
+        for (int round = 0; round < rounds; ++round)
+          for (int i : {0, 1}) {
+            SolveOptions options;
+            options.keyGapMs = gap;
+            options.seconds = 300;
+            options.threads = i ? 4 : 1;
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = CpuSeconds();
+            const Solution s = SolvePhase(*stocked, 0, options);
+            seconds[i].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpu[i].push_back(CpuSeconds() - cpuStart);
+            if (round + i > 0)
+              same = same && s.found == last[0].found && s.score == last[0].score && s.proven == last[0].proven;
+            last[i] = s;
+          }
+        allSame = allSame && same;
+        const double one = Median(seconds[0]), four = Median(seconds[1]);
+        const double work = Median(cpu[0]) > 0 ? Median(cpu[1]) / Median(cpu[0]) : 0;
+        const std::string best = !same ? "DIFFERS" : last[0].found ? std::to_string(last[0].score) : "none";
+        std::printf("| %s | %d,%d,%d | %d ms | %s | %s | %lld | %lld | %.2f s | %.2f s | %.2f | %.2f | %s to %s |\n",
+                    name.c_str(), stocked->commandStock[1], stocked->commandStock[2], stocked->commandStock[3], gap,
+                    best.c_str(), last[0].proven ? "yes" : "no", static_cast<long long>(last[0].states),
+                    static_cast<long long>(last[1].states), one, four, four > 0 ? one / four : 0, work,
+                    loadBefore.c_str(), LoadAverage().c_str());
+        std::fflush(stdout);
+      }
   }
   return allSame ? 0 : 1;
 }
