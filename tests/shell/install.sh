@@ -86,7 +86,7 @@ grep -q '^ SIL OPEN FONT LICENSE Version 1.1' "$doc/copyright" || fail "the copy
 [ "$(zcat "$doc/changelog.gz" | head -1 | cut -d' ' -f2)" = "($number)" ] || fail "the changelog's latest entry is not $number"
 # A count of the bundled levels in the changelog is the count that ships.
 levels=$(ls "$2"/../levels/LEVEL*.txt | wc -l)
-names=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three twenty-four twenty-five twenty-six twenty-seven twenty-eight twenty-nine thirty thirty-one thirty-two thirty-three thirty-four thirty-five thirty-six thirty-seven thirty-eight thirty-nine forty)
+names=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three twenty-four twenty-five twenty-six twenty-seven twenty-eight twenty-nine thirty thirty-one thirty-two thirty-three thirty-four thirty-five thirty-six thirty-seven thirty-eight thirty-nine forty forty-one forty-two forty-three forty-four forty-five forty-six forty-seven forty-eight forty-nine fifty)
 for said in $(zcat "$doc/changelog.gz" | tr -s ' \n' '  ' | grep -o '[a-z-]* bundled levels' | cut -d' ' -f1); do
   [ "$said" = "${names[$levels]}" ] || fail "the changelog speaks of $said bundled levels; $levels ship"
 done
