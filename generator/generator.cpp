@@ -115,13 +115,17 @@ std::string DailyLevelName(int year, int month, int day) {
 GenerateRecipe DailyRecipe(int year, int month, int day) {
   GenerateRecipe recipe;
   recipe.seed = static_cast<std::uint32_t>(year * 10000 + month * 100 + day);
-  // The day's idea goes round the three commands.
-  static constexpr Idea kDailyIdeas[3] = {Idea::kBarricade, Idea::kBridge, Idea::kAntigravity};
-  recipe.ideas = {kDailyIdeas[(year * 372 + month * 31 + day) % 3]};
+  // The day's ideas go round: barricades and bridges together, then each
+  // command alone (antigravity only alone: with another kind it rarely
+  // proves within the day's budget).
+  static const std::vector<Idea> kDailyIdeas[4] = {
+      {Idea::kBarricade, Idea::kBridge}, {Idea::kAntigravity}, {Idea::kBridge}, {Idea::kBarricade}};
+  recipe.ideas = kDailyIdeas[(year * 372 + month * 31 + day) % 4];
   recipe.size = LevelSize::kStrip;
   recipe.statesPerSearch = 1'000'000;
   recipe.stateBudget = 12'000'000;
   recipe.minPlacements = 2;
+  recipe.minKinds = static_cast<int>(recipe.ideas.size());
   recipe.report = false;
   char title[31];
   std::snprintf(title, sizeof title, "Level of %04d-%02d-%02d", year, month, day);

@@ -75,17 +75,23 @@ GenerateRecipe SmallRecipe(std::uint32_t seed) {
 }
 
 TEST(Generator, SameRecipeSameBytesWhateverTheThreadsAndTheSlices) {
-  for (std::uint32_t seed : {3u, 11u}) {
-    GenerateRecipe recipe = SmallRecipe(seed);
-    recipe.ideas = {Idea::kBridge};
+  // With blocks the four phases are searched side by side on the threads.
+  struct Case {
+    std::uint32_t seed;
+    Idea idea;
+  };
+  for (const Case& c : {Case{3, Idea::kBridge}, Case{3, Idea::kBlock}}) {
+    GenerateRecipe recipe = SmallRecipe(c.seed);
+    recipe.statesPerSearch = 0;
+    recipe.ideas = {c.idea};
     const std::optional<GeneratedLevel> one = Generate(recipe);
-    ASSERT_TRUE(one) << seed;
+    ASSERT_TRUE(one) << c.seed;
     recipe.threads = 4;
     const std::optional<GeneratedLevel> four = Generate(recipe);
-    ASSERT_TRUE(four) << seed;
-    EXPECT_EQ(one->text, four->text) << seed;
-    EXPECT_EQ(one->candidates, four->candidates) << seed;
-    EXPECT_EQ(one->states, four->states) << seed;
+    ASSERT_TRUE(four) << c.seed;
+    EXPECT_EQ(one->text, four->text) << c.seed;
+    EXPECT_EQ(one->candidates, four->candidates) << c.seed;
+    EXPECT_EQ(one->states, four->states) << c.seed;
     // Stepped by hand, as the page does between frames: the same level,
     // and the progress never goes back.
     Generation generation(recipe);
@@ -97,7 +103,8 @@ TEST(Generator, SameRecipeSameBytesWhateverTheThreadsAndTheSlices) {
     EXPECT_EQ(generation.Progress(), 1);
     ASSERT_TRUE(generation.Result());
     EXPECT_EQ(generation.Result()->text, one->text);
-    EXPECT_NE(Generate(SmallRecipe(seed + 1))->text, one->text);
+    recipe.seed = c.seed + 1;
+    EXPECT_NE(Generate(recipe)->text, one->text);
   }
 }
 

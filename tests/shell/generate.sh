@@ -4,7 +4,7 @@
 # every time, to a file or to standard output, and its report is what
 # check prints for the level it wrote (with the par proven under both key
 # models, the ball alone reaching no exit, 30 ticks of slack and the
-# coverage lines); the day's idea makes the difference it claims.
+# coverage lines); the day's ideas make the difference they claim.
 # Arguments: the game executable (the level tool is built beside it), tests/.
 set -uo pipefail
 tool="$(dirname "$1")/morvantile-level"
@@ -65,12 +65,15 @@ grep -qx 'columns passed: [0-9]* of 40' <<<"$report" && grep -qx 'rows passed: [
 grep -v '^ideas: \|^candidates: \|^states: ' "$work/report" | diff - "$work/check" >"$work/diff" ||
   fail "check prints otherwise than generate: $(cat "$work/diff")"
 
-# The day's idea, one of the commands: without it unsolvable or 25 % worse.
-idea=$(sed -n 's/^ideas: //p' <<<"$report")
-case $idea in antigravity | barricade | bridge) ;; *) fail "the day's idea is '$idea'" ;; esac
-"$tool" solve "$work/DAY.txt" --without "$idea" --threads 4 >"$work/solve" 2>&1
-grep -qx 'proven: yes' "$work/solve" || fail "without $idea: not proven"
-best=$(sed -n 's/^best: \([0-9]*\).*/\1/p' "$work/solve")
-[ -z "$best" ] || [ $((best * 4)) -ge $((par * 5)) ] || fail "without $idea: $best is not 25 % above $par"
+# The day's ideas, commands: without each unsolvable or 25 % worse.
+ideas=$(sed -n 's/^ideas: //p' <<<"$report")
+[ -n "$ideas" ] || fail "no ideas line: $report"
+for idea in ${ideas//,/ }; do
+  case $idea in antigravity | barricade | bridge) ;; *) fail "the day's idea is '$idea'" ;; esac
+  "$tool" solve "$work/DAY.txt" --without "$idea" --threads 4 >"$work/solve" 2>&1
+  grep -qx 'proven: yes' "$work/solve" || fail "without $idea: not proven"
+  best=$(sed -n 's/^best: \([0-9]*\).*/\1/p' "$work/solve")
+  [ -z "$best" ] || [ $((best * 4)) -ge $((par * 5)) ] || fail "without $idea: $best is not 25 % above $par"
+done
 
 [ $failures -eq 0 ] || exit 1
