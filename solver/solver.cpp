@@ -291,14 +291,20 @@ class Search {
     for (auto& helper : helpers) all.push_back(helper.get());
     // Deepening on the score: every node whose lower bound is within the
     // bound is explored; a solution tightens the bound at once.
+    // The first rounds are small: they run on this thread alone until one
+    // takes long enough for the helpers to gain more than they cost.
     std::int64_t bound = 1;
+    bool sharing = false;
     for (;;) {
       shared.bound = shared.best >= 0 ? Bound() : bound;
       auto root = std::make_unique<Task>();
       root->base.s = start_;
       root->base.touched.fill(0);
       root->base.penalty = startValue_ - CommandValueOf(start_);
-      RunIteration(std::move(root), all);
+      for (Search* w : all) w->exceeded_ = INT64_MAX;
+      const std::int64_t statesBefore = states_;
+      RunIteration(std::move(root), sharing ? all : std::vector<Search*>{this});
+      sharing = sharing || states_ - statesBefore >= kRoundToShare;
       std::int64_t exceeded = INT64_MAX, gaveUp = INT64_MAX;
       for (const Search* w : all) {
         exceeded = std::min(exceeded, w->exceeded_);
@@ -411,6 +417,10 @@ class Search {
     size_t next = 0;
   };
 
+  // The states of a round on one thread above which the next rounds are
+  // shared among the threads (a few milliseconds).
+  static constexpr std::int64_t kRoundToShare = 5'000;
+
   // One deepening round: the root task, then every task any thread hands
   // out, until all threads wait with none left.
   void RunIteration(std::unique_ptr<Task> root, const std::vector<Search*>& all) {
@@ -420,7 +430,6 @@ class Search {
     shared.waiting = 0;
     shared.hungry = false;
     shared.workers = static_cast<int>(all.size());
-    for (Search* w : all) w->exceeded_ = INT64_MAX;
     std::vector<std::function<void()>> bodies;
     for (size_t i = 1; i < all.size(); ++i) bodies.push_back([w = all[i]] { w->Work(); });
     std::vector<pthread_t> threads;
