@@ -600,7 +600,12 @@ class Search {
     // A node of the table of states on the path: the key and the visit,
     // the next pointer and the cached hash, and its bucket.
     const std::size_t tableEntry = sizeof(std::pair<const StateKey, Visit>) + 2 * sizeof(void*) + sizeof(std::size_t);
-    return {sizeof(TickInfo) + sizeof(PathKey) + tableEntry, sizeof(Node) + sizeof(BallState) + sizeof(Recorder)};
+    // A read branched at holds the child's node, the state before the tick,
+    // the recorder, its frame (with up to four choices) and its place in the
+    // path's address.
+    const std::size_t frame = sizeof(Frame) + 4 + sizeof(std::uint16_t);
+    return {sizeof(TickInfo) + sizeof(PathKey) + tableEntry,
+            sizeof(Node) + sizeof(BallState) + sizeof(Recorder) + frame};
   }
 
  private:
