@@ -33,8 +33,8 @@ grep -q "^best, a key at every tick: $par (phase $phase, proven: yes)" <<<"$repo
 grep -q "^best, key gap $gap ms with the mouse: $par (phase $phase, proven: yes)" <<<"$report" ||
   fail "a person does not reach the par $par: $(grep "^best, key gap $gap ms with the mouse" <<<"$report")"
 number=${name#LEVEL}
+slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
 if [ "$number" -le 5 ]; then
-  slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
   [ -n "$slack" ] && [ "$slack" -ge 90 ] || fail "slack ${slack:-unknown} is below 90 ticks"
 fi
 if [ "$number" -ge 16 ]; then
@@ -43,7 +43,6 @@ if [ "$number" -ge 16 ]; then
     fail "the par needs fewer than four placements of two kinds: $(tr '\n' ',' <<<"$placed")"
 fi
 if [ "$number" -ge 21 ]; then
-  slack=$(sed -n 's/^tightest placement: \([0-9]*\) ticks of slack$/\1/p' <<<"$report")
   [ -n "$slack" ] && [ "$slack" -ge 30 ] || fail "slack ${slack:-unknown} is below 30 ticks"
   used=$(awk 'grid { n += gsub(/[^M]/, "") } /^grid:/ { grid = 1 } END { print n + 0 }' "$level")
   [ "$used" -ge 560 ] || fail "only $used cells are not metal"
@@ -51,6 +50,19 @@ if [ "$number" -ge 21 ]; then
   rows=$(sed -n 's/^rows passed: \([0-9]*\) of 28$/\1/p' <<<"$report")
   [ -n "$columns" ] && [ "$columns" -ge 24 ] && [ -n "$rows" ] && [ "$rows" -ge 14 ] ||
     fail "the par run passes through ${columns:-?} columns and ${rows:-?} rows, not 24 and 14"
+  # No two of the pack alike: every other board of it differs from this one
+  # in at least 100 cells.
+  for other in "$levels"/LEVEL*.txt; do
+    n=$(basename "$other" .txt) && n=${n#LEVEL}
+    [ "$n" -ge 21 ] && [ "$n" != "$number" ] || continue
+    differ=$(awk 'FNR == 1 { file++ } /^grid:/ { grid[file] = 1; next }
+      grid[file] { row[file, ++rows[file]] = $0 }
+      END { for (k in row) { split(k, at, SUBSEP); if (at[1] != 1) continue
+              a = row[1, at[2]]; b = row[2, at[2]]
+              for (i = 1; i <= 40; i++) d += substr(a, i, 1) != substr(b, i, 1) }
+            print d + 0 }' "$level" "$other")
+    [ "$differ" -ge 100 ] || fail "its board differs from LEVEL$n's in only $differ cells"
+  done
 fi
 
 # The variants. A line of the solver's output: "best: N (...)" with a

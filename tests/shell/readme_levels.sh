@@ -31,4 +31,17 @@ if [ "$made" != "$shown" ]; then
   diff <(echo "$shown") <(echo "$made")
   failures=$((failures + 1))
 fi
+# The pack played across the board (LEVEL21 on) goes by difficulty as
+# measured: by the placements of the par solution, then by the states of
+# its proof; at least five of its levels need six placements or more.
+order=$(awk -F'|' '{ match($2, /LEVEL[0-9]+/); n = substr($2, RSTART + 5, RLENGTH - 5) + 0
+  if (n < 21) next
+  placed = $7 + 0; states = $9; gsub(/[ ,]/, "", states)
+  if (placed < lastPlaced || (placed == lastPlaced && states + 0 < lastStates)) print "LEVEL" n " comes after a harder level"
+  lastPlaced = placed; lastStates = states + 0; six += placed >= 6 }
+  END { if (six < 5) print "only " six + 0 " levels need six placements or more" }' <<<"$made")
+if [ -n "$order" ]; then
+  echo "FAIL: the second pack's order: $order"
+  failures=$((failures + 1))
+fi
 exit $((failures > 0))
