@@ -35,7 +35,8 @@ measure() {
     'BEGIN {printf "%-44s %.3f %% of a core, %d threads, %s resident\n", what, 100 * t / 1e9 / s, th, m}'
 }
 start() {
-  XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" "$@" >/dev/null 2>&1 &
+  # No today's level, whose making would be counted as the idle game's.
+  XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" --today none "$@" >/dev/null 2>&1 &
   pid=$!
   window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Morvantile$' | head -1)
   sleep 1

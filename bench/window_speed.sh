@@ -44,7 +44,8 @@ measure() {
 }
 start() {
   rm -f "$data/log.txt"
-  XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" --text-log "$data/log.txt" "$@" &
+  # No today's level, whose making would be counted as the idle game's.
+  XDG_CONFIG_HOME="$data" "$game" --data-dir "$data" --text-log "$data/log.txt" --today none "$@" &
   pid=$!
   window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Morvantile$' | head -1)
 }

@@ -56,6 +56,9 @@ struct WindowOptions {
   // or present, so the game's state is that of a poll; the process then
   // ends with the status it returns, without going back into the game.
   std::function<int()> connectionLost;
+  // Runs once, when the first picture has reached the display: what must not
+  // hold that picture up starts then.
+  std::function<void()> firstPicture;
 };
 
 // $XDG_CONFIG_HOME/morvantile/window.conf, or $HOME/.config/morvantile/...

@@ -12,6 +12,7 @@
 #include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "shell/level_list.h"
+#include "shell/todays_level.h"
 #include "state/game.h"
 #include "world/bundled_levels.h"
 #include "world/data_dir.h"
@@ -49,6 +50,15 @@ EM_JS(void, morv_level_changed, (const char* name, const char* title, int unsave
 // clang-format off
 EM_JS(void, morv_files_changed, (), {
   if (Module["onFilesChanged"]) Module["onFilesChanged"]();
+});
+// clang-format on
+
+// Ends the idle sleep of the poll under way as soon as the browser has had
+// its turn (painted, handled its events), so that the next slice of work
+// follows at once.
+// clang-format off
+EM_JS(void, morv_poll_again_soon, (), {
+  setTimeout(() => { if (Module.morvWakeUp) Module.morvWakeUp(); }, 0);
 });
 // clang-format on
 
@@ -148,6 +158,30 @@ void ServeRequest() {
   morv_request_done(error.c_str());
 }
 
+// Today's level is made a slice at each poll from the second on (the first
+// shows the first picture), on the menu and in the level list only: a slice
+// can take a while, which a run's pace or the World Builder's keys must not
+// wait for. The page's list follows its progress; once made, the level's
+// file is written (and the page hears of it as of any file).
+int pollsServed = 0;
+int percentTold = -1;
+void MakeTodaysLevel() {
+  TodaysLevel* today = CurrentTodaysLevel();
+  if (!today || today->Done() || ++pollsServed < 2) return;
+  if (watched->mode != ProgramMode::kMainMenu && watched->mode != ProgramMode::kLevelList) return;
+  today->Advance();
+  if (today->Done()) {
+    today->Keep(watched->dataDir);
+    morv_files_changed();
+    return;
+  }
+  if (today->Percent() != percentTold) {
+    percentTold = today->Percent();
+    morv_files_changed();
+  }
+  morv_poll_again_soon();
+}
+
 std::string input;                     // the texts the page hands over
 std::string answer;                    // the last text handed to the page
 std::vector<std::uint8_t> levelBytes;  // the level in memory, as a world file
@@ -173,6 +207,7 @@ void ServePage() {
   }
   // One change per poll: each may wait for the browser's storage.
   if (morv_request_waiting()) ServeRequest();
+  MakeTodaysLevel();
 }
 
 bool StoreFilesAndTellThePage(const std::string& path, bool removed) {
@@ -210,7 +245,8 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_bundled() {
 // alone, a level as "NAME<TAB>TITLE<TAB>PAR<TAB>BEST<TAB>MARK<TAB>GOAL<TAB>OWN",
 // TITLE "!" and the reader's message for a file the game refuses (or that
 // is missing), PAR and BEST empty when there is none, MARK in words, OWN
-// "1" for the player's own levels.
+// "1" for the player's own levels, "today" for today's level, whose TITLE
+// is "!" and how far it is while it is being made.
 EMSCRIPTEN_KEEPALIVE const char* morv_page_list() {
   answer.clear();
   if (!watched) return answer.c_str();
@@ -220,11 +256,15 @@ EMSCRIPTEN_KEEPALIVE const char* morv_page_list() {
       continue;
     }
     bool loaded = row.loaded == kLoaded;
-    answer += row.name + "\t" + (loaded ? row.title : "!" + std::string(LoadWorldMessage(row.loaded))) + "\t" +
-              (row.par >= 0 ? std::to_string(row.par) : "") + "\t" +
-              (row.progress.best >= 0 ? std::to_string(row.progress.best) : "") + "\t" +
-              (loaded ? MarkInWords(row) : "") + "\t" + (row.par >= 0 ? row.packLevel->goal : "") + "\t" +
-              (row.packLevel ? "0" : "1") + "\n";
+    std::string refused = row.today ? row.title : LoadWorldMessage(row.loaded);
+    answer +=
+        row.name + "\t" + (loaded ? row.title : "!" + refused) + "\t" + (row.par >= 0 ? std::to_string(row.par) : "") +
+        "\t" + (row.progress.best >= 0 ? std::to_string(row.progress.best) : "") + "\t" +
+        (loaded ? MarkInWords(row) : "") + "\t" + (row.packLevel && row.par >= 0 ? row.packLevel->goal : "") + "\t" +
+        (row.today       ? "today"
+         : row.packLevel ? "0"
+                         : "1") +
+        "\n";
   }
   return answer.c_str();
 }

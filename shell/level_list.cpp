@@ -6,11 +6,13 @@
 #include "base/files.h"
 #include "base/keys.h"
 #include "board/render.h"
+#include "generator/generator.h"
 #include "play/best_replays.h"
 #include "play/high_scores.h"
 #include "play/replay_run.h"
 #include "screen/font_print.h"
 #include "screen/panel.h"
+#include "shell/todays_level.h"
 #include "world/data_dir.h"
 #include "world/level_packs.h"
 #include "world/text_level.h"
@@ -77,6 +79,11 @@ std::string Fitted(std::string text, std::size_t width) {
 
 std::string NumberOr(int value, const char* none) { return value >= 0 ? std::to_string(value) : none; }
 
+// The title column: a level's title, or why there is none to show.
+std::string TitleOf(const ListRow& row) {
+  return row.loaded == kLoaded || row.today ? row.title : LoadWorldMessage(row.loaded);
+}
+
 // The keys of the list, as the last line shows them for the highlighted row.
 std::string KeyLine(const Game& game, const ListRow& row, bool watchable) {
   std::string line = game.EditorMode() ? "Enter load" : "Enter play";
@@ -104,10 +111,9 @@ void DrawList(Game& game, const std::vector<ListRow>& rows, int at, int top, boo
       FontPrint(s, row.title, 24, y, kXorNoBox);
       continue;
     }
-    std::string title = row.loaded == kLoaded ? row.title : LoadWorldMessage(row.loaded);
     std::string text = RightAligned(MarkOf(row), 2) + " " + Fitted(row.name + "        ", 8) + " " +
-                       Fitted(title + std::string(23, ' '), 23) + " " + RightAligned(NumberOr(row.par, ""), 3) + " " +
-                       RightAligned(NumberOr(row.progress.best, ""), 5);
+                       Fitted(TitleOf(row) + std::string(23, ' '), 23) + " " + RightAligned(NumberOr(row.par, ""), 3) +
+                       " " + RightAligned(NumberOr(row.progress.best, ""), 5);
     if (top + i == at) {
       d.FillBox(kListLeft + 2, y, kListRight - 2, y + 15, 7);
       FontPrint(s, text, 16, y, kBlackOnGrey);
@@ -127,7 +133,7 @@ void DrawList(Game& game, const std::vector<ListRow>& rows, int at, int top, boo
   };
   detail(0, "Name: " + row.name);
   if (row.loaded != kLoaded) {
-    detail(1, LoadWorldMessage(row.loaded));
+    detail(1, TitleOf(row));
   } else {
     detail(1, row.title.empty() ? "No title" : row.title);
     detail(2, row.par >= 0    ? "Par: " + std::to_string(row.par)
@@ -137,12 +143,22 @@ void DrawList(Game& game, const std::vector<ListRow>& rows, int at, int top, boo
     detail(4, MarkInWords(row));
   }
   if (row.packLevel && row.par >= 0) FontPrint(s, "Goal: " + row.packLevel->goal, 12, 440, kWhiteNoBox);
+  if (row.today) FontPrint(s, "Made from today's date: the same level everywhere today", 12, 440, kWhiteNoBox);
   FontPrint(s, KeyLine(game, row, watchable), 12, 460, kXorNoBox);
+}
+
+// Today's par, when the level with this fingerprint is today's level as it
+// was made; else -1.
+int TodaysPar(std::uint32_t fingerprint) {
+  const TodaysLevel* today = CurrentTodaysLevel();
+  const GeneratedLevel* made = today ? today->Result() : nullptr;
+  return made && LevelFingerprint(made->level) == fingerprint ? made->par : -1;
 }
 
 }  // namespace
 
 int ParOf(std::uint32_t fingerprint) {
+  if (int par = TodaysPar(fingerprint); par >= 0) return par;
   auto found = ShippedFingerprints().find(fingerprint);
   return found == ShippedFingerprints().end() ? -1 : found->second->par;
 }
@@ -165,30 +181,49 @@ const BundledLevel* NextPackLevel(const std::string& name) {
 
 std::vector<ListRow> ListLevels(const std::string& dataDir, const Progress& progress) {
   std::vector<ListRow> rows;
-  std::vector<std::string> packNames;
+  std::vector<std::string> listed;
+  auto heading = [&rows](const std::string& title) {
+    ListRow row;
+    row.heading = true;
+    row.title = title;
+    rows.push_back(row);
+  };
+  if (TodaysLevel* today = CurrentTodaysLevel()) {
+    heading("Today's level");
+    today->Need();
+    today->Keep(dataDir);
+    ListRow row = RowOf(dataDir, today->Name(), progress);
+    row.today = true;
+    if (!today->Done()) {
+      row.making = today->Percent();
+      row.title = "Being made: " + std::to_string(row.making) + " %";
+    } else if (!today->Result()) {
+      row.title = "None could be made today";
+    } else if (row.loaded == kLoaded) {
+      row.par = TodaysPar(row.fingerprint);
+    } else {
+      row.title = LoadWorldMessage(row.loaded);
+    }
+    rows.push_back(row);
+    listed.push_back(today->Name());
+  }
   for (const LevelPack& pack : LevelPacks()) {
-    ListRow heading;
-    heading.heading = true;
-    heading.title = pack.heading;
-    rows.push_back(heading);
+    heading(pack.heading);
     for (const BundledLevel* bundled : pack.levels) {
       rows.push_back(RowOf(dataDir, bundled->name, progress));
-      packNames.push_back(bundled->name);
+      listed.push_back(bundled->name);
     }
   }
   std::vector<std::string> own;
   for (const std::string& file : FilesEndingIn(dataDir, ".MVT")) {
     std::string name = file.substr(0, file.size() - 4);
     // The hidden .MVT of an empty name is no level of the list.
-    if (!name.empty() && IsSafeFileName(name) && std::find(packNames.begin(), packNames.end(), name) == packNames.end())
+    if (!name.empty() && IsSafeFileName(name) && std::find(listed.begin(), listed.end(), name) == listed.end())
       own.push_back(name);
   }
   std::sort(own.begin(), own.end());
   if (!own.empty()) {
-    ListRow heading;
-    heading.heading = true;
-    heading.title = "Your own levels";
-    rows.push_back(heading);
+    heading("Your own levels");
     for (const std::string& name : own) rows.push_back(RowOf(dataDir, name, progress));
   }
   return rows;
@@ -265,8 +300,14 @@ ListChoice ShowLevelList(Game& game, const std::vector<ListRow>& rows, int& at) 
     bool watchable = rows[at].packLevel ? !rows[at].packLevel->solution.empty() : BestKnownRun(game, rows[at], best);
     DrawList(game, rows, at, top, watchable);
 
+    // Today's level being made: the rows are built again as it moves on.
+    const TodaysLevel* today = CurrentTodaysLevel();
+    auto making = std::find_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.making >= 0; });
+    auto movedOn = [&] { return making != rows.end() && (today->Done() || today->Percent() != making->making); };
+
     std::string key;
     while (key.empty()) {
+      if (movedOn()) return {ListChoice::kRefresh, ""};
       key = UpperKey(s.PollKey());
       for (PointerEvent event; key.empty() && s.PollPointer(event);) {
         if (event.kind != PointerEvent::kPress || event.secondary) continue;
@@ -286,7 +327,8 @@ ListChoice ShowLevelList(Game& game, const std::vector<ListRow>& rows, int& at) 
     if (IsExtended(key, key::kHome)) moved = SelectableFrom(rows, 0, 1);
     if (IsExtended(key, key::kEnd)) moved = SelectableFrom(rows, n - 1, -1);
     if (moved >= 0) at = moved;
-    if (key == "\r") return {ListChoice::kLoad, rows[at].name};
+    // Today's level has no file to load until it is made.
+    if (key == "\r" && !(rows[at].today && rows[at].loaded != kLoaded)) return {ListChoice::kLoad, rows[at].name};
     if (key == "W" && watchable) return {ListChoice::kWatch, rows[at].name};
     if (IsKey(key, key::kEsc)) return {};
   }

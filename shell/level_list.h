@@ -1,6 +1,7 @@
-// The level list (F2 on the main menu): every level of every pack that ships
-// with the game under its pack's heading, then the player's own levels (the
-// other world files of the data folder) under theirs. Each row shows the
+// The level list (F2 on the main menu): today's level first (when the
+// program has one, shell/todays_level.h), then every level of every pack
+// that ships with the game under its pack's heading, then the player's own
+// levels (the other world files of the data folder) under theirs. Each row shows the
 // name, the title, the par (a pack's level, as it shipped), the player's
 // best and a mark; beside it a small picture of the highlighted board and
 // its goal. The rows are built here once for the page's list as well, so the
@@ -31,15 +32,21 @@ struct ListRow {
   std::uint32_t fingerprint = 0;
   // The pack's level of this name, or null for the player's own.
   const BundledLevel* packLevel = nullptr;
-  // The par, when the file is the pack's level as it shipped; else -1.
+  // The par, when the file is the pack's level as it shipped or today's
+  // level as it was made; else -1.
   int par = -1;
+  // Today's level's row; while the level is still being made, how far
+  // that is (0 to 99), else -1.
+  bool today = false;
+  int making = -1;
   LevelProgress progress;  // when loaded
 };
 
-// Every row of the list, headings included: the packs' levels in their
-// order (listed even when their file is missing, which Enter then reports
-// as LOAD WORLD would), then the data folder's other world files in the
-// order of their names.
+// Every row of the list, headings included: today's level (being made, or
+// none made, or its world file, which is written here once it is made),
+// the packs' levels in their order (listed even when their file is
+// missing, which Enter then reports as LOAD WORLD would), then the data
+// folder's other world files in the order of their names.
 std::vector<ListRow> ListLevels(const std::string& dataDir, const Progress& progress);
 
 // The row the list opens on: the first level not yet solved after the one
@@ -54,7 +61,7 @@ std::string MarkOf(const ListRow& row);
 std::string MarkInWords(const ListRow& row);
 
 // The par of the level with this fingerprint when it is a pack's level as
-// it shipped; -1 for any other level.
+// it shipped or today's level as it was made; -1 for any other level.
 int ParOf(std::uint32_t fingerprint);
 
 // The pack's level named name, or null.
@@ -64,8 +71,10 @@ const BundledLevel* PackLevelNamed(const std::string& name);
 const BundledLevel* NextPackLevel(const std::string& name);
 
 // What the player chose in the list.
+// kRefresh: today's level moved on while it is being made, and the rows
+// are to be built again.
 struct ListChoice {
-  enum Kind { kBack, kLoad, kWatch } kind = kBack;
+  enum Kind { kBack, kLoad, kWatch, kRefresh } kind = kBack;
   std::string name;
 };
 

@@ -309,6 +309,10 @@ void LevelListFlow(Game& game, EditorState& editor, MenuState& menu) {
     ListChoice choice = ShowLevelList(game, rows, at);
     game.mode = ProgramMode::kMainMenu;
     if (choice.kind == ListChoice::kBack) return;
+    if (choice.kind == ListChoice::kRefresh) {
+      rows = ListLevels(game.dataDir, game.progress);
+      continue;
+    }
     if (choice.kind == ListChoice::kWatch) {
       Replay replay;
       if (BestKnownRun(game, rows[at], replay)) WatchRun(game, replay);

@@ -15,12 +15,14 @@
 #include "platform/headless/headless_platform.h"
 #endif
 #include "editor/edit_history.h"
+#include "generator/generator.h"
 #include "play/replay_run.h"
 #include "play/score_run.h"
 #include "shell/main_menu.h"
 #include "shell/rescue.h"
 #include "shell/start_level.h"
 #include "shell/startup.h"
+#include "shell/todays_level.h"
 #include "solver/hint_search.h"
 #include "world/data_dir.h"
 
@@ -67,6 +69,10 @@ constexpr const char* kUsage =
     "                    text field)\n"
     "  --sound-log FILE  write a line for every effect started, its run's tick (\"-\"\n"
     "                    outside a run), a tab and its name, also when silent\n"
+    "  --today DATE      take DATE (YYYY-MM-DD) as today, whose level the level list\n"
+    "                    offers first (default: the date in UTC; a --script run\n"
+    "                    has today's level only with this option); none: no\n"
+    "                    today's level\n"
     "  --help            print this help and end\n"
     "  --version         print the version and end\n"
     "\n"
@@ -108,6 +114,8 @@ struct Options {
   std::optional<std::string> level;      // --level
   std::optional<std::string> linkLevel;  // --link-level
   std::string linkName;
+  std::optional<CalendarDay> today;  // --today
+  bool noToday = false;              // --today none
 };
 
 constexpr int kMaxReplaySpeed = 16;
@@ -130,8 +138,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return true;
     }
     static const char* const kValueOptions[] = {
-        "--data-dir",   "--seed",      "--script", "--text-log",     "--shot",   "--scale", "--scaling",  "--level",
-        "--link-level", "--link-name", "--replay", "--replay-speed", "--record", "--sound", "--sound-log"};
+        "--data-dir",   "--seed",      "--script", "--text-log",     "--shot",   "--scale", "--scaling",   "--level",
+        "--link-level", "--link-name", "--replay", "--replay-speed", "--record", "--sound", "--sound-log", "--today"};
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -187,6 +195,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.sound = value == "on";
     } else if (arg == "--sound-log") {
       options.soundLogPath = value;
+    } else if (arg == "--today") {
+      CalendarDay day;
+      if (value == "none")
+        options.noToday = true;
+      else if (!ParseDailyDate(value, day.year, day.month, day.day))
+        return error = "--today needs a date YYYY-MM-DD of the years 2000 to 2099, or none", false;
+      else
+        options.today = day;
     } else if (arg == "--level") {
       // Every name the game saves is in capitals (the name field's filter),
       // so a name typed in small letters means the same file.
@@ -225,6 +241,22 @@ void WatchReplay(Game& game, const Replay& replay, int replaySpeed, const std::f
   ShowScores(game, replay.fileName, replay.fingerprint, outcome.score);
 }
 
+// Today's level: of the date given, else of today's. A script run's every
+// run must show the same, so it has one only for a date it is given; a
+// replay shown has none. Null when there is none.
+std::unique_ptr<TodaysLevel> MakeTodaysLevel(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  const Making making = Making::kBetweenFrames;
+#else
+  const Making making = options.scriptPath.empty() ? Making::kOnThread : Making::kWhenNeeded;
+#endif
+  const std::optional<CalendarDay>& given = options.today;
+  if (options.noToday || !options.replayPath.empty() || (!given && making == Making::kWhenNeeded)) return nullptr;
+  CalendarDay day = given.value_or(UtcToday());
+  if (!ValidDailyDate(day.year, day.month, day.day)) return nullptr;
+  return std::make_unique<TodaysLevel>(day, making);
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args, const Backend& backend, const GameStarted& started) {
@@ -258,6 +290,12 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   if (!preparedDir) return 2;
   const std::string& dataDir = *preparedDir;
   Display display;
+  // Made before the window, whose first picture starts its thread.
+  std::unique_ptr<TodaysLevel> today = MakeTodaysLevel(options);
+  struct InUse {
+    explicit InUse(TodaysLevel* level) { SetCurrentTodaysLevel(level); }
+    ~InUse() { SetCurrentTodaysLevel(nullptr); }
+  } todayInUse(today.get());
   std::unique_ptr<AppendFile> textLog;  // outlives the screen that writes to it
   bool textLogFailed = false;           // a line of it could not be written
   // Both outlive the platform, whose lost connection reaches them.
@@ -297,6 +335,10 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
       return rescue.failed ? kStatusRescueFailed : kStatusConnectionLost;
     };
     window.settingsPath = backend.settingsPath;
+    // Making today's level must not hold up the first picture.
+    window.firstPicture = [&today] {
+      if (today) today->Start();
+    };
     std::string problem;
     window.kept = window.settings = LoadWindowSettings(window.settingsPath, problem);
     if (!problem.empty()) PrintLine(stderr, "morvantile: " + problem);

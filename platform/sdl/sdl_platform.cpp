@@ -31,7 +31,9 @@ class SdlPlatform : public Platform, private PaceHost {
         presenter_(display, window_->Get(), window_->Sharp()),
         pacer_(*this, WindowPaceRules()),
         dataDir_(options.dataDir),
-        start_(Clock::now()) {}
+        start_(Clock::now()) {
+    presenter_.firstPicture = options.firstPicture;
+  }
 
   std::string PollKey() override {
     pointer_.KeyPollStarts();

@@ -166,11 +166,13 @@ void SdlPresenter::Present() {
   if (!reportedFirstFrame_) ReportFirstFrame();
 }
 
-// For the launch benchmark: when MORVANTILE_FIRST_FRAME_FD names an open
-// file descriptor, one byte goes to it once the first picture has reached
-// the display (SDL waits for the X server to take it), and it is closed.
+// The first picture has reached the display (SDL waits for the X server to
+// take it): firstPicture runs, and, for the launch benchmark, when
+// MORVANTILE_FIRST_FRAME_FD names an open file descriptor, one byte goes to
+// it and it is closed.
 void SdlPresenter::ReportFirstFrame() {
   reportedFirstFrame_ = true;
+  if (firstPicture) firstPicture();
   const char* fd = SDL_getenv("MORVANTILE_FIRST_FRAME_FD");
   if (!fd || !*fd) return;
   int n = SDL_atoi(fd);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/display.h"
@@ -38,6 +39,8 @@ class SdlPresenter {
   // all of them again.
   void Reshow() { reshow_ = true; }
   void Present();
+  // Runs once the first picture has reached the display.
+  std::function<void()> firstPicture;
 
  private:
   // One column or row of the picture: the game column or row it shows and

@@ -58,6 +58,9 @@
   const args = [];
   if (query.has("editor")) args.push("/EDITOR");
   if (query.get("seed")) args.push("--seed", query.get("seed"));
+  // ?today=YYYY-MM-DD: the day whose level the list offers first (for tests;
+  // the game takes today's date in UTC without it).
+  if (query.get("today")) args.push("--today", query.get("today"));
   if (query.has("log")) args.push("--text-log", "/dev/stdout");
   let linked = null;  // the bytes of a shared level
   let replay = null;  // the bytes of a replay to watch
@@ -226,8 +229,10 @@
       }
       const [name, title, par, best, mark, goal, own] = line.split("\t");
       const mine = own === "1";
+      // Today's level has nothing to play until it is made.
+      const today = own === "today";
       const row = bodies[bodies.length - 1].insertRow();
-      row.className = "level";
+      row.className = today ? "level today" : "level";
       cell(row, name);
       cell(row, title.startsWith("!") ? title.slice(1) : title);
       cell(row, par, "number");
@@ -235,11 +240,12 @@
       cell(row, mark);
       cell(row, goal);
       const actions = row.insertCell();
+      if (today && title.startsWith("!")) continue;
       actions.append(button("Play", `Play ${name}`, () => choose(name)));
       if (exists(name)) actions.append(button("Download", `Download ${name}`, () => download(FS.readFile(pathOf(name)), name + ".MVT")));
       // A bundled name without its par holds another level (or none): the
       // bundled level can be put back.
-      if (!mine && par === "") actions.append(button("Restore", `Restore the bundled ${name}`, () => restore(name)));
+      if (!mine && !today && par === "") actions.append(button("Restore", `Restore the bundled ${name}`, () => restore(name)));
       if (mine) {
         actions.append(button("Rename", `Rename ${name}`, () => rename(name)));
         actions.append(button("Delete", `Delete ${name}`, () => remove(name)));

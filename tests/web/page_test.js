@@ -2,7 +2,8 @@
 // tool opens its level (the canvas as the headless backend draws the same
 // level), a damaged link shows the reader's message, a linked level's run
 // keeps its table where the same link finds it again; a replay link plays to its score and a run's replay
-// downloads; the level list shows the bundled levels and a level saved
+// downloads; the level list shows today's level as it is made, the
+// packs under their headings and a level saved
 // in the game, and choosing one loads it; the level in memory downloads as
 // the file the headless game saves; an upload loads after a reload; an own
 // level is renamed with its table and deleted, after questions; on a
@@ -426,6 +427,47 @@ async function levelListsAgree(browser, server) {
   await page.finish();
 }
 
+// Today's level (?today= sets the day): the canvas list, open while it is
+// being made, shows how far that is and then the level the level tool makes
+// of that day, with the par the tool proves; the page's list shows it first
+// too; Enter plays it under the day's name, and the menu gives its par.
+async function todaysLevelOnThePage(browser, server) {
+  const made = execFileSync(levelTool, ["generate", "--daily", "2027-01-01", "--out", path.join(work, "today.txt")],
+                            { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] }) + fs.readFileSync(path.join(work, "today.txt"), "utf8");
+  const par = /^par: (\d+)/m.exec(made)[1];
+  const title = /^title: (.*)$/m.exec(made)[1];
+  const page = await browser.open(server.url + "/index.html?today=2027-01-01&log");
+  await page.waitForText("Select Choice and Press Enter");
+  const opened = page.texts.length;
+  await page.press("F2", "Choose a Level");
+  const row = `${"D-270101".padEnd(8)} ${title.padEnd(23)} ${par.padStart(3)}`;
+  const shown = await page.waitForText(row, { since: opened, timeout: 120000 });
+  console.log(`today's level of 2027-01-01 made on the page in ${((page.texts[shown].at - page.texts[opened].at) / 1000).toFixed(1)} s`);
+  const progress = page.texts.slice(opened).filter((t) => t.x === 16 && t.text.includes("D-270101 Being made:"))
+    .map((t) => +/Being made: (\d+) %/.exec(t.text)[1]);
+  check(progress.length >= 2 && progress.every((p, i) => i === 0 || p > progress[i - 1]),
+        `the list showed the making's progress as ${progress}`);
+  const first = await page.waitForFunction(() => {
+    const row = document.querySelector("#levels tr.level");
+    return row && row.querySelector("button") && [...row.cells].slice(0, 3).map((c) => c.textContent);
+  }, null, { timeout: 5000 }).then((h) => h.jsonValue());
+  check(JSON.stringify(first) === JSON.stringify(["D-270101", title, par]), `the page's first row is ${first}`);
+  // Home: the first row (the list opens on the first unsolved level after
+  // the one played last, which another test may have left behind).
+  await page.press("Home", "Name: D-270101");
+  await page.press("Enter", "ANTIGRAVITY:");
+  // Given up: "You are dead.", its Ok, the (empty) table, its Ok, the menu.
+  const pressThen = async (key, ...texts) => {
+    const since = page.texts.length;
+    await page.keyboard.press(key);
+    for (const text of texts) await page.waitForText(text, { since });
+  };
+  await pressThen("Escape", "You are dead.", "Ok");
+  await pressThen("Enter", "Top Scorers", "Ok");
+  await pressThen("Enter", "Name: D-270101", `Par: ${par}   Your best`);
+  await page.finish();
+}
+
 async function keyPadPlaysOnATouchScreen() {
   const browser = await openBrowser(path.join(work, "touch-profile"), { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
   const server = await serve(webDir);
@@ -558,7 +600,7 @@ async function phoneLayoutAndRunKeys() {
   const server = await serve(webDir);
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    for (const test of [linkOpensTheLevel, linkKeepsItsTable, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, parsBelongToTheBundledLevels, renameAndDelete, soundWaitsForAKeyAndIsKept, levelListsAgree]) {
+    for (const test of [linkOpensTheLevel, linkKeepsItsTable, longestLinkOpens, replaysPlayAndDownload, damagedLinksShowTheReadersMessage, listFollowsSavesAndLoads, uploadsLoadAfterAReload, parsBelongToTheBundledLevels, renameAndDelete, soundWaitsForAKeyAndIsKept, levelListsAgree, todaysLevelOnThePage]) {
       await test(browser, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

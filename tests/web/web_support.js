@@ -83,7 +83,14 @@ async function openBrowser(profileDir, options = {}) {
   return {
     context,
     // prepare, when given, runs in the page before any of its scripts.
+    // The page has no today's level unless the address names a day: making
+    // one takes the page some seconds that a test of something else would
+    // wait through.
     open: async (url, prepare) => {
+      if (!/[?&]today=/.test(url)) {
+        const [address, hash] = url.split("#");
+        url = address + (address.includes("?") ? "&" : "?") + "today=none" + (hash !== undefined ? "#" + hash : "");
+      }
       const page = await context.newPage();
       if (prepare) await page.addInitScript(prepare);
       return withHelpers(page, url);

@@ -41,8 +41,10 @@ clicks() { grep -c "^-	click\$" "$1" 2>/dev/null; }
 
 # Starts the game with the arguments given, waits for its window and its
 # menu; sets pid and window.
+# No today's level: its thread, while it makes the level, is no thread of
+# the sound's.
 start() {
-  "$game" --data-dir "$work/data" --text-log "$work/text.log" "$@" >"$work/game.out" 2>"$work/game.err" &
+  "$game" --data-dir "$work/data" --text-log "$work/text.log" --today none "$@" >"$work/game.out" 2>"$work/game.err" &
   pid=$!
   window=$(find_window "$pid")
   [ -n "$window" ] || fail "no window titled Morvantile"
