@@ -279,8 +279,10 @@ async function uploadsLoadAfterAReload(browser, server) {
   await noteSays(page, "junk.mvt: File size doesn't match!").catch(() => fail("a refused upload shows no message"));
   await page.setInputFiles("#upload", { name: "short.mvt", mimeType: "application/octet-stream", buffer: fs.readFileSync(shortWorld) });
   await noteSays(page, "short.mvt is saved as UPPED.").catch(() => fail("the upload was not saved"));
-  await page.reload();
+  // Cleared before the reload: the new page may draw its menu before the
+  // reload's promise resolves.
   page.texts.length = 0;
+  await page.reload();
   await page.waitForText("Select Choice and Press Enter");
   await page.click('#levels button[aria-label="Play UPPED"]');
   page.texts.length = 0;
@@ -353,8 +355,8 @@ async function renameAndDelete(browser, server) {
           headless([shortWorld], "Enter wait 20 Enter", ["--level", "SHORT"]).replayText)[1],
         "the renamed level lost its best score");
   const reload = async () => {
-    await page.reload();
     page.texts.length = 0;
+    await page.reload();
     await page.waitForText("Select Choice and Press Enter");
   };
   await reload();
@@ -526,8 +528,8 @@ async function soundWaitsForAKeyAndIsKept(browser, server) {
   await new Promise((resolve) => setTimeout(resolve, 500));
   check(!(await open()), "audio while the sound is off");
 
-  await page.reload();
   page.texts.length = 0;
+  await page.reload();
   await page.waitForText("Select Choice and Press Enter");
   check((await toggle()) === "Sound: off", "the switch was not kept over a reload");
   await page.focus("#screen");

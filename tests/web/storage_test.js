@@ -106,8 +106,8 @@ async function refusedStoreKeepsTheOldLevel(browser, server) {
   // A later save of another level that the browser takes stores only that.
   await page.evaluate(() => { window.refusePuts = false; });
   await saveAs(page, "OTHER", "File Name: OTHER");
+  page.texts.length = 0;  // before: the new page may draw before the reload resolves
   await page.reload();
-  page.texts.length = 0;
   await page.waitForText("Select Choice and Press Enter");
   const shown = await load(page, "MINE", "File Name: MINE");
   if (!shown.includes("Game Title: " + title)) fail(`after a refused store MINE shows ${JSON.stringify(shown)}`);
@@ -153,8 +153,8 @@ async function noTemporaryFileIsStored(browser, server) {
   for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
   for (const c of "SECOND") await page.keyboard.press(c);
   await page.keyboard.press("Enter");
+  page.texts.length = 0;  // before: the new page may draw before the reload resolves
   await page.reload();
-  page.texts.length = 0;
   await page.waitForText("Select Choice and Press Enter");
   const stored = await storedPaths(page);
   const files = await savedFiles(page);
@@ -170,8 +170,8 @@ async function twoTabsKeepEachOthersSaves(browser, server) {
     await load(page, "LEVEL1", "File Name: LEVEL1");
     await saveAs(page, name, "File Name: " + name);
   }
-  await first.reload();
   first.texts.length = 0;
+  await first.reload();
   await first.waitForText("Select Choice and Press Enter");
   const files = await savedFiles(first);
   for (const name of ["FIRST.MVT", "SECOND.MVT"]) if (!files.includes(name)) fail(`two tabs: ${name} is gone`);

@@ -73,8 +73,8 @@ async function editorSaveSurvivesReload(browser, server) {
   await page.press("s", "Enter filename to save:");
   await enterName(page, "MINE", "File Name: MINE");
   // At once: a save that was still on its way would be lost now.
+  page.texts.length = 0;  // before: the new page may draw before the reload resolves
   await page.reload();
-  page.texts.length = 0;
   await page.waitForText("Select Choice and Press Enter");
   await page.press("l", "Enter filename to load:");
   const since = page.texts.length;
@@ -275,8 +275,8 @@ async function scoreSurvivesReload(browser, server) {
   await page.keyboard.type("Web Tester");
   await page.press("Enter", "Ok");
   await page.press("Enter", "Select Choice and Press Enter");
+  page.texts.length = 0;  // before: the new page may draw before the reload resolves
   await page.reload();
-  page.texts.length = 0;
   await page.waitForText("Select Choice and Press Enter");
   await page.press("l", "Enter filename to load:");
   await enterName(page, "SHORT", "Name: SHORT");
