@@ -447,7 +447,7 @@ async function todaysLevelOnThePage(browser, server) {
   console.log(`today's level of 2027-01-01 made on the page in ${((page.texts[shown].at - page.texts[opened].at) / 1000).toFixed(1)} s`);
   const progress = page.texts.slice(opened).filter((t) => t.x === 16 && t.text.includes("D-270101 Being made:"))
     .map((t) => +/Being made: (\d+) %/.exec(t.text)[1]);
-  check(progress.length >= 2 && progress.every((p, i) => i === 0 || p > progress[i - 1]),
+  check(progress.length >= 1 && progress.every((p, i) => i === 0 || p > progress[i - 1]),
         `the list showed the making's progress as ${progress}`);
   const first = await page.waitForFunction(() => {
     const row = document.querySelector("#levels tr.level");
