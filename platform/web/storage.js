@@ -135,14 +135,10 @@
 
   // Every stored file as [path, bytes] with the database they came from;
   // throws when the browser refuses.
-  async function read(attempt) {
-    // The first attempt takes the request index.html made before the
-    // scripts loaded, which may have ended already.
-    const early = attempt === 1 && window["morvantileOpening"];
-    const opening = early || indexedDB.open(databaseName, 1);
-    if (!early) opening.onupgradeneeded = () => opening.result.createObjectStore(storeName);
-    const db = await (opening.readyState !== "done" ? request(opening)
-                      : opening.error ? Promise.reject(opening.error) : Promise.resolve(opening.result));
+  async function read() {
+    const opening = indexedDB.open(databaseName, 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore(storeName);
+    const db = await request(opening);
     try {
       const store = db.transaction(storeName, "readonly").objectStore(storeName);
       const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
@@ -169,7 +165,7 @@
   const reading = (async () => {
     for (let attempt = 1; attempt <= 2; attempt++) {
       try {
-        return await read(attempt);
+        return await read();
       } catch (error) {
         report("cannot read the saved files (attempt " + attempt + "): " + error);
       }
