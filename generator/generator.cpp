@@ -214,7 +214,7 @@ class Builder {
     l.ballStart = {static_cast<std::int16_t>(entry), static_cast<std::int16_t>(a_.top)};
     l.initialSquare = {static_cast<std::int16_t>(std::clamp(entry + dir * Pick(random_, 2, 6), a_.left, a_.right)),
                        static_cast<std::int16_t>(a_.top + 1)};
-    int shaftColumn = 0;
+    int shaftColumn = 0, shortX = 0;
     for (std::size_t i = 0; i < floors_.size(); ++i) {
       const int floor = floors_[i];
       const bool last = i + 1 == floors_.size();
@@ -223,8 +223,23 @@ class Builder {
       int leave = entry;
       while (std::abs(leave - entry) < 3) leave = Pick(random_, a_.left, a_.right);
       if (recipe_.size != LevelSize::kStrip && std::abs(leave - entry) < (a_.right - a_.left) / 2 &&
-          Chance(random_, 0.7))
+          (metal || Chance(random_, 0.7)))
         leave = entry - a_.left > a_.right - entry ? a_.left + Pick(random_, 0, 2) : a_.right - Pick(random_, 0, 2);
+      // With metal, a short way out at the start: an exit in the ceiling
+      // just ahead, which antigravity placed at once reaches, before the
+      // ball drops out of the first corridor a few cells on. The marker
+      // starts at the bottom, and behind metal floors it comes too late.
+      const bool shortWay = metal && i == 0 && !last;
+      if (shortWay) {
+        shortX = entry + dir * Pick(random_, 3, 4);
+        leave = shortX + dir * 2;
+        l.Set(shortX, a_.top - 1, tile::kExitBottom);
+        // A wall hanging from the ceiling between the exit and the hole, under
+        // which the ball rolls, keeps a ball that rises back up the hole
+        // from the exit.
+        l.Set(shortX + dir, a_.top, tile::kBrickWall);
+        ++want_[1];
+      }
       if (last)
         l.Set(leave, floor, tile::kExitTop);
       else
@@ -233,7 +248,9 @@ class Builder {
       busy_.assign(kGridWidth + 2, false);
       busy_[entry] = busy_[leave] = true;
       if (shaftColumn) busy_[shaftColumn] = true;
-      if (toward == dir)
+      if (shortWay)
+        ;
+      else if (toward == dir)
         Ahead(floor, entry, leave, dir, last);
       else
         Behind(floor, entry, dir, last);
@@ -251,11 +268,14 @@ class Builder {
       entry = leave;
       dir = toward;
     }
-    // Behind metal shelves the marker walks the ball's whole way round
-    // from the last corridor: it comes late to what the ball meets first.
-    if (metal)
-      l.initialSquare = {static_cast<std::int16_t>(Chance(random_, 0.5) ? a_.left : a_.right),
-                         static_cast<std::int16_t>(a_.bottom)};
+    // The marker starts in the last corridor under the short way: straight
+    // up it would come in time, but behind metal floors and walls it walks
+    // the ball's whole way round, and comes too late.
+    if (metal) {
+      Fill(l, a_.left - 1, a_.top, a_.left - 1, a_.bottom, tile::kMetal);
+      Fill(l, a_.right + 1, a_.top, a_.right + 1, a_.bottom, tile::kMetal);
+    }
+    if (shortX) l.initialSquare = {static_cast<std::int16_t>(shortX), static_cast<std::int16_t>(a_.bottom)};
     if (Has(recipe_.ideas, Idea::kFallLimit))
       l.fallLimit = static_cast<std::int16_t>(air_ + thick_ + Pick(random_, 0, air_ + thick_ - 1));
     if (Has(recipe_.ideas, Idea::kBoardCommands)) PlaceBoardCommand();
@@ -286,6 +306,12 @@ class Builder {
         thick_ = Pick(random_, 2, 3);
         break;
     }
+    // Metal floors count against the cells in use: thin ones, and the
+    // whole width on a full board.
+    if (Has(recipe_.ideas, Idea::kMetal)) {
+      thick_ = 1;
+      if (recipe_.size == LevelSize::kFull) w = 38;
+    }
     a_.left = kInteriorLeft + 1 + Pick(random_, 0, 38 - w);
     a_.top = kInteriorTop + 1 + Pick(random_, 0, 26 - h);
     a_.right = a_.left + w - 1;
@@ -302,11 +328,13 @@ class Builder {
   void ChooseKinds() {
     for (Idea idea : recipe_.ideas)
       if (int k = KindOf(idea)) kinds_.push_back(k);
-    if (!kinds_.empty()) return;
-    kinds_.push_back(Pick(random_, 1, 3));
+    // Metal's short way needs antigravity.
+    if (Has(recipe_.ideas, Idea::kMetal) && !Allowed(1)) kinds_.push_back(1);
+    if (kinds_.size() > 1 || (!kinds_.empty() && !Has(recipe_.ideas, Idea::kMetal))) return;
+    if (kinds_.empty()) kinds_.push_back(Pick(random_, 1, 3));
     if (Chance(random_, 0.5)) {
       const int other = Pick(random_, 1, 3);
-      if (other != kinds_[0]) kinds_.push_back(other);
+      if (!Allowed(other)) kinds_.push_back(other);
     }
   }
 
