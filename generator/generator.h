@@ -143,9 +143,10 @@ class Generation {
   Generation(const Generation&) = delete;
   Generation& operator=(const Generation&) = delete;
 
-  // Does a bounded slice of the work (one candidate built, or one search of
-  // one phase); false when the generation is done, with a level or without
-  // one (the budget spent).
+  // Does a bounded slice of the work: one candidate built (with the ball
+  // alone's run), or one search of the four phases (at most
+  // statesPerSearch states each), or the kept level's report; false when
+  // the generation is done, with a level or without one (the budget spent).
   bool Step();
   // 0..1, for a progress bar: the share of the state budget spent, or 1.
   double Progress() const;
