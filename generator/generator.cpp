@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <cstdio>
-#include <unordered_set>
 
 #include "base/random.h"
 #include "play/ball_rules.h"
@@ -497,7 +496,9 @@ bool BallAloneExits(const Level& level, std::int64_t& ticks) {
   return false;
 }
 
-// The level an idea's check solves, and whether it takes a kind away.
+// The level an idea's check solves: the level without the idea's tiles, or
+// with the fall limit at its most. A command's idea is checked on the
+// level itself, with the kind taken from the stock.
 Level VariantWithout(const Level& level, Idea idea) {
   Level v = level;
   auto replace = [&](auto test, char to) {
@@ -539,7 +540,8 @@ int PlacementCount(const Solution& s) {
 // How many kinds of command the solution places.
 int KindCount(const Solution& s) {
   std::array<bool, kActionCount> placed{};
-  for (const TimedKey& k : s.keys) placed[static_cast<int>(k.action)] = IsPlacement(k.action);
+  for (const TimedKey& k : s.keys)
+    if (IsPlacement(k.action)) placed[static_cast<int>(k.action)] = true;
   return static_cast<int>(std::count(placed.begin(), placed.end(), true));
 }
 
@@ -559,7 +561,6 @@ struct Generation::Work {
   Level level;
   std::array<Solution, 4> par;
   int parPhase = -1;
-  std::array<Solution, 4> person;
   int candidates = 0;
   std::int64_t states = 0;
   std::optional<GeneratedLevel> result;
@@ -647,7 +648,7 @@ struct Generation::Work {
         SolveOptions o = Options(40);
         o.mouse = true;
         o.mostSlack = true;
-        person = Solve(level, o);
+        const std::array<Solution, 4> person = Solve(level, o);
         const int b = BestPhase(person);
         if (!AllProven(person) || b < 0 || person[b].score != par[parPhase].score) return Reject();
         int tightest = INT_MAX;
