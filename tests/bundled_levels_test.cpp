@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -168,11 +169,13 @@ TEST(Bundled, TextsAreTheLevelFilesExactly) {
 }
 
 // What the game carries beside each level is what levels/ holds: the par
-// of pars.txt, the goal of goals.txt (one line per level, in their order)
-// and the solution's file byte for byte, its level put back.
+// of pars.txt, the goal of goals.txt (one line per level, in their order,
+// no two levels with the same goal) and the solution's file byte for byte,
+// its level put back.
 TEST(Bundled, ParGoalAndSolutionAreTheFiles) {
   std::istringstream goals(test::ReadText((kRoot / "levels" / "goals.txt").string()));
   std::vector<std::string> goalNames;
+  std::map<std::string, std::string> levelOfGoal;
   for (std::string line; std::getline(goals, line);) {
     if (line.empty() || line[0] == '#') continue;
     std::size_t blank = line.find(' ');
@@ -180,6 +183,8 @@ TEST(Bundled, ParGoalAndSolutionAreTheFiles) {
     goalNames.push_back(name);
     EXPECT_EQ(Bundled(name).goal, goal);
     EXPECT_LE(goal.size(), 60u) << name << ": the list shows the goal on one line";
+    auto [first, added] = levelOfGoal.emplace(goal, name);
+    EXPECT_TRUE(added) << name << " has the goal of " << first->second << ": " << goal;
   }
   EXPECT_EQ(goalNames, LevelNames());
   for (const ParLine& line : ParLines()) {
