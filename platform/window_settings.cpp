@@ -1,8 +1,8 @@
 #include "platform/window_settings.h"
 
 #include "base/files.h"
+#include "base/text_words.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <vector>
@@ -22,19 +22,6 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
-// The words of a line, between spaces, tabs and the other white space.
-std::vector<std::string> Words(const std::string& line) {
-  const char* space = " \t\r\n\v\f";
-  std::vector<std::string> words;
-  for (std::size_t at = line.find_first_not_of(space); at != std::string::npos;
-       at = line.find_first_not_of(space, at)) {
-    std::size_t end = std::min(line.find_first_of(space, at), line.size());
-    words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 }  // namespace
 
 std::string WindowSettingsPath() {
@@ -49,12 +36,13 @@ std::string WindowSettingsPath() {
 bool ParseWindowSettings(const std::string& text, WindowSettings& settings, std::string& error) {
   WindowSettings read;
   int number = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  std::size_t at = 0;
+  for (std::string line; NextLine(text, at, line);) {
     ++number;
-    std::vector<std::string> w = Words(line.substr(0, line.find('#')));
+    line = line.substr(0, line.find('#'));
+    std::vector<std::string> w;
+    std::size_t field = 0;
+    for (std::string word = NextWord(line, field); !word.empty(); word = NextWord(line, field)) w.push_back(word);
     auto fail = [&](const std::string& what) {
       error = "line " + std::to_string(number) + ": " + what;
       return false;

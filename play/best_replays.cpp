@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/files.h"
+#include "base/text_words.h"
 
 namespace morv {
 
@@ -36,25 +37,6 @@ bool ParseNumber(const std::string& text, T& value, int base = 10) {
 bool IsPrintableName(const std::string& name) {
   return !name.empty() && name.size() <= high_score_format::kNameSize &&
          std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c < 127; });
-}
-
-// The next line of text from at (without its "\n"), at moved past it;
-// false at the end of the text.
-bool NextLine(const std::string& text, std::size_t& at, std::string& line) {
-  if (at >= text.size()) return false;
-  std::size_t end = std::min(text.find('\n', at), text.size());
-  line = text.substr(at, end - at);
-  at = end + 1;
-  return true;
-}
-
-// The next word of line from at, between white space, at moved past it;
-// empty at the end of the line.
-std::string NextWord(const std::string& line, std::size_t& at) {
-  const char* space = " \t\r\n\v\f";
-  std::size_t start = std::min(line.find_first_not_of(space, at), line.size());
-  at = std::min(line.find_first_of(space, start), line.size());
-  return line.substr(start, at - start);
 }
 
 // False for a damaged index.
