@@ -11,16 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "bench/bench_levels.h"
 #include "solver/solver.h"
-#include "world/text_level.h"
 
 namespace {
 
@@ -86,28 +85,16 @@ void Row(const std::string& name, const Level& level, int gap, int threads) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> files(argv + 1, argv + argc);
-  if (files.empty()) {
-    for (const auto& entry : std::filesystem::directory_iterator("bench/levels"))
-      if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-  }
+  const std::vector<std::string> files = bench::BenchLevelFiles({argv + 1, argv + argc});
   std::printf("| level | stock | key gap | threads | best | proven | states | wall time | peak resident |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|\n");
   for (const std::string& file : files) {
-    std::string text, error;
     Level level;
-    if (ReadFile(file, kMaxTextLevelSize, text) != ReadResult::kRead || !ParseTextLevel(text, level, error)) {
-      std::printf("%s: cannot be read\n", file.c_str());
-      return 1;
-    }
+    if (!bench::ReadBenchLevel(file, level)) return 1;
     const std::string name = std::filesystem::path(file).stem().string();
     for (int gap : {0, 40})
       for (int threads : {1, 4}) Row(name, level, gap, threads);
-    // The same room with two more of each command.
-    Level more = level;
-    for (int k = 1; k <= 3; ++k) more.commandStock[k] = static_cast<std::int16_t>(more.commandStock[k] + 2);
-    Row(name, more, 0, 4);
+    Row(name, bench::WithTwoMoreOfEach(level), 0, 4);
   }
   const SolverFootprint f = Footprint();
   std::printf("\nbytes per tick on the search's path: %zu; per command read branched at: %zu\n", f.bytesPerTick,

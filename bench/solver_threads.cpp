@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "base/files.h"
+#include "bench/bench_levels.h"
 #include "solver/solver.h"
-#include "world/text_level.h"
 
 namespace {
 
@@ -51,12 +51,7 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  std::vector<std::string> files(argv + std::min(argc, 2), argv + argc);
-  if (files.empty()) {
-    for (const auto& entry : std::filesystem::directory_iterator("bench/levels"))
-      if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-  }
+  const std::vector<std::string> files = bench::BenchLevelFiles({argv + std::min(argc, 2), argv + argc});
   bool allSame = true;
   std::printf("%d rounds; %u cores\n\n", rounds, std::thread::hardware_concurrency());
   std::printf(
@@ -64,15 +59,10 @@ int main(int argc, char** argv) {
       " speed-up | CPU, 4 threads over 1 | load average |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const std::string& file : files) {
-    std::string text, error;
     Level level;
-    if (ReadFile(file, kMaxTextLevelSize, text) != ReadResult::kRead || !ParseTextLevel(text, level, error)) {
-      std::printf("%s: cannot be read\n", file.c_str());
-      return 1;
-    }
+    if (!bench::ReadBenchLevel(file, level)) return 1;
     const std::string name = std::filesystem::path(file).stem().string();
-    Level more = level;
-    for (int k = 1; k <= 3; ++k) more.commandStock[k] = static_cast<std::int16_t>(more.commandStock[k] + 2);
+    Level more = bench::WithTwoMoreOfEach(level);
     for (const Level* stocked : {&level, &more})
       for (int gap : {0, 40}) {
         const std::string loadBefore = LoadAverage();
