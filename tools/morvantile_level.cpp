@@ -1,20 +1,8 @@
 // morvantile-level: the level tool. Turns text levels into world files and
 // back with the game's own reader and writer, so a file the game would
 // refuse is refused here with the game's own message.
-//
-//   morvantile-level encode LEVEL.txt OUT.MVT [--seed N]
-//   morvantile-level decode IN.MVT
-//   morvantile-level render IN.MVT|IN.txt OUT.png [--seed N]
-//   morvantile-level scores NAME.MVT
-//   morvantile-level replay FILE
-//   morvantile-level link IN.MVT [--base URL]
-//   morvantile-level tiles
-//   morvantile-level generate --seed N [--ideas LIST] [--size strip|half|full] [--out FILE]
-//   morvantile-level generate --daily YYYY-MM-DD [--out FILE]
-//
-// Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad
-// command line, 3 solve or check found no solution, or a replay gives another
-// result than it records.
+// Every command and its options are in PrintUsage below (what --help
+// prints), with the exit status.
 #include <charconv>
 #include <cstdint>
 #include <iomanip>
@@ -383,10 +371,11 @@ void PrintUsage(std::ostream& out) {
       << "  " << kProgram << " generate --seed N [--ideas antigravity,barricade,bridge,soil,valve,block,metal,\n"
       << "        fall-limit,board-commands] [--size strip|half|full] [--out FILE] [--threads N]\n"
       << "        [--placements N] [--kinds N]\n"
-      << "  " << kProgram << " generate --daily YYYY-MM-DD [--out FILE]   a new level, its par proven\n"
+      << "  " << kProgram << " generate --daily YYYY-MM-DD [--out FILE] [--threads N]   a new level, its par proven\n"
       << "  " << kProgram << " --help | --version\n"
       << "Exit status: 0 done, 1 a file was refused or could not be written, 2 a bad command line,\n"
-      << "3 solve or check found no solution, or a replay gives another result than it records.\n";
+      << "3 solve or check found no solution, generate kept no level within its budget, or a replay\n"
+      << "gives another result than it records.\n";
 }
 
 int Usage() {
