@@ -227,6 +227,7 @@ TEST(Generator, KeptLevelsHoldEveryGuarantee) {
   };
   for (const Case& c : {Case{1, {Idea::kBarricade}, LevelSize::kStrip}, Case{2, {Idea::kBridge}, LevelSize::kStrip},
                         Case{3, {Idea::kAntigravity}, LevelSize::kStrip}, Case{4, {Idea::kSoil}, LevelSize::kStrip},
+                        Case{2, {Idea::kValve}, LevelSize::kStrip}, Case{3, {Idea::kBlock}, LevelSize::kStrip},
                         Case{1, {Idea::kFallLimit}, LevelSize::kStrip},
                         Case{1, {Idea::kBoardCommands}, LevelSize::kStrip}, Case{1, {}, LevelSize::kHalf}}) {
     GenerateRecipe recipe;
