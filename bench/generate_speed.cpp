@@ -4,8 +4,6 @@
 // per level kept, the states per level (the same on every machine) and
 // the seconds per level, median and worst (this machine's).
 // Usage: generate_speed [SEEDS]   (SEEDS per recipe, 5 unless given)
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/one_core.h"
 #include "generator/generator.h"
 
 int main(int argc, char** argv) {
@@ -20,10 +19,7 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(sched_getcpu(), &one);
-  if (sched_setaffinity(0, sizeof one, &one) != 0) std::fprintf(stderr, "generate_speed: not held to one core\n");
+  bench::HoldToOneCore("generate_speed");
 
   struct Row {
     const char* name;

@@ -5,8 +5,6 @@
 // states the report took (the same every time) and whether it is proven;
 // the lines that the budget left unproven go to standard error.
 // Usage: report_time [RUNS]
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/one_core.h"
 #include "editor/report_window.h"
 #include "solver/level_report.h"
 #include "world/bundled_levels.h"
@@ -24,11 +23,7 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-  // One core: the one this starts on.
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(sched_getcpu(), &one);
-  if (sched_setaffinity(0, sizeof one, &one) != 0) std::fprintf(stderr, "report_time: not held to one core\n");
+  bench::HoldToOneCore("report_time");
 
   SolveOptions options;
   options.seconds = 0;
