@@ -70,6 +70,20 @@ const storedPaths = (page) => page.evaluate(() => new Promise((resolve, reject) 
   };
 }));
 const savedFiles = (page) => page.evaluate(() => FS.readdir("/persist/morvantile"));
+// The stored records of the level OWN: its world file, table and replays.
+const ownPaths = (paths) => paths.filter((p) => /\/OWN\.|\/replays\/OWN\//.test(p));
+// Writes OLD.MVT into the page's data folder as OWN.MVT and stores it.
+const storeOwnLevel = (page) => page.evaluate(async (bytes) => {
+  FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes));
+  await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
+}, [...fs.readFileSync(path.join(work, "OLD.MVT"))]);
+// After "You have done it!": enters name in the table and goes back to the menu.
+async function signTable(page, name) {
+  await page.press("Enter", "Top Scorers");
+  for (const c of name) await page.keyboard.press(c);
+  await page.press("Enter", "Ok");
+  await page.press("Enter", "Select Choice and Press Enter");
+}
 
 // Every put of IndexedDB throws while window.refusePuts is set.
 function refusablePuts() {
@@ -182,19 +196,9 @@ async function twoTabsKeepEachOthersSaves(browser, server) {
 // A level deleted in one tab while another tab plays it: the run's table
 // and best replay are not stored, so no table outlives its level.
 async function deletedLevelKeepsNoTable(browser, server) {
-  const storedKeys = (page) => page.evaluate(() => new Promise((resolve) => {
-    const opening = indexedDB.open("morvantile", 1);
-    opening.onsuccess = () => {
-      const request = opening.result.transaction("files").objectStore("files").getAllKeys();
-      request.onsuccess = () => { opening.result.close(); resolve(request.result); };
-    };
-  }));
   const first = await browser.open(server.url + "/index.html?log");
   await first.waitForText("Select Choice and Press Enter");
-  await first.evaluate(async (bytes) => {
-    FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes));
-    await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
-  }, [...fs.readFileSync(path.join(work, "OLD.MVT"))]);
+  await storeOwnLevel(first);
   const second = await browser.open(server.url + "/index.html?log#load=OWN");
   await second.waitForText("Name: OWN");
   await second.press("Enter", "You have done it!");
@@ -203,11 +207,8 @@ async function deletedLevelKeepsNoTable(browser, server) {
     FS.unlink("/persist/morvantile/OWN.MVT");
     await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
   });
-  await second.press("Enter", "Top Scorers");
-  for (const c of "Late") await second.keyboard.press(c);
-  await second.press("Enter", "Ok");
-  await second.press("Enter", "Select Choice and Press Enter");
-  const left = (await storedKeys(second)).filter((key) => /\/OWN\.|\/replays\/OWN\//.test(key));
+  await signTable(second, "Late");
+  const left = ownPaths(await storedPaths(second));
   if (left.length) fail(`a level deleted in another tab left ${left.join(", ")}`);
   await first.close();
   await second.close();
@@ -219,28 +220,21 @@ async function deletedLevelKeepsNoTable(browser, server) {
 async function deleteTakesAnotherTabsTable(browser, server) {
   const setup = await browser.open(server.url + "/index.html?log");
   await setup.waitForText("Select Choice and Press Enter");
-  await setup.evaluate(async (bytes) => {
-    FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes));
-    await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
-  }, [...fs.readFileSync(path.join(work, "OLD.MVT"))]);
+  await storeOwnLevel(setup);
   await setup.close();
   const first = await browser.open(server.url + "/index.html?log");
   await first.waitForText("Select Choice and Press Enter");
   const second = await browser.open(server.url + "/index.html?log#load=OWN");
   await second.waitForText("Name: OWN");
   await second.press("Enter", "You have done it!");
-  await second.press("Enter", "Top Scorers");
-  for (const c of "Early") await second.keyboard.press(c);
-  await second.press("Enter", "Ok");
-  await second.press("Enter", "Select Choice and Press Enter");
-  const own = (keys) => keys.filter((key) => /\/OWN\.|\/replays\/OWN\//.test(key));
-  const stored = own(await storedPaths(second));
+  await signTable(second, "Early");
+  const stored = ownPaths(await storedPaths(second));
   if (stored.length !== 4) fail(`the second tab stored ${stored.join(", ")}, not OWN with its table and replay`);
   first.on("dialog", (dialog) => dialog.accept());
   await first.click(`#levels button[aria-label="Delete OWN"]`);
   await first.waitForFunction(() => document.getElementById("note").textContent.includes("OWN is deleted."), null,
                               { timeout: 5000 });
-  const left = own(await storedPaths(first));
+  const left = ownPaths(await storedPaths(first));
   if (left.length) fail(`a level deleted in one tab left another tab's ${left.join(", ")}`);
   await first.close();
   await second.close();
@@ -264,10 +258,7 @@ async function twoTabsMergeTheirTables(browser, server) {
   }));
   const setup = await browser.open(server.url + "/index.html?log");
   await setup.waitForText("Select Choice and Press Enter");
-  await setup.evaluate(async (bytes) => {
-    FS.writeFile("/persist/morvantile/OWN.MVT", new Uint8Array(bytes));
-    await Module.storage.store(["/persist/morvantile/OWN.MVT"]);
-  }, [...fs.readFileSync(path.join(work, "OLD.MVT"))]);
+  await storeOwnLevel(setup);
   await setup.close();
   // Different seeds give the two runs different replays.
   const tabs = [];
@@ -279,10 +270,7 @@ async function twoTabsMergeTheirTables(browser, server) {
   const replays = [];
   for (const [page, name] of [[tabs[0], "First"], [tabs[1], "Second"]]) {
     await page.press("Enter", "You have done it!");
-    await page.press("Enter", "Top Scorers");
-    for (const c of name) await page.keyboard.press(c);
-    await page.press("Enter", "Ok");
-    await page.press("Enter", "Select Choice and Press Enter");
+    await signTable(page, name);
     replays.push(Buffer.from(await page.evaluate(() => [...FS.readFile("/persist/morvantile/replays/last.mvr")])));
   }
   if (replays[0].equals(replays[1])) fail("two tabs: the two runs' replays are the same");
