@@ -90,6 +90,18 @@ expect_look() {
   done
   fail "$3: expected '$2' (size, first colour), saw '$seen'"
 }
+# Waits up to 5 s (a loaded machine may take a while to draw) for window $1
+# to show the picture $2 pixel for pixel.
+expect_picture() {
+  local differing=""
+  for _ in $(seq 50); do
+    xwd -silent -id "$1" | convert xwd:- "$work/window.png"
+    differing=$(compare -metric AE "$work/window.png" "$2" null: 2>&1)
+    [ "$differing" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "$3: the window differs from $(basename "$2") in $differing pixels"
+}
 
 # The menu as a headless run draws it: its script is empty, so it ends at
 # the menu's first wait for a key and writes the screen.
@@ -119,15 +131,8 @@ check_game() {
 
   if [ "$scale" = 1 ]; then
     # Only the focus frames change: the window must show that change too.
-    # (Waited for up to 5 s: a loaded machine may take a while to draw it.)
     xdotool key --window "$window" Tab
-    for _ in $(seq 50); do
-      xwd -silent -id "$window" | convert xwd:- "$work/window.png"
-      differing=$(compare -metric AE "$work/window.png" "$work/menu-tab.png" null: 2>&1)
-      [ "$differing" = 0 ] && break
-      sleep 0.1
-    done
-    [ "$differing" = 0 ] || fail "after Tab the window differs from the headless picture in $differing pixels"
+    expect_picture "$window" "$work/menu-tab.png" "after Tab"
 
     # F12: a screenshot of the game's screen in the data folder, a console
     # line naming it, and the game unaware of the key (the picture stays).
@@ -157,13 +162,7 @@ check_game() {
     done
     grep -q "Screenshot not saved: cannot make" "$work/game.out" || fail "F12 that cannot write: no console line"
     xdotool key --window "$window" shift+Tab
-    for _ in $(seq 50); do
-      xwd -silent -id "$window" | convert xwd:- "$work/window.png"
-      differing=$(compare -metric AE "$work/window.png" "$work/menu.png" null: 2>&1)
-      [ "$differing" = 0 ] && break
-      sleep 0.1
-    done
-    [ "$differing" = 0 ] || fail "after an F12 that failed the game did not take Shift+Tab"
+    expect_picture "$window" "$work/menu.png" "after an F12 that failed, Shift+Tab"
     rm -f "$work/screenshots"
     mv "$work/screenshots.kept" "$work/screenshots"
   fi
