@@ -123,13 +123,17 @@ out=$("$tool" solve "$work/room.txt" --seconds 1 --memory 64); status=$?
 grep -qx "proven: no" <<<"$out" || fail "the level of soil says it is proven: $out"
 grep -qx "no solution found within the budget" <<<"$out" || fail "the level of soil: $out"
 # --memory bounds the whole process, every thread together: its peak
-# resident size stays within 1.1 times the figure.
-peak=$(python3 -c '
+# resident size stays within 1.1 times the figure. Not under the address
+# sanitizer, whose own shadow memory and quarantine take more than the
+# figure before the search starts.
+if ! ldd "$tool" | grep -q libasan; then
+  peak=$(python3 -c '
 import resource, subprocess, sys
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' \
-  "$tool" solve "$work/room.txt" --seconds 2 --memory 32 --threads 4)
-[ -n "$peak" ] && [ "$peak" -le $((32 * 1024 * 11 / 10)) ] || fail "--memory 32 with 4 threads peaked at ${peak:-?} KB"
+    "$tool" solve "$work/room.txt" --seconds 2 --memory 32 --threads 4)
+  [ -n "$peak" ] && [ "$peak" -le $((32 * 1024 * 11 / 10)) ] || fail "--memory 32 with 4 threads peaked at ${peak:-?} KB"
+fi
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))
