@@ -54,12 +54,6 @@ constexpr const char* kTwoBarricades = "P 2 wait 0.5 Up wait 0.5 2 wait 10 Enter
 
 const std::string kLongName = "Abcdefghij Klmnopqrst Uvwxyzab";  // 30 characters
 
-void Install(const std::string& dir, const Level& level, const std::string& name = "LEVEL1") {
-  std::int16_t flags = 0;
-  Random random(5);
-  ASSERT_EQ(SaveWorld(level, flags, random, dir + "/" + name + ".MVT", true), kSaved);
-}
-
 std::string HsPath(const std::string& dir, const std::string& name = "LEVEL1") { return dir + "/" + name + ".HS"; }
 
 HighScoreTable ReadTable(const std::string& dir, const Level& level = ShortRun(), const std::string& name = "LEVEL1") {
@@ -104,7 +98,7 @@ bool Drawn(const std::vector<Logged>& log, const std::string& text, int x, int y
 
 TEST(HighScoreRuns, TwoStartsOfTheProgramShareTheTable) {
   std::string dir = test::MakeTempDir("d");
-  Install(dir, ShortRun());
+  test::InstallWorld(dir, ShortRun());
   ProgramRun first = Play(dir, std::string("L Enter ") + kTwoBarricades + "\"" + kLongName + "\" Enter Enter E");
   EXPECT_EQ(first.status, 0);
   EXPECT_TRUE(Find(first.log, "You have done it!"));
@@ -130,7 +124,7 @@ TEST(HighScoreRuns, TwoStartsOfTheProgramShareTheTable) {
 
 TEST(HighScoreRuns, FailedRunLeavesNoFile) {
   std::string dir = test::MakeTempDir("d");
-  Install(dir, ShortRun());
+  test::InstallWorld(dir, ShortRun());
   ProgramRun run = Play(dir, "L Enter P Esc wait 5 Enter Enter E");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(Find(run.log, "You are dead."));
@@ -170,13 +164,13 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
       {"title changed in the World Builder",
        [](const std::string& d) { Edit(d, "L Enter C F6 Esc \"Renamed\" Enter Esc S Enter E"); }, retitled, "LEVEL1",
        true, annsTable},
-      {"initial square changed", [&](const std::string& d) { Install(d, newSquare); }, newSquare, "LEVEL1", true,
-       annsTable},
+      {"initial square changed", [&](const std::string& d) { test::InstallWorld(d, newSquare); }, newSquare, "LEVEL1",
+       true, annsTable},
       {"a cell edited in the World Builder", [](const std::string& d) { Edit(d, "L Enter C M Esc S Enter E"); }, edited,
        "LEVEL1", false, "No high scores: the level has changed since LEVEL1.HS was written.\n"},
       {"copied beside another world",
        [&](const std::string& d) {
-         Install(d, ShortRun(), "LEVEL2");
+         test::InstallWorld(d, ShortRun(), "LEVEL2");
          fs::copy_file(HsPath(d), HsPath(d, "LEVEL2"));
        },
        ShortRun(), "LEVEL2", false, "No high scores: LEVEL2.HS belongs to LEVEL1.MVT.\n"},
@@ -197,7 +191,7 @@ TEST(HighScoreRuns, TheTableFollowsItsLevel) {
   };
   for (const Case& c : cases) {
     std::string dir = test::MakeTempDir("d");
-    Install(dir, ShortRun());
+    test::InstallWorld(dir, ShortRun());
     Random random(2);
     std::vector<std::uint8_t> bytes = EncodeHighScores({{"Ann", 30}}, "LEVEL1", LevelFingerprint(ShortRun()), random);
     test::WriteText(HsPath(dir), std::string(bytes.begin(), bytes.end()));
@@ -225,7 +219,7 @@ TEST(HighScoreRuns, WriteProtectedFileGivesTheErrorWindow) {
   std::string dir = test::MakeTempDir("d");
   std::string logDir = test::MakeTempDir("log");
   fs::permissions(logDir, fs::perms::all);  // the unprivileged game writes its log here
-  Install(dir, ShortRun());
+  test::InstallWorld(dir, ShortRun());
   Random random(2);
   std::vector<std::uint8_t> bytes = EncodeHighScores({{"Ann", 30}}, "LEVEL1", LevelFingerprint(ShortRun()), random);
   test::WriteText(HsPath(dir), std::string(bytes.begin(), bytes.end()));

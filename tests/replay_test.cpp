@@ -44,24 +44,11 @@ Level Tricks() {
 // keys of its own.
 constexpr const char* kTricksKeys = "3 wait 0.01 Up wait 0.01 2 wait 0.01 Space wait 0.01 F1 Tab Enter ";
 
-void Install(const std::string& dir, const Level& level) {
-  std::int16_t flags = 0;
-  Random random(5);
-  ASSERT_EQ(SaveWorld(level, flags, random, dir + "/LEVEL1.MVT", true), kSaved);
-}
-
-Replay MustRead(const std::string& path) {
-  Replay replay;
-  std::string error;
-  EXPECT_TRUE(ReadReplay(path, replay, error)) << error;
-  return replay;
-}
-
 std::vector<test::Logged> ReadLog(const std::string& path) { return test::ParseLog(test::ReadText(path)); }
 
 TEST(Replay, PlaysBackHeadlessToTheSameResultAndPicture) {
   const std::string dir = test::MakeTempDir("replay-tricks");
-  Install(dir, Tricks());
+  test::InstallWorld(dir, Tricks());
   test::WriteText(dir + "/keys.txt", std::string("L Enter P wait 0.05 ") + kTricksKeys + "wait 30 shot " + dir +
                                          "/run.png Enter \"Ann\" Enter Enter E");
   ASSERT_EQ(test::RunGame("--data-dir " + dir + " --seed 3 --script " + dir + "/keys.txt --record " + dir + "/run.mvr"),
@@ -70,7 +57,7 @@ TEST(Replay, PlaysBackHeadlessToTheSameResultAndPicture) {
   ASSERT_EQ(test::ReadText(dir + "/replays/last.mvr"), test::ReadText(dir + "/run.mvr"));
   const std::string text = test::ReadText(dir + "/run.mvr");
   EXPECT_LT(text.size(), 4096u);
-  Replay replay = MustRead(dir + "/run.mvr");
+  Replay replay = test::MustReadReplay(dir + "/run.mvr");
   EXPECT_EQ(FormatReplay(replay), text);
   EXPECT_EQ(replay.message, "You have done it!");
   EXPECT_EQ(replay.timeUnits, 28);
@@ -312,7 +299,7 @@ int PlayTricks(const std::string& dir, const std::string& name) {
 
 TEST(Replay, TheTenBestKeepTheirReplays) {
   const std::string dir = test::MakeTempDir("replay-ten-best");
-  Install(dir, Tricks());
+  test::InstallWorld(dir, Tricks());
   const std::uint32_t fingerprint = LevelFingerprint(Tricks());
 
   // A name that would make a path of its own stays a name in the index.
@@ -347,7 +334,7 @@ TEST(Replay, TheTenBestKeepTheirReplays) {
   // the old table.
   Level changed = Tricks();
   changed.commandCost[2] = 20;
-  Install(dir, changed);
+  test::InstallWorld(dir, changed);
   ASSERT_EQ(PlayTricks(dir, "Cy"), 0);
   EXPECT_EQ(ReplayFiles(dir), (std::vector<std::string>{"LEVEL1/1.mvr", "LEVEL1/index.txt", "last.mvr"}));
   EXPECT_NE(test::ReadText(dir + "/replays/LEVEL1/index.txt").find("\n1 1.mvr 38 Cy\n"), std::string::npos);
@@ -355,7 +342,7 @@ TEST(Replay, TheTenBestKeepTheirReplays) {
   // Changed again, and the place given up with an empty name: no table is
   // left, and no replay beside it.
   changed.commandCost[2] = 30;
-  Install(dir, changed);
+  test::InstallWorld(dir, changed);
   ASSERT_EQ(PlayTricks(dir, ""), 0);
   EXPECT_FALSE(fs::exists(dir + "/LEVEL1.HS"));
   EXPECT_EQ(ReplayFiles(dir), (std::vector<std::string>{"last.mvr"}));

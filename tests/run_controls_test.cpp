@@ -38,19 +38,6 @@ Level ReadLevel(const std::string& path) {
 
 std::string TricksPath() { return std::string(MORVANTILE_TEST_DATA) + "/replay_tricks.txt"; }
 
-void Install(const std::string& dir, const Level& level) {
-  std::int16_t flags = 0;
-  Random random(5);
-  ASSERT_EQ(SaveWorld(level, flags, random, dir + "/LEVEL1.MVT", true), kSaved);
-}
-
-Replay MustRead(const std::string& path) {
-  Replay replay;
-  std::string error;
-  EXPECT_TRUE(ReadReplay(path, replay, error)) << error;
-  return replay;
-}
-
 // Plays the replay file with the real program: its text log and its
 // closing picture; the script answers the closing message and the table.
 struct Playback {
@@ -80,7 +67,7 @@ std::string WithoutLines(const std::string& text, const std::string& ending) {
 
 TEST(RunControls, PauseFastPlayAndHintAreRecordedAndPlayBackToTheSameRun) {
   const std::string dir = test::MakeTempDir("run-keys");
-  Install(dir, ReadLevel(TricksPath()));
+  test::InstallWorld(dir, ReadLevel(TricksPath()));
   // Fast play on, a pause whose keys only open the level info window, a
   // hint closed with Enter, fast play off again; then the level's tricks
   // and the exit.
@@ -90,7 +77,7 @@ TEST(RunControls, PauseFastPlayAndHintAreRecordedAndPlayBackToTheSameRun) {
                       dir + "/run.png Enter Enter Enter E");
   ASSERT_EQ(test::RunGame("--data-dir " + dir + " --seed 3 --script " + dir + "/keys.txt --record " + dir + "/run.mvr"),
             0);
-  const Replay replay = MustRead(dir + "/run.mvr");
+  const Replay replay = test::MustReadReplay(dir + "/run.mvr");
   EXPECT_EQ(replay.message, kDoneMessage);
   std::vector<std::string> names;
   for (const ReplayKey& k : replay.keys) names.push_back(k.key);
@@ -140,7 +127,7 @@ TEST(RunControls, FastPlayTakesAQuarterOfThePlayTime) {
 
 TEST(RunControls, RestartKeepsTheGivenUpRunsReplay) {
   const std::string dir = test::MakeTempDir("run-restart");
-  Install(dir, ReadLevel(TricksPath()));
+  test::InstallWorld(dir, ReadLevel(TricksPath()));
   // The script ends during the second run.
   test::WriteText(dir + "/keys.txt", "L Enter P wait 0.05 3 wait 0.3 r wait 0.05");
   ASSERT_EQ(test::RunGame("--data-dir " + dir + " --seed 3 --script " + dir + "/keys.txt --record " + dir + "/run.mvr"),
@@ -148,7 +135,7 @@ TEST(RunControls, RestartKeepsTheGivenUpRunsReplay) {
   const std::string text = test::ReadText(dir + "/run.mvr");
   EXPECT_EQ(test::ReadText(dir + "/replays/last.mvr"), text);
   EXPECT_NE(text.find("\nmessage: none\n"), std::string::npos) << text;
-  const Replay replay = MustRead(dir + "/run.mvr");
+  const Replay replay = test::MustReadReplay(dir + "/run.mvr");
   EXPECT_EQ(replay.message, kGaveUpMessage);
   EXPECT_EQ(replay.score, -1);
   ASSERT_EQ(replay.keys.size(), 2u);

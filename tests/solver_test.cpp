@@ -173,19 +173,6 @@ Level BundledLevel(const std::string& name) {
   return level;
 }
 
-// Plays the run to the tick after `keys` (the keys before that tick) and
-// hands back the state there, as a hint would find it.
-BallState StateAfterTicks(const Level& level, int phase, const std::vector<TimedKey>& keys, std::int32_t ticks) {
-  BallState s = StartState(level, static_cast<std::int16_t>(phase));
-  TickPoint point;
-  size_t next = 0;
-  for (std::int32_t tick = 0; tick < ticks && AdvanceToTick(s, nullptr, point); ++tick) {
-    TickControls(s, nullptr);
-    if (next < keys.size() && keys[next].tick == tick) ApplyAction(s, nullptr, keys[next++].action);
-  }
-  return s;
-}
-
 // From any point of the best run with a key at every tick, the best that is
 // left is the same score, and its keys, after the run's own keys so far,
 // play to it from the level's start.
@@ -200,7 +187,7 @@ TEST(Solver, SolvesOnFromAnyPointOfARun) {
       std::vector<TimedKey> before;
       for (const TimedKey& k : whole.keys)
         if (k.tick < at) before.push_back(k);
-      const Solution rest = SolveFrom(level, StateAfterTicks(level, 0, before, at), options);
+      const Solution rest = SolveFrom(level, PlayKeys(level, 0, before, at), options);
       ASSERT_TRUE(rest.found && rest.proven) << name << " from tick " << at;
       EXPECT_EQ(rest.score, whole.score) << name << " from tick " << at;
       std::vector<TimedKey> all = before;

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include "world/world_file.h"
+
 namespace morv::test {
 
 namespace {
@@ -113,6 +115,19 @@ std::string ReadText(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+void InstallWorld(const std::string& dir, const Level& level, const std::string& name) {
+  std::int16_t flags = 0;
+  Random random(5);
+  ASSERT_EQ(SaveWorld(level, flags, random, dir + "/" + name + ".MVT", true), kSaved);
+}
+
+Replay MustReadReplay(const std::string& path) {
+  Replay replay;
+  std::string error;
+  EXPECT_TRUE(ReadReplay(path, replay, error)) << error;
+  return replay;
 }
 
 void WriteText(const std::string& path, const std::string& text) {

@@ -11,6 +11,7 @@
 
 #include "editor/editor_state.h"
 #include "platform/headless/headless_platform.h"
+#include "play/replay_run.h"
 #include "state/game.h"
 
 namespace morv::test {
@@ -50,6 +51,10 @@ int RunLevelTool(const std::string& args, std::string* output = nullptr);
 std::string MakeTempDir(const std::string& name);
 
 std::string ReadText(const std::string& path);
+// Saves `level` as DIR/NAME.MVT the way the game saves a world.
+void InstallWorld(const std::string& dir, const Level& level, const std::string& name = "LEVEL1");
+// The replay file at `path`; the test fails when it does not read.
+Replay MustReadReplay(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 
 // The permission bits of what stands at path (a link's own), ~0u when
