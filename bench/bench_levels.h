@@ -1,6 +1,7 @@
-// What the full-board solver benchmarks share: the text levels to run (those
-// named on the command line, else every .txt of bench/levels/ in name
-// order, from the top of the tree) and a level with more commands in stock.
+// What the solver benchmarks share: the text levels to run (those named on
+// the command line, else every .txt of bench/levels/ in name order, or the
+// bundled levels, from the top of the tree) and a level with more commands
+// in stock.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +21,19 @@ inline std::vector<std::string> BenchLevelFiles(std::vector<std::string> named) 
     if (entry.path().extension() == ".txt") named.push_back(entry.path().string());
   std::sort(named.begin(), named.end());
   return named;
+}
+
+// Every levels/LEVELn.txt of the tree, in the game's order (LEVEL2 before
+// LEVEL10).
+inline std::vector<std::string> BundledLevelFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator("levels"))
+    if (entry.path().extension() == ".txt" && entry.path().stem().string().starts_with("LEVEL"))
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  return files;
 }
 
 // False, with a line saying so, for a file that is no text level.

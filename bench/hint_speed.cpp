@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "bench/bench_levels.h"
 #include "solver/hint_search.h"
 #include "solver/solver.h"
 #include "world/text_level.h"
@@ -78,14 +79,7 @@ int main(int argc, char** argv) {
     else
       files.push_back(arg);
   }
-  if (files.empty()) {
-    for (const auto& entry : std::filesystem::directory_iterator("levels"))
-      if (entry.path().extension() == ".txt" && entry.path().stem().string().starts_with("LEVEL"))
-        files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-      return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-  }
+  if (files.empty()) files = bench::BundledLevelFiles();
   std::printf("budget: %lld states\n", static_cast<long long>(states));
   double slowest = 0, total = 0;
   int hints = 0;

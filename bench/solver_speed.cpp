@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "bench/bench_levels.h"
 #include "bench/play_run.h"
 #include "platform/headless/headless_platform.h"
 #include "play/ball_engine.h"
@@ -71,14 +72,7 @@ bool Confirmed(const Level& level, const std::string& name, const Solution& s) {
 int main(int argc, char** argv) {
   RulesAgainstGame();
   std::vector<std::string> files(argv + 1, argv + argc);
-  if (files.empty()) {
-    for (const auto& entry : std::filesystem::directory_iterator("levels"))
-      if (entry.path().extension() == ".txt" && entry.path().stem().string().starts_with("LEVEL"))
-        files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-      return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-  }
+  if (files.empty()) files = bench::BundledLevelFiles();
   double total = 0;
   int failures = 0;
   for (const std::string& file : files) {
