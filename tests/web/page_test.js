@@ -279,11 +279,7 @@ async function uploadsLoadAfterAReload(browser, server) {
   await noteSays(page, "junk.mvt: File size doesn't match!").catch(() => fail("a refused upload shows no message"));
   await page.setInputFiles("#upload", { name: "short.mvt", mimeType: "application/octet-stream", buffer: fs.readFileSync(shortWorld) });
   await noteSays(page, "short.mvt is saved as UPPED.").catch(() => fail("the upload was not saved"));
-  // Cleared before the reload: the new page may draw its menu before the
-  // reload's promise resolves.
-  page.texts.length = 0;
-  await page.reload();
-  await page.waitForText("Select Choice and Press Enter");
+  await page.reopen();
   await page.click('#levels button[aria-label="Play UPPED"]');
   page.texts.length = 0;
   await page.waitForText("Name: UPPED");
@@ -354,19 +350,14 @@ async function renameAndDelete(browser, server) {
   check(await page.$eval(row("MOVED"), (r) => r.cells[3].textContent) === /^score: (\d+)$/m.exec(
           headless([shortWorld], "Enter wait 20 Enter", ["--level", "SHORT"]).replayText)[1],
         "the renamed level lost its best score");
-  const reload = async () => {
-    page.texts.length = 0;
-    await page.reload();
-    await page.waitForText("Select Choice and Press Enter");
-  };
-  await reload();
+  await page.reopen();
   check(await kept("OWN") === "" && await kept("MOVED") === "1.mvr,index.txt",
         `after the rename OWN keeps "${await kept("OWN")}" and MOVED "${await kept("MOVED")}"`);
   const index = await page.evaluate(() => FS.readFile("/persist/morvantile/replays/MOVED/index.txt", { encoding: "utf8" }));
   check(/^level: MOVED /m.test(index) && /^1 1\.mvr \d+ Owner$/m.test(index), `the moved index:\n${index}`);
   await page.click(`#levels button[aria-label="Delete MOVED"]`);
   await page.waitForSelector(row("MOVED"), { state: "detached", timeout: 5000 });
-  await reload();
+  await page.reopen();
   const files = await savedFiles(page);
   check(!files.some((f) => /^(OWN|MOVED)\./.test(f)), `files left after the deletion: ${files}`);
   check(await kept("MOVED") === "", `replays left after the deletion: ${await kept("MOVED")}`);
@@ -415,9 +406,7 @@ async function levelListsAgree(browser, server) {
 
   // The progress is in the browser's store: after a reload both lists
   // still have LEVEL1 solved at par.
-  const before = page.texts.length;
-  await page.reload();
-  await page.waitForText("Select Choice and Press Enter", { since: before });
+  await page.reopen();
   await page.waitForFunction(() => {
     const row = document.querySelector("#levels tr.level");
     return row && row.cells[4].textContent === "Solved at par";
@@ -528,9 +517,7 @@ async function soundWaitsForAKeyAndIsKept(browser, server) {
   await new Promise((resolve) => setTimeout(resolve, 500));
   check(!(await open()), "audio while the sound is off");
 
-  page.texts.length = 0;
-  await page.reload();
-  await page.waitForText("Select Choice and Press Enter");
+  await page.reopen();
   check((await toggle()) === "Sound: off", "the switch was not kept over a reload");
   await page.focus("#screen");
   await page.keyboard.press("q");

@@ -120,9 +120,7 @@ async function refusedStoreKeepsTheOldLevel(browser, server) {
   // A later save of another level that the browser takes stores only that.
   await page.evaluate(() => { window.refusePuts = false; });
   await saveAs(page, "OTHER", "File Name: OTHER");
-  page.texts.length = 0;  // before: the new page may draw before the reload resolves
-  await page.reload();
-  await page.waitForText("Select Choice and Press Enter");
+  await page.reopen();
   const shown = await load(page, "MINE", "File Name: MINE");
   if (!shown.includes("Game Title: " + title)) fail(`after a refused store MINE shows ${JSON.stringify(shown)}`);
   await page.close();
@@ -167,9 +165,7 @@ async function noTemporaryFileIsStored(browser, server) {
   for (let i = 0; i < 8; i++) await page.keyboard.press("Backspace");
   for (const c of "SECOND") await page.keyboard.press(c);
   await page.keyboard.press("Enter");
-  page.texts.length = 0;  // before: the new page may draw before the reload resolves
-  await page.reload();
-  await page.waitForText("Select Choice and Press Enter");
+  await page.reopen();
   const stored = await storedPaths(page);
   const files = await savedFiles(page);
   if (!stored.includes("/persist/morvantile/MINE.MVT")) fail(`MINE is not stored: ${stored.join(" ")}`);
@@ -184,9 +180,7 @@ async function twoTabsKeepEachOthersSaves(browser, server) {
     await load(page, "LEVEL1", "File Name: LEVEL1");
     await saveAs(page, name, "File Name: " + name);
   }
-  first.texts.length = 0;
-  await first.reload();
-  await first.waitForText("Select Choice and Press Enter");
+  await first.reopen();
   const files = await savedFiles(first);
   for (const name of ["FIRST.MVT", "SECOND.MVT"]) if (!files.includes(name)) fail(`two tabs: ${name} is gone`);
   await first.close();

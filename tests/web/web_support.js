@@ -14,7 +14,7 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 // and the same canvas showing nothing but a text field's blinking cursor (a
 // 2 x 13 pixel bar shown for 360 ms and hidden for 362), for what a page
 // that does nothing else pays for that blink in this browser.
-const canvasPage = (script) => '<!doctype html><html><body style="margin:0;background:#000">' +
+const canvasPage = (script) => '<!doctype html><html><head><link rel="icon" href="data:,"></head><body style="margin:0;background:#000">' +
   '<canvas id="screen" width="640" height="480" style="image-rendering:pixelated"></canvas>' + script + '</body></html>';
 const pages = {
   "/empty.html": canvasPage(""),
@@ -149,6 +149,18 @@ async function withHelpers(page, url) {
     const since = page.texts.length;
     await page.keyboard.press(key);
     if (text) await page.waitForText(text, { since });
+  };
+
+  // Loads the page again and waits for its menu; the texts start afresh with
+  // the new visit's. The old visit is left for an empty page of the same
+  // server first, so that a text it drew on its way out (the menu after a
+  // save) is not taken for one of the new visit.
+  page.reopen = async () => {
+    const current = page.url();
+    await page.goto(new URL("/empty.html", current).href);
+    page.texts.length = 0;
+    await page.goto(current);
+    await page.waitForText("Select Choice and Press Enter");
   };
 
   page.waitForPicture = (png, timeout = 5000) =>

@@ -73,9 +73,7 @@ async function editorSaveSurvivesReload(browser, server) {
   await page.press("s", "Enter filename to save:");
   await enterName(page, "MINE", "File Name: MINE");
   // At once: a save that was still on its way would be lost now.
-  page.texts.length = 0;  // before: the new page may draw before the reload resolves
-  await page.reload();
-  await page.waitForText("Select Choice and Press Enter");
+  await page.reopen();
   await page.press("l", "Enter filename to load:");
   const since = page.texts.length;
   await enterName(page, "MINE", "File Name: MINE");
@@ -275,9 +273,7 @@ async function scoreSurvivesReload(browser, server) {
   await page.keyboard.type("Web Tester");
   await page.press("Enter", "Ok");
   await page.press("Enter", "Select Choice and Press Enter");
-  page.texts.length = 0;  // before: the new page may draw before the reload resolves
-  await page.reload();
-  await page.waitForText("Select Choice and Press Enter");
+  await page.reopen();
   await page.press("l", "Enter filename to load:");
   await enterName(page, "SHORT", "Name: SHORT");
   // A run given up at once shows the table too.
