@@ -133,6 +133,9 @@ void KeepBestReplays(const std::string& dataDir, const std::string& fileName, st
                      const HighScoreTable& table, const BestReplays& before, int newPlace, const Replay* replay) {
   const std::string folder = BestReplaysFolder(dataDir, fileName);
   if (folder.empty()) return;
+  // What a killed save left here goes first: only the data folder itself is
+  // cleared at start.
+  RemoveStaleTempFiles(folder);
   Index old;
   const bool hadIndex = LoadIndex(folder, old);
 

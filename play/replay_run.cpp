@@ -21,8 +21,10 @@ std::string MessageOf(std::int16_t result) {
 // came from a shared link leaves it as it was) and in the --record file.
 void KeepReplay(Game& game, const Replay& replay) {
   std::string error;
-  if (!game.levelFromLink && MakeFolder(game.dataDir + "/replays", error))
+  if (!game.levelFromLink && MakeFolder(game.dataDir + "/replays", error)) {
+    RemoveStaleTempFiles(game.dataDir + "/replays");
     WriteReplay(LastReplayPath(game.dataDir), replay);
+  }
   if (!game.recordPath.empty() && !(CanWriteReplay(replay) && WriteOutput(game.recordPath, FormatReplay(replay)))) {
     game.screen.platform.ConsoleLine("morvantile: cannot write the replay to " + ShownPath(game.recordPath));
     game.recordFailed = true;

@@ -205,6 +205,9 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   // replays are stored as one group, so that a browser tab writing the same
   // level's table at the same time can merge them with its own.
   const FileChangeGroup group;
+  // A shared level's table lives in links/, which the start does not clear
+  // of what a killed save left there.
+  RemoveStaleTempFiles(where.folder);
   if (table.empty()) {
     if (RemoveFile(path)) KeepBestReplays(where.folder, where.name, fingerprint, table, before, 0, nullptr);
     return;

@@ -122,6 +122,28 @@ TEST(HighScoreRuns, TwoStartsOfTheProgramShareTheTable) {
                          "       22  replays/LEVEL1/1.mvr\n");
 }
 
+// The start clears the data folder of what killed saves left; a run clears
+// the folders it writes in below it: replays/ and the level's replays.
+TEST(HighScoreRuns, ARunClearsWhatKilledSavesLeftInItsFolders) {
+  std::string dir = test::MakeTempDir("d");
+  test::InstallWorld(dir, ShortRun());
+  const std::string dead = ".morvantile-" + std::to_string(test::DeadPid()) + "-0";
+  fs::create_directories(dir + "/replays/LEVEL1");
+  const std::vector<std::string> planted = {"/replays/.last.mvr" + dead, "/replays/LEVEL1/.1.mvr" + dead,
+                                            "/replays/LEVEL1/.index.txt" + dead,
+                                            "/replays/LEVEL1/.2.mvr.morvantile-1-0"};
+  for (const std::string& name : planted) test::WriteText(dir + name, "x");
+  ProgramRun run = Play(dir, std::string("L Enter ") + kPlain + "\"q\" Enter Enter E");
+  EXPECT_TRUE(Find(run.log, "You have done it!"));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(dir + "/replays"))
+    left.push_back(fs::relative(entry.path(), dir + "/replays").string());
+  std::sort(left.begin(), left.end());
+  // (PID 1 always runs: its save stays.)
+  EXPECT_EQ(left, (std::vector<std::string>{"LEVEL1", "LEVEL1/.2.mvr.morvantile-1-0", "LEVEL1/1.mvr",
+                                            "LEVEL1/index.txt", "last.mvr"}));
+}
+
 TEST(HighScoreRuns, FailedRunLeavesNoFile) {
   std::string dir = test::MakeTempDir("d");
   test::InstallWorld(dir, ShortRun());

@@ -74,6 +74,9 @@ cp "$data/SHORT.MVT" "$work/shared.MVT"
 for c in "|links" "SHORT|SHORT" "LEVEL1|links"; do
   name=${c%%|*} place=${c#*|}
   rm -rf "$data"/*.HS "$data/replays" "$data/links"
+  # What a killed save of a table left in links/ goes when a table is kept
+  # there (no process has that PID).
+  [ "$place" = links ] && mkdir "$data/links" && : >"$data/links/.ABCDEF.HS.morvantile-2147483646-0"
   args=(--link-level "$work/shared.MVT")
   [ -n "$name" ] && args+=(--link-name "$name")
   play "$win" "${args[@]}" --record "$work/linked.mvr"
