@@ -22,6 +22,7 @@
 #include "test_support.h"
 #include "text_log.h"
 #include "world/bundled_levels.h"
+#include "world/level_packs.h"
 #include "world/text_level.h"
 
 namespace morv {
@@ -212,6 +213,53 @@ TEST(Solutions, UseEveryCommand) {
   for (const std::string& name : LevelNames())
     for (const ReplayKey& key : ReadSolution(name).keys) used.insert(key.key);
   for (const char* command : {"1", "2", "3"}) EXPECT_TRUE(used.count(command)) << command;
+}
+
+// The kinds a solution places, in its order: the keys 1 (antigravity), 2
+// (barricade) and 3 (bridge).
+std::string KindsPlaced(const Replay& solution) {
+  std::string kinds;
+  for (const ReplayKey& key : solution.keys)
+    if (key.key == "1" || key.key == "2" || key.key == "3") kinds += key.key;
+  return kinds;
+}
+
+int CellsThatDiffer(const Level& a, const Level& b) {
+  int differ = 0;
+  for (int y = kInteriorTop; y <= kInteriorBottom; ++y)
+    for (int x = kInteriorLeft; x <= kInteriorRight; ++x) differ += a.At(x, y) != b.At(x, y);
+  return differ;
+}
+
+// No two levels alike: two whose solutions place the same kinds in the
+// same order have boards that differ in at least 100 cells. The first
+// pack's strips were drawn one by one for an idea each, and two of them
+// place a single antigravity 47 cells apart (Stone Drop and Borrowed
+// Tools: a block and commands on the board); every level from the second
+// pack on is held to it against every bundled level.
+TEST(Solutions, NoTwoLevelsAlike) {
+  struct Seen {
+    std::string name, kinds;
+    std::size_t pack = 0;
+    Level level;
+  };
+  const std::vector<LevelPack>& packs = LevelPacks();
+  ASSERT_EQ(LevelPacksProblem(), "");
+  std::vector<Seen> seen;
+  for (std::size_t pack = 0; pack < packs.size(); ++pack)
+    for (const BundledLevel* bundled : packs[pack].levels) {
+      Seen next{bundled->name, KindsPlaced(ReadSolution(bundled->name)), pack, {}};
+      std::string error;
+      ASSERT_TRUE(ParseTextLevel(bundled->text, next.level, error)) << next.name << ": " << error;
+      ASSERT_FALSE(next.kinds.empty()) << next.name << ": its solution places nothing";
+      for (const Seen& other : seen) {
+        if (other.kinds != next.kinds || pack == 0) continue;
+        const int differ = CellsThatDiffer(other.level, next.level);
+        EXPECT_GE(differ, 100) << next.name << " and " << other.name << " both place " << next.kinds
+                               << " on boards that differ in " << differ << " cells";
+      }
+      seen.push_back(std::move(next));
+    }
 }
 
 }  // namespace
