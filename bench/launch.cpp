@@ -11,8 +11,9 @@
 // program is ended. Prints for both the median, fastest and slowest start,
 // the median CPU time used (which a busy machine disturbs less than the
 // elapsed time) and the median resident memory, then the game's figures as
-// times the bare program's.
-// Usage: build/bench/launch [GAME] [RUNS] [SCALE]
+// times the bare program's; with "maps", the mappings of /proc/PID/smaps
+// whose resident size differs between the two.
+// Usage: build/bench/launch [GAME] [RUNS] [SCALE] [maps]
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,43 @@ Resident ResidentOf(pid_t pid) {
   return r;
 }
 
+// The resident KB of each mapping at the first present, by the file's name
+// and the mapping's permissions ("libc.so.6 r-xp"), the anonymous ones by
+// their kind ("[heap]", "[anonymous] rw-p"), the program's own file as
+// "[program]".
+using Mappings = std::map<std::string, long>;
+
+Mappings MappingsOf(pid_t pid) {
+  Mappings maps;
+  std::error_code error;
+  std::string proc = "/proc/" + std::to_string(pid);
+  std::string program = std::filesystem::read_symlink(proc + "/exe", error).string();
+  std::ifstream smaps(proc + "/smaps");
+  std::string line, name;
+  while (std::getline(smaps, line)) {
+    char perms[8];
+    unsigned long from, to, offset, inode;
+    char device[16];
+    int pathAt = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx %7s %lx %15s %lu %n", &from, &to, perms, &offset, device, &inode, &pathAt) ==
+        6) {
+      std::string path = pathAt > 0 ? line.substr(pathAt) : "";
+      std::string file = path.empty()      ? "[anonymous]"
+                         : path == program ? "[program]"
+                                           : path.substr(path.rfind('/') + 1);
+      name = file + " " + perms;
+      continue;
+    }
+    long kb = 0;
+    if (std::sscanf(line.c_str(), "Rss: %ld", &kb) == 1) maps[name] += kb;
+  }
+  return maps;
+}
+
 struct Start {
   double ms = 0, cpuMs = 0;
   Resident shown, atRest;
+  Mappings maps;
 };
 
 // Starts the program, waits for its first picture, reads its memory then
@@ -87,6 +123,7 @@ bool Launch(std::vector<std::string> args, Start& start) {
   close(pipeFds[0]);
   if (shown) {
     start.shown = ResidentOf(pid);
+    start.maps = MappingsOf(pid);
     usleep(500000);
     start.atRest = ResidentOf(pid);
   }
@@ -156,12 +193,41 @@ void Print(const char* name, const Figures& f, int runs) {
       f.shared / 1024.0, f.atRest / 1024.0);
 }
 
+// The mappings whose median resident size differs between the two programs
+// by 8 KB or more, the largest difference first.
+void PrintMappings(const std::vector<Start>& games, const std::vector<Start>& bares) {
+  auto median = [](const std::vector<Start>& starts, const std::string& name) {
+    std::vector<long> values;
+    for (const Start& s : starts) values.push_back(s.maps.count(name) ? s.maps.at(name) : 0);
+    return Median(values);
+  };
+  std::vector<std::string> names;
+  for (const auto* starts : {&games, &bares})
+    for (const Start& s : *starts)
+      for (const auto& [name, kb] : s.maps) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  struct Row {
+    std::string name;
+    long game, bare;
+  };
+  std::vector<Row> rows;
+  for (const std::string& name : names) rows.push_back({name, median(games, name), median(bares, name)});
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.game - a.bare > b.game - b.bare; });
+  std::printf(
+      "launch: resident KB at the first present by mapping, medians (the game, the bare program, the game's more)\n");
+  for (const Row& row : rows)
+    if (std::labs(row.game - row.bare) >= 8)
+      std::printf("launch:   %-40s %6ld %6ld %+6ld\n", row.name.c_str(), row.game, row.bare, row.game - row.bare);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string game = argc > 1 ? argv[1] : "build/morvantile";
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
   int scale = argc > 3 ? std::max(1, std::atoi(argv[3])) : 2;
+  bool byMapping = argc > 4 && std::string(argv[4]) == "maps";
   std::string bare = (std::filesystem::path(argv[0]).parent_path() / "bare_window").string();
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "launch: needs an X display (DISPLAY)\n");
@@ -200,5 +266,6 @@ int main(int argc, char** argv) {
       "launch: the game against the bare program: %.2f times its launch (target 1.1), %.2f times its CPU, %.2f "
       "times its resident memory at the first present (target 1.1), %.2f at rest\n",
       g.ms / b.ms, g.cpuMs / b.cpuMs, static_cast<double>(g.shown) / b.shown, static_cast<double>(g.atRest) / b.atRest);
+  if (byMapping) PrintMappings(games, bares);
   return 0;
 }
