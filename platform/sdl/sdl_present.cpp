@@ -167,16 +167,16 @@ void SdlPresenter::Present() {
 }
 
 // The first picture has reached the display (SDL waits for the X server to
-// take it): firstPicture runs, and, for the launch benchmark, when
-// MORVANTILE_FIRST_FRAME_FD names an open file descriptor, one byte goes to
-// it and it is closed.
+// take it): for the launch benchmark, when MORVANTILE_FIRST_FRAME_FD names
+// an open file descriptor, one byte goes to it and it is closed; then
+// firstPicture runs. The byte goes first, so that what the picture lets
+// start (today's level on its thread) is not counted in the figures taken
+// at the first present.
 void SdlPresenter::ReportFirstFrame() {
   reportedFirstFrame_ = true;
-  if (firstPicture) firstPicture();
   const char* fd = SDL_getenv("MORVANTILE_FIRST_FRAME_FD");
-  if (!fd || !*fd) return;
-  int n = SDL_atoi(fd);
-  if (n > 2 && write(n, "1", 1) == 1) close(n);
+  if (int n = fd ? SDL_atoi(fd) : 0; n > 2 && write(n, "1", 1) == 1) close(n);
+  if (firstPicture) firstPicture();
 }
 
 }  // namespace morv
