@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "base/font8x16.h"
+#include "base/sine.h"
 
 namespace morv {
 
@@ -104,8 +105,10 @@ void Display::Arc(double cx, double cy, double radius, int colour, double start,
   double ry = aspect < 1 ? radius * aspect : radius;
 
   auto point = [&](double angle) {
+    double sine, cosine;
+    SineCosine(angle, sine, cosine);
     // Up on the screen is the positive angle direction.
-    return std::pair{RoundHalfEven(cx + rx * std::cos(angle)), RoundHalfEven(cy - ry * std::sin(angle))};
+    return std::pair{RoundHalfEven(cx + rx * cosine), RoundHalfEven(cy - ry * sine)};
   };
   // Enough points that neighbours are at most about a pixel apart; joining
   // them with lines keeps the outline 8-connected and closed.
