@@ -99,6 +99,8 @@ if [ -n "$deb" ]; then
   [ "$packaged" = "$expected" ] || { fail "packaged files differ:"; diff <(echo "$expected") <(echo "$packaged"); }
   [ "$(dpkg-deb --field "$deb" Version)" = "$number" ] || fail "package version is not $number"
   dpkg-deb --field "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL: $(dpkg-deb --field "$deb" Depends)"
+  # The game loads libpng itself when it first writes a PNG.
+  dpkg-deb --field "$deb" Depends | grep -q libpng || fail "the package does not depend on libpng: $(dpkg-deb --field "$deb" Depends)"
   dpkg-deb -x "$deb" "$work/unpacked"
   echo "shot $work/menu.png" >"$work/keys"
   "$work/unpacked/usr/games/morvantile" --data-dir "$work" --script "$work/keys" >/dev/null
