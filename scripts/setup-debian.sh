@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config clang-format-14 libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev xvfb xdotool x11-apps imagemagick
+          libbenchmark-dev clang libclang-rt-dev lld xvfb xdotool x11-apps imagemagick
           emscripten chromium
           desktop-file-utils appstream man-db dpkg-dev lintian python3)
 # npm for the browser tests' one package (some Node.js builds bring their own).
