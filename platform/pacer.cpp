@@ -54,8 +54,8 @@ void Pacer::BeforePoll() {
   // Idle: nobody is waiting on the pace, so sleep until an event instead of
   // letting the game's polling loop spin; but a change that came too soon
   // after the last present is shown when the refresh allows.
-  std::int64_t until = now + rules_.idleSleep;
-  if (host_.Pending()) until = std::clamp(lastPresent_ + rules_.presentInterval, now + 1000, until);
+  std::int64_t until = kNoDeadline;
+  if (host_.Pending()) until = std::max(lastPresent_ + rules_.presentInterval, now + 1000);
   SleepUntil(until, true);
 }
 

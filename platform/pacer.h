@@ -13,6 +13,11 @@
 namespace morv {
 
 // All times are microseconds.
+
+// The time of a sleep that only an event ends: an idle poll's, which
+// sleeps for as long as nothing happens.
+inline constexpr std::int64_t kNoDeadline = INT64_MAX;
+
 struct PaceRules {
   // The shortest time between two presents: one refresh of a 60 Hz display.
   std::int64_t presentInterval = 16000;
@@ -28,9 +33,6 @@ struct PaceRules {
   // Polls within this time after the end of a wait belong to a run and never
   // sleep.
   std::int64_t runWindow = 100000;
-  // The longest an idle poll sleeps when nothing at all happens; any event
-  // ends it at once, so the waiting loops keep no clock of their own.
-  std::int64_t idleSleep = 1000000;
   // In a run the backend's events are taken at most this often.
   std::int64_t eventInterval = 10000;
   // Every sleep takes the events that came meanwhile (else only a sleep
@@ -51,7 +53,8 @@ class PaceHost {
   // A monotonic clock.
   virtual std::int64_t Now() = 0;
   // Sleeps until the time. With untilEvent any event from outside (a key,
-  // its release, the window closed) ends the sleep early; true when one did.
+  // its release, the window closed, a Wake) ends the sleep early; true when
+  // one did. The time is kNoDeadline only with untilEvent.
   // The events that came meanwhile have been taken when it returns if
   // untilEvent is set or the rules say every sleep takes them.
   virtual bool SleepUntil(std::int64_t time, bool untilEvent) = 0;
@@ -70,7 +73,7 @@ class Pacer {
 
   // Before a key poll: takes events and presents when due; when no key waits
   // and no run is going on, sleeps until an event comes (or a change not yet
-  // shown may be shown).
+  // shown may be shown), however long that takes.
   void BeforePoll();
   // Before a read of the latest scan code: takes events and presents when due.
   void BeforeScanCode();

@@ -63,16 +63,24 @@ class Platform {
   // wait, and those must not spin. The real backends show a changed picture
   // and then, when the program is idle (no Wait ended in the last
   // PaceRules::runWindow, 0.1 s), sleep until the next event of any kind (a
-  // key, its release, the pointer, the window shown or closed), at most
-  // PaceRules::idleSleep (1 s); a poll in a run of waits (the ball's frames)
+  // key, its release, the pointer, the window shown or closed, a Wake), for
+  // as long as none comes: a loop that looks at anything besides the keys
+  // needs that thing to wake it. A poll in a run of waits (the ball's frames)
   // does not sleep, though it may take the backend's events (at most every
   // PaceRules::eventInterval, 10 ms; in the browser that is a yield of a few
   // milliseconds). The scripted backend never sleeps: a poll costs
   // HeadlessPlatform::kPollMicros of its virtual clock. So a caller may
-  // count on a poll to end, and to end at once on a key or any other event,
-  // but not on how long it takes: a pace is kept with Wait. Like the other
+  // count on a poll to end at once on a key or any other event, but not on
+  // how long it takes: a pace is kept with Wait. Like the other
   // calls, a poll may end the program (ProgramExit).
   virtual std::string PollKey() = 0;
+
+  // News for a loop that polls (today's level has moved on): ends the
+  // sleep of a poll under way, or else the next poll's, so that the loop
+  // looks again. Any thread may call it while the platform lives; the
+  // others call nothing else. The scripted backend never sleeps and the
+  // page has one thread, so only the window does anything.
+  virtual void Wake() {}
 
   // Ctrl and Alt as held right now (either side).
   virtual Modifiers GetModifiers() = 0;

@@ -54,8 +54,8 @@ EM_JS(void, morv_files_changed, (), {
 // clang-format on
 
 // Ends the idle sleep of the poll under way as soon as the browser has had
-// its turn (painted, handled its events), so that the next slice of work
-// follows at once.
+// its turn (painted, handled its events), so that the game looks again: at
+// the next slice of work, or at the work done.
 // clang-format off
 EM_JS(void, morv_poll_again_soon, (), {
   setTimeout(() => { if (Module.morvWakeUp) Module.morvWakeUp(); }, 0);
@@ -162,7 +162,8 @@ void ServeRequest() {
 // shows the first picture), on the menu and in the level list only: a slice
 // can take a while, which a run's pace or the World Builder's keys must not
 // wait for. The page's list follows its progress; once made, the level's
-// file is written (and the page hears of it as of any file).
+// file is written (and the page hears of it as of any file). A poll that
+// made a slice wakes itself, as nothing else would end its sleep.
 int pollsServed = 0;
 int percentTold = -1;
 void MakeTodaysLevel() {
@@ -173,9 +174,7 @@ void MakeTodaysLevel() {
   if (today->Done()) {
     today->Keep(watched->dataDir);
     morv_files_changed();
-    return;
-  }
-  if (today->Percent() != percentTold) {
+  } else if (today->Percent() != percentTold) {
     percentTold = today->Percent();
     morv_files_changed();
   }

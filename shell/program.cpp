@@ -290,18 +290,19 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
   if (!preparedDir) return 2;
   const std::string& dataDir = *preparedDir;
   Display display;
-  // Made before the window, whose first picture starts its thread.
-  std::unique_ptr<TodaysLevel> today = MakeTodaysLevel(options);
-  struct InUse {
-    explicit InUse(TodaysLevel* level) { SetCurrentTodaysLevel(level); }
-    ~InUse() { SetCurrentTodaysLevel(nullptr); }
-  } todayInUse(today.get());
   std::unique_ptr<AppendFile> textLog;  // outlives the screen that writes to it
   bool textLogFailed = false;           // a line of it could not be written
   // Both outlive the platform, whose lost connection reaches them.
   Game* running = nullptr;         // the game, while it runs
   EditorState* builder = nullptr;  // the World Builder's state beside it
   std::unique_ptr<Platform> platform;
+  // Made before the window, whose first picture starts its thread; and
+  // after the platform, which its thread wakes until it is stopped.
+  std::unique_ptr<TodaysLevel> today = MakeTodaysLevel(options);
+  struct InUse {
+    explicit InUse(TodaysLevel* level) { SetCurrentTodaysLevel(level); }
+    ~InUse() { SetCurrentTodaysLevel(nullptr); }
+  } todayInUse(today.get());
   // The browser version leaves the scripted backend out: a page has no key
   // scripts, and its size budget no room for them.
 #ifndef __EMSCRIPTEN__
@@ -336,8 +337,8 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     };
     window.settingsPath = backend.settingsPath;
     // Making today's level must not hold up the first picture.
-    window.firstPicture = [&today] {
-      if (today) today->Start();
+    window.firstPicture = [&today, &platform] {
+      if (today) today->Start([to = platform.get()] { to->Wake(); });
     };
     std::string problem;
     window.kept = window.settings = LoadWindowSettings(window.settingsPath, problem);

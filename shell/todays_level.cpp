@@ -22,13 +22,21 @@ TodaysLevel::TodaysLevel(CalendarDay day, Making making)
       name_(DailyLevelName(day.year, day.month, day.day)),
       generation_(std::make_unique<Generation>(DailyRecipe(day.year, day.month, day.day))) {}
 
-void TodaysLevel::Start() {
+void TodaysLevel::Start(std::function<void()> news) {
 #ifndef __EMSCRIPTEN__
   if (making_ == Making::kOnThread && !thread_.joinable())
-    thread_ = std::thread([this] {
+    thread_ = std::thread([this, news = std::move(news)] {
+      int told = Percent();
       while (!stop_ && Slice()) {
+        if (news && Percent() != told) {
+          told = Percent();
+          news();
+        }
       }
+      if (news && Done()) news();
     });
+#else
+  (void)news;
 #endif
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -46,8 +47,12 @@ class TodaysLevel {
   const std::string& Name() const { return name_; }
 
   // Starts the thread of the work made on one (once; called when the first
-  // picture is on the screen); does nothing for the others.
-  void Start();
+  // picture is on the screen); does nothing for the others. The thread calls
+  // news (when given) each time the percent moves on and once it is done, so
+  // that a list showing the progress, which sleeps until something happens,
+  // looks again; news must stay callable until the destructor has stopped
+  // the thread.
+  void Start(std::function<void()> news = {});
   // A slice of the work made between frames: does nothing once done or
   // when made otherwise.
   void Advance();

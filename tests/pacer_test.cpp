@@ -19,6 +19,7 @@ class FakeHost : public PaceHost {
   std::vector<std::int64_t> events;      // times of events still to come, in order
   std::vector<std::int64_t> overshoots;  // added to the next sleeps, in order
   int sleeps = 0;
+  std::int64_t lastSleep = 0;  // the time the last sleep was to end
   int takes = 0;
   int takesBeforeFirstPresent = -1;  // -1 while no take came before a present
   int presents = 0;
@@ -29,12 +30,14 @@ class FakeHost : public PaceHost {
   std::int64_t Now() override { return now; }
   bool SleepUntil(std::int64_t time, bool untilEvent) override {
     ++sleeps;
+    lastSleep = time;
     if (untilEvent && !events.empty() && events.front() < time) {
       now = std::max(now, events.front());
       events.erase(events.begin());
       keyWaiting = true;
       return true;
     }
+    if (time == kNoDeadline) return true;  // as if an event came that brought nothing
     now = std::max(now, time);
     if (!overshoots.empty()) {
       now += overshoots.front();
@@ -137,10 +140,20 @@ TEST(Pacer, AnIdlePollSleepsUntilAKeyAndWakesOnItAtOnce) {
   // With a key waiting a poll never sleeps.
   pacer.BeforePoll();
   EXPECT_EQ(host.now, 300 * kMs);
-  // With nothing at all happening the idle sleep is bounded.
+  // With nothing at all happening it sleeps for as long as that lasts: no
+  // deadline, so a screen at rest never wakes by itself.
   host.keyWaiting = false;
   pacer.BeforePoll();
-  EXPECT_EQ(host.now, 1300 * kMs);
+  EXPECT_EQ(host.lastSleep, kNoDeadline);
+  // A change not shown yet still gets its refresh, then the sleep goes on.
+  host.now = 2000 * kMs;
+  host.pending = true;
+  pacer.PresentIfDue();
+  host.now += 4 * kMs;
+  host.pending = true;
+  pacer.BeforePoll();
+  EXPECT_EQ(host.lastSleep, 2016 * kMs);
+  EXPECT_EQ(host.presents, 1);
 }
 
 TEST(Pacer, PollsSoonAfterAWaitBelongToTheRunAndNeverSleep) {

@@ -88,6 +88,15 @@ class SdlPlatform : public Platform, private PaceHost {
 
   void ConsoleLine(const std::string& line) override { PrintLine(stdout, line); }
 
+  // An event of the game's own in SDL's queue, which SDL_PushEvent takes from
+  // any thread; the pump passes it over.
+  void Wake() override {
+    if (wakeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+  }
+
   // Effects sound once the window shows its first picture.
   void PlaySound(Sound sound) override {
     if (shown_) audio_.Play(sound);
@@ -108,10 +117,14 @@ class SdlPlatform : public Platform, private PaceHost {
       std::this_thread::sleep_until(start_ + std::chrono::microseconds(time));
       return false;
     }
-    // Any event (a key, its release, the window shown again or closed) ends
-    // the wait at once.
-    std::int64_t left = time - Now();
-    int ms = left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+    // Any event (a key, its release, the window shown again or closed, a
+    // Wake) ends the wait at once; without a deadline nothing else does
+    // (SDL waits on the X connection, -1 being no timeout).
+    int ms = -1;
+    if (time != kNoDeadline) {
+      std::int64_t left = time - Now();
+      ms = left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+    }
     bool woken = SDL_WaitEventTimeout(nullptr, ms) != 0;
     PumpEvents();
     return woken;
@@ -236,7 +249,8 @@ class SdlPlatform : public Platform, private PaceHost {
   int lastScanCode_ = 0;
   bool closed_ = false;
   bool askedModifiers_ = false;
-  bool shown_ = false;  // a picture has been presented
+  bool shown_ = false;                        // a picture has been presented
+  Uint32 wakeEvent_ = SDL_RegisterEvents(1);  // (Uint32)-1 when SDL had none left
   SdlAudio audio_;
 };
 

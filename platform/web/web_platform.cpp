@@ -39,15 +39,33 @@ EM_JS(void, morv_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int 
 });
 // clang-format on
 
-// Sleeps for up to ms milliseconds, or until morv_wake_up() is called (by a
-// key event meanwhile).
+// Module.morvWakeUp() is news for the game (a key, the pointer, a file
+// change of the page): it ends the idle sleep under way, or, when the game
+// is not in one (it draws, or yields for a moment), the next one at once,
+// so that no news waits for a sleep that nothing else would end.
+// clang-format off
+EM_JS(void, morv_wake_up_init, (), {
+  Module.morvWakeUp = () => {
+    const sleeping = Module.morvSleeping;
+    Module.morvSleeping = null;
+    if (sleeping) sleeping();
+    else Module.morvWoken = true;
+  };
+});
+// clang-format on
+
+// Sleeps for up to ms milliseconds (with ms below 0, for as long as no news
+// comes), or until Module.morvWakeUp() is called.
 // clang-format off
 EM_ASYNC_JS(void, morv_idle_sleep, (int ms), {
+  if (Module.morvWoken) {
+    Module.morvWoken = false;
+    return;
+  }
   await new Promise((resolve) => {
-    const timer = setTimeout(() => Module.morvWakeUp(), ms);
-    Module.morvWakeUp = () => {
+    const timer = ms >= 0 ? setTimeout(() => Module.morvWakeUp(), ms) : undefined;
+    Module.morvSleeping = () => {
       clearTimeout(timer);
-      Module.morvWakeUp = null;
       resolve();
     };
   });
@@ -56,7 +74,7 @@ EM_ASYNC_JS(void, morv_idle_sleep, (int ms), {
 
 // clang-format off
 EM_JS(void, morv_wake_up, (), {
-  if (Module.morvWakeUp) Module.morvWakeUp();
+  Module.morvWakeUp();
 });
 // clang-format on
 
@@ -107,6 +125,7 @@ class WebPlatform : public Platform, private PaceHost {
         pacer_(*this, PagePaceRules()),
         frame_(display),
         rgba_(new std::uint32_t[kScreenWidth * kScreenHeight]) {
+    morv_wake_up_init();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnKeyUp);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebPlatform::OnBlur);
@@ -272,8 +291,13 @@ class WebPlatform : public Platform, private PaceHost {
   // Hands control to the browser until the time: the canvas is painted and
   // key events are delivered meanwhile. A sleep may end a little after its
   // time; the next deadline is fixed, so the pace absorbs it. With
-  // untilEvent a key event ends it early.
+  // untilEvent news (a key, the pointer, the page's request) ends it early,
+  // and without a deadline only news does: the page sleeps like a still one.
   bool SleepUntil(std::int64_t time, bool untilEvent) override {
+    if (time == kNoDeadline) {
+      morv_idle_sleep(-1);
+      return true;
+    }
     std::int64_t left = time - Now();
     int ms = left > 0 ? static_cast<int>((left + 500) / 1000) : 0;
     if (!untilEvent) {

@@ -1,12 +1,16 @@
 // The window backend against Platform::PollKey's contract, for the window
-// test: a poll ends also when nothing happens (the idle sleep has an end),
-// polls in a run of waits find nothing and go on, typed keys come one per
+// test: an idle poll, which sleeps for as long as nothing happens, ends on
+// another thread's Wake, polls in a run of waits find nothing and go on,
+// typed keys come one per
 // poll, each once and in order, and closing the window ends a sleeping
 // poll with ProgramExit. Prints one line per step; the script types the
 // keys once it reads "typing" and closes the window once it reads
 // "closing".
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/sdl/sdl_platform.h"
 
@@ -27,9 +31,20 @@ int main() {
   std::unique_ptr<morv::Platform> platform = morv::OpenSdlWindow(display, options);
   if (!platform) return 1;
   try {
-    int empty = 0;
-    for (int poll = 0; poll < 3; ++poll) empty += platform->PollKey().empty();
-    Say("idle polls without a key: " + std::to_string(empty));
+    // The news comes while the polls sleep (the window, shown and still,
+    // has nothing more to say): without the Wakes the last would sleep on.
+    std::atomic<int> news{0};
+    std::thread neighbour([&] {
+      for (int n = 0; n < 3; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ++news;
+        platform->Wake();
+      }
+    });
+    int polls = 0, empty = 0;
+    for (; news < 3; ++polls) empty += platform->PollKey().empty();
+    neighbour.join();
+    Say(std::string("idle polls ended by the third news, none with a key: ") + (empty == polls ? "yes" : "no"));
     empty = 0;
     for (int frame = 0; frame < 20; ++frame) {
       platform->Wait(10000);

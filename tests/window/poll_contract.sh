@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window backend against PollKey's contract (platform/platform.h), on a
-# real X display: poll_contract polls idle and in a run of waits without a
-# key, then takes three typed keys, then is closed (SIGTERM, a quit event
-# like the window's close button) while it polls. Every step must end; the
-# keys come once each, in order; the close ends the poll with ProgramExit.
+# real X display: poll_contract polls idle until another thread's third
+# Wake and in a run of waits without a key, then takes three typed keys,
+# then is closed (SIGTERM, a quit event like the window's close button)
+# while it polls. Every step must end; the keys come once each, in order;
+# the close ends the poll with ProgramExit.
 # Usage: poll_contract.sh POLL_CONTRACT. Skips (77) when no X display is set.
 set -u
 program=$1
@@ -38,10 +39,11 @@ if said typing; then
 fi
 said closing && kill -TERM "$pid"
 timeout 10 tail --pid "$pid" -f /dev/null
+kill -KILL "$pid" 2>/dev/null  # a step that never ended
 wait "$pid"
 status=$?
 pid=""
-expected="idle polls without a key: 3
+expected="idle polls ended by the third news, none with a key: yes
 polls in a run without a key: 20
 typing
 keys: 97 / 98 / 0 72 / 

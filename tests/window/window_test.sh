@@ -7,6 +7,7 @@
 # - SIGTERM or SIGHUP in the World Builder with unsaved changes leaves a
 #   rescue file, and so does a lost X connection, which ends with status 5;
 # - a level played with PLAY GAME ends on the same screen as headless;
+# - the level list follows today's level as its thread makes it;
 # - key_echo shows the key codes and scan codes that key presses become, and
 #   Ctrl and Alt held while it starts.
 # Usage: window_test.sh GAME KEY_ECHO. Skips (77) when no X display is set.
@@ -368,6 +369,33 @@ if [ -n "$window" ]; then
   pid=""
 else
   fail "PLAY GAME: no window"
+fi
+
+# Today's level, made on its thread while the level list shows its row: the
+# list sleeps until something happens, and the thread's news is what does,
+# so the row turns from its progress into the level with no key pressed.
+# That day's level takes the game a few seconds to make (2.7 s here), time
+# enough to open the list.
+today="$work/today"
+mkdir -p "$today"
+"$game" --data-dir "$today" --today 2027-07-04 --scale 1 --text-log "$today/log.txt" >"$work/game.out" \
+  2>"$work/game.err" &
+pid=$!
+window=$(find_window "$pid")
+if [ -n "$window" ]; then
+  press "$window" F2
+  made=""
+  for _ in $(seq 1200); do
+    grep -q "D-270704 Level of 2027-07-04" "$today/log.txt" 2>/dev/null && made=1 && break
+    sleep 0.1
+  done
+  grep -q "D-270704 Being made: " "$today/log.txt" || fail "today's level: the list never showed it being made"
+  [ -n "$made" ] || fail "today's level: the list did not show the level made within 120 s"
+  [ -f "$today/D-270704.MVT" ] || fail "today's level: D-270704.MVT was not written"
+  press "$window" Escape
+  end_game "$window" "today's level"
+else
+  fail "today's level: no window"
 fi
 
 # Ctrl+Alt at start-up, keys as text input and as extended codes (the keypad
