@@ -1,8 +1,8 @@
 #include "base/sine.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace morv {
 
@@ -33,7 +33,13 @@ double KernelCosine(double x, double y) {
   return w + (((1.0 - w) - hz) + (z * r - x * y));
 }
 
-int Exponent(double x) { return static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff); }
+// The bits through memcpy: the browser build's C++ library has no
+// std::bit_cast.
+int Exponent(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return static_cast<int>((bits >> 52) & 0x7ff);
+}
 
 // angle = n pi/2 + y0 + y1 with |y0 + y1| <= pi/4 (a little more at the
 // edges, which the kernels allow); returns n. pi/2 is taken in three parts
