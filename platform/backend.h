@@ -26,6 +26,12 @@ struct Backend {
   std::string dataFolder = ".";
   // The window's settings file (platform/window_settings.h); "" for none.
   std::string settingsPath;
+  // Waits until the data folder's files are there to read, for the browser
+  // page, whose files come from the browser's storage; null where they are
+  // there at once. With it, a start that needs no file of the folder shows
+  // its first picture first and makes the folder ready in the window's
+  // firstPicture, before which the window has waited for the files itself.
+  void (*awaitStoredFiles)() = nullptr;
 };
 
 // The desktop's per-user data folder: $XDG_DATA_HOME/morvantile, or

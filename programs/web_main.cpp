@@ -18,6 +18,7 @@ namespace {
 // address asked for something the program refuses (a seed that is no number).
 // clang-format off
 EM_JS(void, morv_program_ended, (int status), {
+  Module["storage"].markFolderReady();  // no folder to wait for any more
   if (Module["onProgramEnd"]) Module["onProgramEnd"](status);
 });
 // clang-format on
@@ -26,23 +27,23 @@ EM_JS(void, morv_program_ended, (int status), {
 
 int main(int argc, char** argv) {
   // Every save reaches IndexedDB before the game goes on, and the page hears
-  // of it; the bundled levels of a first visit go in together once the game
-  // has started.
+  // of it; the bundled levels of a first visit go in together once the
+  // first picture is up and the data folder ready.
   morv::SetFileChangeHook(&morv::StoreFilesAndTellThePage);
   morv::SetFileGroupHooks(&morv::HoldStores, &morv::ReleaseStoresAndWait);
   morv::HoldStores();
   std::vector<std::string> args(argv + 1, argv + argc);
   morv::Backend canvas;
-  canvas.openWindow = [](morv::Display& display, const morv::WindowOptions&) {
-    return morv::OpenWebCanvas(display, &morv::ServePage);
+  canvas.openWindow = [](morv::Display& display, const morv::WindowOptions& window) {
+    return morv::OpenWebCanvas(display, &morv::ServePage, &morv::AwaitStoredFiles, window.firstPicture,
+                               &morv::DataFolderReady);
   };
-  // The data folder inside the stored folder (made by storage.js).
+  // The data folder inside the stored folder (made by storage.js), whose
+  // files the browser's storage hands over while the game starts.
   canvas.dataFolder = "/persist/morvantile";
+  canvas.awaitStoredFiles = &morv::AwaitStoredFiles;
   // The canvas has no window settings; the page keeps its own choices.
-  int status = morv::RunProgram(args, canvas, [](morv::Game& game, const morv::EditorState& editor) {
-    morv::ReleaseStores();
-    morv::WatchGame(game, editor);
-  });
+  int status = morv::RunProgram(args, canvas, &morv::WatchGame);
   morv::ReleaseStores();  // a start that ended early stores what it wrote
   morv_program_ended(status);
   return status;

@@ -338,12 +338,16 @@ void NextLevelFlow(Game& game, EditorState& editor, MenuState& menu) {
 
 }  // namespace
 
-void MainMenu(Game& game, EditorState& builder) {
-  Screen& s = game.screen;
+void ReadProgress(Game& game) {
   ProgressFile progress = ReadProgressFile(game.dataDir);
   game.progress = progress.progress;
   game.progressWritable = progress.writable;
-  if (!progress.message.empty()) s.platform.ConsoleLine("morvantile: " + progress.message);
+  if (!progress.message.empty()) game.screen.platform.ConsoleLine("morvantile: " + progress.message);
+}
+
+void MainMenu(Game& game, EditorState& builder) {
+  Screen& s = game.screen;
+  ReadProgress(game);
   if (!LevelPacksProblem().empty()) s.platform.ConsoleLine("morvantile: " + LevelPacksProblem());
   MenuState menu;
   for (;;) {

@@ -10,4 +10,8 @@ namespace morv {
 // history LOAD WORLD forgets and SAVE WORLD marks saved.
 void MainMenu(Game& game, EditorState& builder);
 
+// Reads the player's progress from the data folder into game, as the menu
+// does when it starts (a damaged file is moved aside and said so).
+void ReadProgress(Game& game);
+
 }  // namespace morv

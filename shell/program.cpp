@@ -285,8 +285,16 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
     return 2;
   }
 
+  // The browser page's first picture does not wait for its stored files
+  // when the start needs none of them (no level, shared level or replay to
+  // show): the folder is made ready (the bundled levels written) once the
+  // picture is up, before any key is read.
+  const bool folderLater = backend.awaitStoredFiles && options.dataDir.empty() && !options.level &&
+                           !options.linkLevel && options.replayPath.empty();
+  if (backend.awaitStoredFiles && !folderLater) backend.awaitStoredFiles();
   // Before any window opens: a data folder that cannot be used ends here.
-  std::optional<std::string> preparedDir = PrepareDataDir(options.dataDir, backend.dataFolder);
+  std::optional<std::string> preparedDir =
+      folderLater ? backend.dataFolder : PrepareDataDir(options.dataDir, backend.dataFolder);
   if (!preparedDir) return 2;
   const std::string& dataDir = *preparedDir;
   Display display;
@@ -336,9 +344,13 @@ int RunProgram(const std::vector<std::string>& args, const Backend& backend, con
       return rescue.failed ? kStatusRescueFailed : kStatusConnectionLost;
     };
     window.settingsPath = backend.settingsPath;
-    // Making today's level must not hold up the first picture.
-    window.firstPicture = [&today, &platform] {
+    // Making today's level must not hold up the first picture, nor must the
+    // data folder when it can wait.
+    window.firstPicture = [&] {
       if (today) today->Start([to = platform.get()] { to->Wake(); });
+      if (!folderLater) return;
+      PrepareDataDir(options.dataDir, backend.dataFolder);
+      if (running) ReadProgress(*running);
     };
     std::string problem;
     window.kept = window.settings = LoadWindowSettings(window.settingsPath, problem);

@@ -5,10 +5,13 @@
 // exactly its record. Two tabs therefore never undo each other's saves, and
 // a temporary file never reaches the store.
 //
-// At start, before main() runs, every record is read into memory (read while
-// the wasm is fetched and compiled; retried once; when that fails too,
-// nothing is stored in this visit, so nothing saved earlier can be
-// overwritten, and the page is told). The files that
+// At start every record is read (while the wasm is fetched and compiled;
+// retried once; when that fails too, nothing is stored in this visit, so
+// nothing saved earlier can be overwritten, and the page is told), and put
+// into memory when the game asks for them: Module.storage.ready(), which the
+// game awaits once its first picture is up (or before it, when the page's
+// address names a level). Module.storage.folderReady resolves once the game
+// has made its data folder ready (or has ended before). The files that
 // earlier versions stored through Emscripten's IDBFS (one database named
 // after the mount) are moved over once, when the store is still empty.
 //
@@ -25,7 +28,14 @@
   const oldStoreName = "FILE_DATA";
 
   let database = null;  // null: nothing is stored in this visit
-  Module["storage"] = { available: false, store: store };
+  let markFolderReady;
+  Module["storage"] = {
+    available: false,
+    store: store,
+    ready: ready,
+    folderReady: new Promise((resolve) => { markFolderReady = resolve; }),
+    markFolderReady: () => markFolderReady(),
+  };
 
   function request(r) {
     return new Promise((resolve, reject) => {
@@ -159,9 +169,8 @@
   }
 
   // The reading starts with the script, so the browser reads the store
-  // while it fetches and compiles the wasm; the files go into memory once
-  // the runtime runs (preRun, after the wasm is ready). null when the store
-  // cannot be read.
+  // while it fetches and compiles the wasm and while the game starts. null
+  // when the store cannot be read.
   const reading = (async () => {
     for (let attempt = 1; attempt <= 2; attempt++) {
       try {
@@ -411,15 +420,20 @@
     }
   }
 
+  // The files read, put into memory once (the runtime is running by then).
+  let putting = null;
+  function ready() {
+    if (!putting)
+      putting = reading.then((stored) => {
+        if (stored) putIntoMemory(stored);
+        Module["storage"].available = !!database;
+        if (!database && Module["onStorageUnavailable"]) Module["onStorageUnavailable"]();
+      });
+    return putting;
+  }
+
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
     FS.mkdir(root);
-    addRunDependency("storage");
-    reading.then((stored) => {
-      if (stored) putIntoMemory(stored);
-      Module["storage"].available = !!database;
-      if (!database && Module["onStorageUnavailable"]) Module["onStorageUnavailable"]();
-      removeRunDependency("storage");
-    });
   });
 })();

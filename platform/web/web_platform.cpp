@@ -119,9 +119,13 @@ EM_JS(void, morv_sound_set, (int on), {
 // frame put on the canvas, and the pace kept by sleeping through Asyncify.
 class WebPlatform : public Platform, private PaceHost {
  public:
-  WebPlatform(Display& display, void (*onPoll)())
+  WebPlatform(Display& display, void (*onPoll)(), void (*beforeFirstPicture)(), std::function<void()> firstPicture,
+              void (*afterFirstPicture)())
       : display_(display),
         onPoll_(onPoll),
+        beforeFirstPicture_(beforeFirstPicture),
+        firstPicture_(std::move(firstPicture)),
+        afterFirstPicture_(afterFirstPicture),
         pacer_(*this, PagePaceRules()),
         frame_(display),
         rgba_(new std::uint32_t[kScreenWidth * kScreenHeight]) {
@@ -294,6 +298,7 @@ class WebPlatform : public Platform, private PaceHost {
   // untilEvent news (a key, the pointer, the page's request) ends it early,
   // and without a deadline only news does: the page sleeps like a still one.
   bool SleepUntil(std::int64_t time, bool untilEvent) override {
+    AfterFirstPicture();
     if (time == kNoDeadline) {
       morv_idle_sleep(-1);
       return true;
@@ -309,7 +314,22 @@ class WebPlatform : public Platform, private PaceHost {
   }
 
   // A yield to the browser, for the key events that came meanwhile.
-  void TakeEvents() override { emscripten_sleep(0); }
+  void TakeEvents() override {
+    AfterFirstPicture();
+    emscripten_sleep(0);
+  }
+
+  // The first picture's hook runs at the first hand-over to the browser
+  // after it, which is also where the browser gets to show it: before any
+  // key can arrive, and outside the present, which never sleeps.
+  void AfterFirstPicture() {
+    if (!hasPresented_ || pictureShown_) return;
+    pictureShown_ = true;
+    if (beforeFirstPicture_) beforeFirstPicture_();
+    if (firstPicture_) firstPicture_();
+    if (afterFirstPicture_) afterFirstPicture_();
+  }
+
   bool KeyWaiting() override { return !keys_.empty() || pointer_.Waiting(); }
   bool Pending() override { return frame_.Pending(); }
 
@@ -341,6 +361,10 @@ class WebPlatform : public Platform, private PaceHost {
 
   Display& display_;
   void (*onPoll_)();
+  void (*beforeFirstPicture_)();
+  std::function<void()> firstPicture_;
+  void (*afterFirstPicture_)();
+  bool pictureShown_ = false;  // the first picture's hooks have run
   Pacer pacer_;
 
   std::deque<std::string> keys_;
@@ -361,8 +385,9 @@ class WebPlatform : public Platform, private PaceHost {
 
 }  // namespace
 
-std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)()) {
-  return std::make_unique<WebPlatform>(display, onPoll);
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)(), void (*beforeFirstPicture)(),
+                                        std::function<void()> firstPicture, void (*afterFirstPicture)()) {
+  return std::make_unique<WebPlatform>(display, onPoll, beforeFirstPicture, std::move(firstPicture), afterFirstPicture);
 }
 
 }  // namespace morv

@@ -6,6 +6,7 @@
 // canvas is painted and key events arrive.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,12 @@
 namespace morv {
 
 // onPoll runs at the start of every key poll (the page's bridge to the game).
-std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)() = nullptr);
+// At the first hand-over to the browser after the first picture is put on
+// the canvas, once: beforeFirstPicture, then firstPicture, then
+// afterFirstPicture. Only the two plain functions may sleep (hand control to
+// the browser): Asyncify leaves std::function's own call out.
+std::unique_ptr<Platform> OpenWebCanvas(Display& display, void (*onPoll)() = nullptr,
+                                        void (*beforeFirstPicture)() = nullptr, std::function<void()> firstPicture = {},
+                                        void (*afterFirstPicture)() = nullptr);
 
 }  // namespace morv

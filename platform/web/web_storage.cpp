@@ -21,6 +21,16 @@ EM_JS(void, morv_start_storing_paths, (const char* paths), {
 });
 // clang-format on
 
+// clang-format off
+EM_ASYNC_JS(void, morv_await_stored_files, (), {
+  await Module["storage"].ready();
+});
+EM_JS(void, morv_data_folder_ready, (), {
+  Module["storage"].markFolderReady();
+  if (Module["onFilesChanged"]) Module["onFilesChanged"]();
+});
+// clang-format on
+
 bool holding = false;
 std::string held;  // the paths noted while holding, one per line
 
@@ -40,6 +50,13 @@ void ReleaseStores() {
   holding = false;
   if (!held.empty()) morv_start_storing_paths(held.c_str());
   held.clear();
+}
+
+void AwaitStoredFiles() { morv_await_stored_files(); }
+
+void DataFolderReady() {
+  ReleaseStores();
+  morv_data_folder_ready();
 }
 
 void ReleaseStoresAndWait() {

@@ -29,4 +29,15 @@ void ReleaseStores();
 // when it ends, waiting for the browser to have them.
 void ReleaseStoresAndWait();
 
+// Waits until the files the browser's storage kept are in memory under the
+// data folder's parent (read from the time the page's script starts; at
+// once when they are there already). Until then the folder in memory holds
+// nothing of earlier visits, so nothing may be written into it.
+void AwaitStoredFiles();
+
+// Once the data folder is ready: stores what start-up wrote (ReleaseStores)
+// and tells the page, whose list can show the levels now
+// (Module.storage.folderReady resolves).
+void DataFolderReady();
+
 }  // namespace morv

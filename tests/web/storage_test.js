@@ -6,8 +6,9 @@
 // saves and merge their tables of one level, and a level deleted in one
 // leaves no table of the other's; the files that earlier versions stored (Emscripten's IDBFS) are
 // still there, without their temporary files; a first visit stores the
-// bundled levels in one transaction; a page option the game refuses is
-// shown on the page.
+// bundled levels in one transaction; keys pressed before the saved files
+// are in wait for them; a page option the game refuses is shown on the
+// page.
 // Usage: node storage_test.js GAME LEVEL_TOOL WEB_FOLDER LEVELS_FOLDER
 "use strict";
 const fs = require("fs");
@@ -348,6 +349,48 @@ async function firstVisitSeedsInOneStore(browser, server) {
   await page.finish();
 }
 
+// The first picture does not wait for the saved files, but the game's keys
+// do: while the browser's storage is held back, the menu is shown and a key
+// pressed stays unread; once the files are in, it opens the load dialog,
+// which finds the level an earlier visit saved.
+async function keysWaitForTheSavedFiles(browser, server) {
+  let page = await browser.open(server.url + "/index.html?log");
+  await storeOwnLevel(page);
+  await page.close();
+  page = await browser.open(server.url + "/index.html?log", () => {
+    const open = indexedDB.open.bind(indexedDB);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    window.releaseStorage = () => release();
+    // The saved files' database opens only once released: a stand-in
+    // request that hands on the real one's events.
+    indexedDB.open = (...args) => {
+      if (args[0] !== "morvantile") return open(...args);
+      const opening = {};
+      held.then(() => {
+        const real = open(...args);
+        for (const name of ["result", "transaction", "error"])
+          Object.defineProperty(opening, name, { get: () => real[name] });
+        real.onupgradeneeded = (event) => opening.onupgradeneeded && opening.onupgradeneeded(event);
+        real.onsuccess = (event) => opening.onsuccess(event);
+        real.onerror = (event) => opening.onerror(event);
+      });
+      return opening;
+    };
+  }, { waitForFolder: false });
+  await page.waitForText("Select Choice and Press Enter");
+  await page.keyboard.press("l");
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  if (page.texts.some((t) => t.text.includes("Enter filename to load:")))
+    fail("a key was read before the saved files were in");
+  await page.evaluate(() => window.releaseStorage());
+  await page.waitForText("Enter filename to load:");
+  await enterName(page, "OWN", "Name: OWN");
+  const stored = await storedPaths(page);
+  if (!stored.includes("/persist/morvantile/OWN.MVT")) fail(`after a held start the store holds ${stored.join(" ")}`);
+  await page.finish();
+}
+
 async function refusedPageOptionIsShown(browser, server) {
   const page = await browser.open(server.url + "/index.html?seed=abc");
   await page.waitForSelector("#ended", { state: "visible", timeout: 10000 });
@@ -363,7 +406,7 @@ async function refusedPageOptionIsShown(browser, server) {
   try {
     for (const test of [refusedStoreKeepsTheOldLevel, failedReadStoresNothing, noTemporaryFileIsStored,
                         twoTabsKeepEachOthersSaves, twoTabsMergeTheirTables, deletedLevelKeepsNoTable, deleteTakesAnotherTabsTable, earlierLayoutIsRead, firstVisitSeedsInOneStore,
-                        refusedPageOptionIsShown]) {
+                        keysWaitForTheSavedFiles, refusedPageOptionIsShown]) {
       await withProfile(test, server).catch((error) => fail(`${test.name}: ${error.message}`));
     }
   } finally {

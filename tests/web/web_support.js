@@ -85,15 +85,16 @@ async function openBrowser(profileDir, options = {}) {
     // prepare, when given, runs in the page before any of its scripts.
     // The page has no today's level unless the address names a day: making
     // one takes the page some seconds that a test of something else would
-    // wait through.
-    open: async (url, prepare) => {
+    // wait through. The page is returned once its data folder is ready,
+    // unless waitForFolder is false.
+    open: async (url, prepare, { waitForFolder = true } = {}) => {
       if (!/[?&]today=/.test(url)) {
         const [address, hash] = url.split("#");
         url = address + (address.includes("?") ? "&" : "?") + "today=none" + (hash !== undefined ? "#" + hash : "");
       }
       const page = await context.newPage();
       if (prepare) await page.addInitScript(prepare);
-      return withHelpers(page, url);
+      return withHelpers(page, url, waitForFolder);
     },
     close: () => context.close(),
   };
@@ -105,7 +106,7 @@ async function openBrowser(profileDir, options = {}) {
 //   press(key, text) types a key and waits for the text it brings;
 // - waitForPicture(png): waits until the canvas shows the PNG's pixels;
 // - canvasPng(): the canvas as a PNG.
-async function withHelpers(page, url) {
+async function withHelpers(page, url, waitForFolder) {
   page.texts = [];
   page.errors = [];
   let waiters = [];
@@ -151,16 +152,17 @@ async function withHelpers(page, url) {
     if (text) await page.waitForText(text, { since });
   };
 
-  // Loads the page again and waits for its menu; the texts start afresh with
-  // the new visit's. The old visit is left for an empty page of the same
-  // server first, so that a text it drew on its way out (the menu after a
-  // save) is not taken for one of the new visit.
+  // Loads the page again and waits for its menu and data folder; the texts
+  // start afresh with the new visit's. The old visit is left for an empty
+  // page of the same server first, so that a text it drew on its way out
+  // (the menu after a save) is not taken for one of the new visit.
   page.reopen = async () => {
     const current = page.url();
     await page.goto(new URL("/empty.html", current).href);
     page.texts.length = 0;
     await page.goto(current);
     await page.waitForText("Select Choice and Press Enter");
+    await dataFolderReady(page);
   };
 
   page.waitForPicture = (png, timeout = 5000) =>
@@ -210,7 +212,14 @@ async function withHelpers(page, url) {
     };
   });
   await page.goto(url);
+  if (waitForFolder) await dataFolderReady(page);
   return page;
 }
+
+// The game shows its first picture before its data folder is ready (the
+// browser's storage read, the bundled levels written): a test that reads or
+// writes the folder itself waits for it, as the game's own keys do.
+const dataFolderReady = (page) =>
+  page.evaluate(() => (typeof Module !== "undefined" && Module.storage ? Module.storage.folderReady : null));
 
 module.exports = { serve, openBrowser };
