@@ -5,8 +5,8 @@
 # text of LEVEL_DIR/packs.txt. Run with cmake -P.
 #
 # A solution is a replay of the bundled level itself, so its level lines
-# are left out here and put back from the level's text when the list is
-# first asked for.
+# are left out here and put back from the level's text only when the replay
+# is asked for (ParSolution): the program holds the short form as embedded.
 #
 # Most of a level's text is long runs of one tile (metal round a small
 # room, an open room's spaces), and the program carries every earlier set
@@ -100,34 +100,55 @@ namespace morv {
 
 namespace {
 
-// The texts with their runs written out again, and the level put back into
-// each solution.
-std::vector<BundledLevel> Expanded(std::vector<BundledLevel> levels) {
+struct Embedded {
+  const char* name;
+  const char* text;  // its runs of eight tiles one control character each
+  int par;
+  const char* goal;
+  const char* solution;
+};
+
+const Embedded kCurrent[] = {
+${current}};
+
+const Embedded kEarlier[] = {
+${earlier}};
+
+// The levels with their texts' runs written out again; everything else
+// stays where it was embedded.
+template <std::size_t count>
+std::vector<BundledLevel> Expanded(const Embedded (&embedded)[count]) {
   static const char kRuns[] = \"M WV\";
-  for (BundledLevel& level : levels) {
+  std::vector<BundledLevel> levels;
+  levels.reserve(count);
+  for (const Embedded& level : embedded) {
     std::string text;
-    for (char c : level.text) {
-      if (c >= 1 && c <= 4) text.append(8, kRuns[c - 1]);
-      else text += c;
+    for (const char* c = level.text; *c; ++c) {
+      if (*c >= 1 && *c <= 4) text.append(8, kRuns[*c - 1]);
+      else text += *c;
     }
-    level.text = std::move(text);
-    std::size_t keys = level.solution.find(\"\\nlevel:\\nkeys:\\n\");
-    if (keys != std::string::npos) level.solution.insert(keys + 8, level.text);
+    text.shrink_to_fit();
+    levels.push_back({level.name, std::move(text), level.par, level.goal, level.solution});
   }
   return levels;
 }
 
 }  // namespace
 
+std::string ParSolution(const BundledLevel& level) {
+  std::string solution(level.compactSolution);
+  std::size_t keys = solution.find(\"\\nlevel:\\nkeys:\\n\");
+  if (keys != std::string::npos) solution.insert(keys + 8, level.text);
+  return solution;
+}
+
 const std::vector<BundledLevel>& BundledLevels() {
-  static const std::vector<BundledLevel> levels = Expanded({
-${current}  });
+  static const std::vector<BundledLevel> levels = Expanded(kCurrent);
   return levels;
 }
 
 const std::vector<BundledLevel>& EarlierLevels() {
-  static const std::vector<BundledLevel> levels = Expanded({
-${earlier}  });
+  static const std::vector<BundledLevel> levels = Expanded(kEarlier);
   return levels;
 }
 

@@ -271,7 +271,7 @@ void DrawSmallBoard(Display& display, const Level& level, int x, int y) {
 
 bool BestKnownRun(const Game& game, const ListRow& row, Replay& replay) {
   std::string error;
-  if (row.packLevel) return ParseReplay(row.packLevel->solution, replay, error);
+  if (row.packLevel) return ParseReplay(ParSolution(*row.packLevel), replay, error);
   if (row.loaded != kLoaded) return false;
   std::string bytes;
   if (ReadFile(DataFilePath(game.dataDir, row.name, ".HS"), kMaxHighScoreFileSize, bytes) != ReadResult::kRead)
@@ -297,7 +297,8 @@ ListChoice ShowLevelList(Game& game, const std::vector<ListRow>& rows, int& at) 
     // A pack level always has its par run; the player's own only when its
     // table kept one.
     Replay best;
-    bool watchable = rows[at].packLevel ? !rows[at].packLevel->solution.empty() : BestKnownRun(game, rows[at], best);
+    bool watchable =
+        rows[at].packLevel ? !rows[at].packLevel->compactSolution.empty() : BestKnownRun(game, rows[at], best);
     DrawList(game, rows, at, top, watchable);
 
     // Today's level being made: the rows are built again as it moves on.

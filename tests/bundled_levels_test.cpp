@@ -190,9 +190,10 @@ TEST(Bundled, ParGoalAndSolutionAreTheFiles) {
   EXPECT_EQ(goalNames, LevelNames());
   for (const ParLine& line : ParLines()) {
     EXPECT_EQ(Bundled(line.name).par, line.par);
-    EXPECT_EQ(Bundled(line.name).solution, test::ReadText(SolutionPath(line.name))) << line.name;
+    EXPECT_EQ(ParSolution(Bundled(line.name)), test::ReadText(SolutionPath(line.name))) << line.name;
   }
-  for (const BundledLevel& level : EarlierLevels()) EXPECT_TRUE(level.solution.empty() && level.goal.empty());
+  for (const BundledLevel& level : EarlierLevels())
+    EXPECT_TRUE(level.compactSolution.empty() && ParSolution(level).empty() && level.goal.empty());
 }
 
 TEST(Pars, OneLinePerBundledLevel) {

@@ -256,7 +256,7 @@ TEST_P(BundledHint, AgreesWithTheParSolution) {
   const auto bundled = std::find_if(BundledLevels().begin(), BundledLevels().end(),
                                     [&](const BundledLevel& b) { return b.name == name; });
   ASSERT_NE(bundled, BundledLevels().end());
-  ASSERT_TRUE(ParseReplay(bundled->solution, par, error)) << error;
+  ASSERT_TRUE(ParseReplay(ParSolution(*bundled), par, error)) << error;
   const Level& level = par.level;
   const std::vector<TimedKey> parKeys = ActionsOf(par);
   const Played parRun = PlayOn(LevelStart(level), parKeys);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morv {
@@ -15,11 +16,15 @@ struct BundledLevel {
   std::string text;  // a text level
   // The levels of today's set only (levels/pars.txt, levels/goals.txt,
   // levels/solutions/): the par, the one-line goal and the replay of a run
-  // that reaches the par, made on this level from block clock 0.
+  // that reaches the par, made on this level from block clock 0, as it is
+  // embedded: without its level lines, which ParSolution puts back.
   int par = -1;
   std::string goal;
-  std::string solution;
+  std::string_view compactSolution;
 };
+
+// The level's par run as a replay file's text ("" when it has none).
+std::string ParSolution(const BundledLevel& level);
 
 // LEVEL1, LEVEL2, ... in the natural order of their names.
 const std::vector<BundledLevel>& BundledLevels();
