@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "base/png_file.h"
-#include "platform/changed_area.h"
 
 namespace morv {
 
@@ -101,24 +100,67 @@ void SdlPresenter::DrawSharpRow(std::uint8_t* row, int bytes, Tap tap, int x1, i
   }
 }
 
-// Shows what changed: the game pixels that differ from the last present,
-// scaled and converted through the palette straight into the window's
-// surface, and only that part of the window updated. A blinking cursor
-// then costs a few hundred pixels, not the whole window.
+// The part of the picture to draw again, in picture columns x1..x2 and rows
+// y1..y2 (the ends excluded): the rows the display changed since the last
+// present, and in them the columns whose game pixel is not the colour the
+// window shows for it (the first window pixel of that game pixel, which the
+// last present wrote). A blinking cursor then costs a few hundred pixels,
+// not the whole window. A sharp picture blends neighbours, so its window
+// pixels say nothing exact: its changed rows are drawn across. False when
+// nothing differs.
+bool SdlPresenter::ChangedArea(const SDL_Surface* surface, int& x1, int& x2, int& y1, int& y2) const {
+  int top, bottom;
+  if (!display_.RowsChangedSince(shown_, top, bottom)) return false;
+  // A sharp picture's row blends its source with the next one, so the one
+  // before the changed rows shows part of them too.
+  if (sharp_) {
+    x1 = 0;
+    x2 = firstColumn_[kScreenWidth];
+    y1 = firstRow_[std::max(0, top - 1)];
+    y2 = firstRow_[bottom + 1];
+    return y1 < y2;
+  }
+  const int bytes = surface->format->BytesPerPixel;
+  const Uint32 mask = bytes >= 4 ? ~Uint32{0} : (Uint32{1} << (8 * bytes)) - 1;
+  int left = kScreenWidth, right = -1, first = -1, last = -1;
+  for (int y = top; y <= bottom; ++y) {
+    if (firstRow_[y] == firstRow_[y + 1]) continue;  // a game row the window leaves out (below 640 x 480)
+    const std::uint8_t* row = display_.Pixels() + y * kScreenWidth;
+    const auto* shown = static_cast<const std::uint8_t*>(surface->pixels) +
+                        (picture_.y + firstRow_[y]) * surface->pitch + picture_.x * bytes;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (firstColumn_[x] == firstColumn_[x + 1]) continue;
+      Uint32 colour = 0;
+      std::memcpy(&colour, shown + firstColumn_[x] * bytes, bytes);  // the low bytes, on a little-endian machine
+      if (colour == (colours_[row[x] & 15] & mask)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  if (right < 0) return false;
+  x1 = firstColumn_[left];
+  x2 = firstColumn_[right + 1];
+  y1 = firstRow_[first];
+  y2 = firstRow_[last + 1];
+  return true;
+}
+
+// Shows what changed, scaled and converted through the palette straight
+// into the window's surface, and updates only that part of the window.
 void SdlPresenter::Present() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) {
     // Nothing can be shown now; the next present that can shows it all.
     surface_ = nullptr;
-    PixelArea skipped;
-    frame_.Take(skipped, true);
+    shown_ = display_.Generation();
     return;
   }
   bool full = reshow_ || surface->w != windowWidth_ || surface->h != windowHeight_ || surface != surface_ ||
               display_.Palette() != palette_;
   reshow_ = false;
-  PixelArea area;
-  if (!frame_.Take(area, full)) return;
+  if (!full && display_.Generation() == shown_) return;
   if (full) {
     surface_ = surface;
     Layout(surface->w, surface->h);
@@ -131,14 +173,12 @@ void SdlPresenter::Present() {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
 
-  // A sharp picture's column or row blends its source with the next one,
-  // so one before the changed area shows part of it too.
-  const int before = sharp_ ? 1 : 0;
-  int x1 = firstColumn_[std::max(0, area.x - before)], x2 = firstColumn_[area.x + area.w];
-  int y1 = firstRow_[std::max(0, area.y - before)], y2 = firstRow_[area.y + area.h];
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  int x1 = 0, x2 = firstColumn_[kScreenWidth], y1 = 0, y2 = firstRow_[kScreenHeight];
+  bool changed = full || ChangedArea(surface, x1, x2, y1, y2);
+  shown_ = display_.Generation();
   int bytes = surface->format->BytesPerPixel;
-  for (int y = y1; y < y2; ++y) {
+  for (int y = y1; changed && y < y2; ++y) {
     auto* row = static_cast<std::uint8_t*>(surface->pixels) + (picture_.y + y) * surface->pitch + picture_.x * bytes;
     if (y > y1 && rows_[y] == rows_[y - 1]) {
       // The same game row as the window row above it, at every scale
@@ -160,9 +200,10 @@ void SdlPresenter::Present() {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_Rect changed{picture_.x + x1, picture_.y + y1, x2 - x1, y2 - y1};
-  if (full) changed = {0, 0, surface->w, surface->h};
-  if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+  if (!changed) return;
+  SDL_Rect area{picture_.x + x1, picture_.y + y1, x2 - x1, y2 - y1};
+  if (full) area = {0, 0, surface->w, surface->h};
+  if (area.w > 0 && area.h > 0) SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   if (!reportedFirstFrame_) ReportFirstFrame();
 }
 

@@ -1,6 +1,7 @@
 // Shows the frame in the window: the game pixels that changed since the last
 // present, scaled and converted through the palette straight into the
-// window's surface, with only that part of the window updated. Two
+// window's surface, with only that part of the window updated. The window's
+// own pixels are what was shown: no copy of the frame is kept beside them. Two
 // scalings: integer (the largest whole scale that fits, every game pixel an
 // equal square) and sharp (the largest 4:3 picture that fits: the frame
 // scaled up by the next whole factor with nearest neighbours, then down to
@@ -16,14 +17,13 @@
 #include <vector>
 
 #include "base/display.h"
-#include "platform/changed_area.h"
 
 namespace morv {
 
 class SdlPresenter {
  public:
   SdlPresenter(const Display& display, SDL_Window* window, bool sharp)
-      : display_(display), window_(window), sharp_(sharp), frame_(display) {}
+      : display_(display), window_(window), sharp_(sharp) {}
 
   void SetSharp(bool sharp) {
     sharp_ = sharp;
@@ -34,7 +34,7 @@ class SdlPresenter {
   bool ToGamePixel(int x, int y, int& gameX, int& gameY) const;
 
   // Something new to show that has not been shown yet.
-  bool Pending() const { return reshow_ || frame_.Pending(); }
+  bool Pending() const { return reshow_ || display_.Generation() != shown_; }
   // The window's contents may be lost or stretched: the next present shows
   // all of them again.
   void Reshow() { reshow_ = true; }
@@ -54,6 +54,7 @@ class SdlPresenter {
   void Layout(int width, int height);
   void MapAxis(int size, int gameSize, std::vector<Tap>& taps, std::vector<int>& first) const;
   void DrawSharpRow(std::uint8_t* row, int bytes, Tap tap, int x1, int x2) const;
+  bool ChangedArea(const SDL_Surface* surface, int& x1, int& x2, int& y1, int& y2) const;
   void ReportFirstFrame();
 
   const Display& display_;
@@ -61,7 +62,7 @@ class SdlPresenter {
   bool sharp_;
   bool reshow_ = true;
   bool reportedFirstFrame_ = false;
-  ShownFrame frame_;  // the game pixels the window shows
+  std::uint64_t shown_ = 0;  // the display's generation the window shows
   std::array<Rgb, 16> palette_{};
   std::array<Uint32, 16> colours_{};          // the palette in the surface's format
   std::array<std::array<int, 3>, 16> rgb_{};  // the palette as 8-bit components
