@@ -11,6 +11,7 @@
 #include "platform/web/web_storage.h"
 #include "programs/page_bridge.h"
 #include "shell/program.h"
+#include "world/bundled_levels.h"
 
 namespace {
 
@@ -23,9 +24,31 @@ EM_JS(void, morv_program_ended, (int status), {
 });
 // clang-format on
 
+// The bundled levels' texts, gzipped in the wasm, unpacked by the browser:
+// the size of the unpacked bytes, which morv_take_unpacked then copies out.
+// clang-format off
+EM_ASYNC_JS(int, morv_unpack, (const char* packed, int size), {
+  const stream = new Blob([HEAPU8.slice(packed, packed + size)]).stream().pipeThrough(new DecompressionStream("gzip"));
+  Module.morvUnpacked = new Uint8Array(await new Response(stream).arrayBuffer());
+  return Module.morvUnpacked.length;
+});
+EM_JS(void, morv_take_unpacked, (char* out), {
+  HEAPU8.set(Module.morvUnpacked, out);
+  Module.morvUnpacked = null;
+});
+// clang-format on
+
+void UnpackBundledTexts() {
+  std::string_view packed = morv::PackedBundledTexts();
+  std::string texts(morv_unpack(packed.data(), static_cast<int>(packed.size())), '\0');
+  morv_take_unpacked(texts.data());
+  morv::SetUnpackedBundledTexts(std::move(texts));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  UnpackBundledTexts();
   // Every save reaches IndexedDB before the game goes on, and the page hears
   // of it; the bundled levels of a first visit go in together once the
   // first picture is up and the data folder ready.

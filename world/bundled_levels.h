@@ -35,4 +35,12 @@ const std::vector<BundledLevel>& EarlierLevels();
 // The text of levels/packs.txt, which world/level_packs.h reads.
 const char* BundledPacksText();
 
+// The browser's build carries these texts gzipped, which keeps the page
+// some 65 KB smaller: PackedBundledTexts() gives the gzip bytes, and the
+// page hands what they unpack to SetUnpackedBundledTexts before anything
+// asks for a bundled level or the packs. Elsewhere the first is empty and
+// the texts are there at once.
+std::string_view PackedBundledTexts();
+void SetUnpackedBundledTexts(std::string texts);
+
 }  // namespace morv
