@@ -30,6 +30,11 @@ namespace morv {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page's address makes the arguments and never asks for the help, so
+// the browser's build does without its 4 KB.
+constexpr const char* kUsage = "Usage: morvantile [?] [/EDITOR] [OPTION]... (the desktop game's --help lists them)\n";
+#else
 constexpr const char* kUsage =
     "Usage: morvantile [?] [/EDITOR] [OPTION]...\n"
     "A keyboard puzzle game with a built-in level editor.\n"
@@ -93,6 +98,7 @@ constexpr const char* kUsage =
     "5 the connection to the window system was lost (the X server stopped, the\n"
     "window was killed; unsaved editor work is kept as after closing the window),\n"
     "6 unsaved editor work had to be kept and could not be written.\n";
+#endif
 
 struct Options {
   bool help = false;
