@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <optional>
 
 namespace morv {
@@ -425,14 +425,17 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Each folder of the path in turn, from the top (std::filesystem does the
+// same for 3 KB more of the browser's page).
 bool MakeFolder(const std::string& path, std::string& error) {
-  std::error_code code;
-  std::filesystem::create_directories(path, code);
-  if (code) {
-    error = code.message();
-    return false;
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (!IsFolder(folder) && ::mkdir(folder.c_str(), 0777) != 0 && !(errno == EEXIST && IsFolder(folder))) {
+      error = std::strerror(errno);
+      return false;
+    }
+    if (end == std::string::npos) return true;
   }
-  return true;
 }
 
 std::vector<std::string> FilesEndingIn(const std::string& folder, const std::string& extension) {
@@ -515,7 +518,8 @@ bool IsSafeFileName(const std::string& name) {
 }
 
 std::string DataFilePath(const std::string& folder, const std::string& name, const std::string& extension) {
-  return (std::filesystem::path(folder) / (name + extension)).string();
+  if (folder.empty() || folder.back() == '/') return folder + name + extension;
+  return folder + "/" + name + extension;
 }
 
 }  // namespace morv

@@ -342,6 +342,30 @@ TEST_F(Files, AppendingAddsAtTheEndAndNeverWaitsForAReader) {
   EXPECT_FALSE(OpenForAppending(Path("no-such-folder/log")));
 }
 
+// Every missing folder of the path is made; one already there is fine; a
+// file in the way is an error with its reason.
+TEST_F(Files, MakeFolderMakesEachMissingFolderOfThePath) {
+  std::string error;
+  ASSERT_TRUE(MakeFolder(Path("a/b/c"), error)) << error;
+  EXPECT_TRUE(IsFolder(Path("a/b/c")));
+  EXPECT_TRUE(MakeFolder(Path("a/b"), error)) << error;
+  EXPECT_TRUE(MakeFolder(Path("a/b/"), error)) << error;
+  ASSERT_TRUE(WriteFile(Path("file"), "x"));
+  for (const char* blocked : {"file", "file/d"}) {
+    error.clear();
+    EXPECT_FALSE(MakeFolder(Path(blocked), error)) << blocked;
+    EXPECT_EQ(error, "File exists") << blocked;
+  }
+  EXPECT_FALSE(MakeFolder("", error));
+}
+
+TEST(DataFilePath, JoinsFolderAndNameWithOneSlash) {
+  EXPECT_EQ(DataFilePath("dir", "LEVEL1", ".MVT"), "dir/LEVEL1.MVT");
+  EXPECT_EQ(DataFilePath("dir/", "LEVEL1", ".MVT"), "dir/LEVEL1.MVT");
+  EXPECT_EQ(DataFilePath("/", "", ".HS"), "/.HS");
+  EXPECT_EQ(DataFilePath("", "A", ".MVT"), "A.MVT");
+}
+
 TEST_F(Files, RemoveAndExists) {
   test::WriteText(Path("file"), "x");
   fs::create_directory(Path("folder"));
