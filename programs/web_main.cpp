@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   morv::Backend canvas;
   canvas.openWindow = [](morv::Display& display, const morv::WindowOptions& window) {
-    return morv::OpenWebCanvas(display, &morv::ServePage, &morv::AwaitStoredFiles, window.firstPicture,
+    return morv::OpenWebCanvas(display, &morv::ServePage, &morv::ShowPictureAndAwaitStoredFiles, window.firstPicture,
                                &morv::DataFolderReady);
   };
   // The data folder inside the stored folder (made by storage.js), whose

@@ -22,7 +22,15 @@ EM_JS(void, morv_start_storing_paths, (const char* paths), {
 // clang-format on
 
 // clang-format off
-EM_ASYNC_JS(void, morv_await_stored_files, (), {
+// With showing, the browser first gets to show the picture put: it paints
+// only when the page yields to it, and once the files are read (on a later
+// visit, at once) the set-up after them runs without yielding. A page in a
+// hidden tab has no frames, hence the timer beside it.
+EM_ASYNC_JS(void, morv_await_stored_files, (int showing), {
+  if (showing) await new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 100);
+  });
   await Module["storage"].ready();
 });
 EM_JS(void, morv_data_folder_ready, (), {
@@ -52,7 +60,9 @@ void ReleaseStores() {
   held.clear();
 }
 
-void AwaitStoredFiles() { morv_await_stored_files(); }
+void AwaitStoredFiles() { morv_await_stored_files(0); }
+
+void ShowPictureAndAwaitStoredFiles() { morv_await_stored_files(1); }
 
 void DataFolderReady() {
   ReleaseStores();

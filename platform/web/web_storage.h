@@ -35,6 +35,10 @@ void ReleaseStoresAndWait();
 // nothing of earlier visits, so nothing may be written into it.
 void AwaitStoredFiles();
 
+// The same after the browser has shown the picture on the canvas, for the
+// first picture's hook.
+void ShowPictureAndAwaitStoredFiles();
+
 // Once the data folder is ready: stores what start-up wrote (ReleaseStores)
 // and tells the page, whose list can show the levels now
 // (Module.storage.folderReady resolves).
