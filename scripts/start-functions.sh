@@ -7,7 +7,8 @@
 # build folder (build/ unless given) under valgrind's callgrind twice, on a
 # new data folder and then on the same one again (a first start fills the
 # folder, a later one compares it), and keeps every function of the game
-# itself that ran, in the order callgrind first names them. Run it after
+# itself that ran: first those that ran before the first picture, in the
+# order callgrind first names them, then those that ran after it. Run it after
 # changing what the start does; a list that has fallen behind only costs
 # memory, never correctness. Needs valgrind, xdotool and an X display.
 set -euo pipefail
@@ -21,8 +22,10 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir "$work/data"
 for run in 1 2; do
   # Today's level too: its thread starts at the first picture, and its
-  # search's functions run from then on.
-  XDG_CONFIG_HOME="$work" valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/run$run.out" \
+  # search's functions run from then on. The counts up to the first
+  # picture go to run$run.out.1, the rest to run$run.out.
+  XDG_CONFIG_HOME="$work" valgrind --tool=callgrind --demangle=no --dump-after='*ReportFirstFrame*' \
+    --callgrind-out-file="$work/run$run.out" \
     "$game" --data-dir "$work/data" >"$work/valgrind$run.log" 2>&1 &
   pid=$!
   # The window, then a few seconds for the menu under valgrind and its rest.
@@ -47,6 +50,6 @@ awk -v game="$(basename "$game")" '
     id = $1; sub(/^c/, "", id)
     if (NF > 1) name[id] = $2
     if ($1 ~ /^fn=/ && ours && id in name) print name[id]
-  }' "$work/run1.out" "$work/run2.out" |
+  }' "$work/run1.out.1" "$work/run2.out.1" "$work/run1.out" "$work/run2.out" |
   sed "s/'[0-9]*\$//" | grep -v '^0x\|^(' | awk '!seen[$0]++' >programs/start_functions.txt
 echo "start-functions: $(wc -l <programs/start_functions.txt) functions in programs/start_functions.txt"
