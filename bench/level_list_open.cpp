@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     for (const BundledLevel& bundled : BundledLevels()) {
       Level level;
       std::string error;
-      if (!ParseTextLevel(bundled.text, level, error)) return 1;
+      if (!ParseTextLevel(std::string(bundled.text), level, error)) return 1;
       std::string name = bundled.name;
       if (copy > 0) {
         name = "OWN" + std::to_string(++own);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   for (const BundledLevel& bundled : BundledLevels()) {
     Level level;
     std::string error;
-    if (!ParseTextLevel(bundled.text, level, error)) {
+    if (!ParseTextLevel(std::string(bundled.text), level, error)) {
       std::fprintf(stderr, "report_time: %s: %s\n", bundled.name.c_str(), error.c_str());
       return 1;
     }

@@ -121,7 +121,7 @@ std::string Carry(const std::string& op, const std::string& name, const std::str
   if (op == "restore") {
     for (const BundledLevel& bundled : BundledLevels()) {
       std::string problem;
-      if (bundled.name != name || !ParseTextLevel(bundled.text, level, problem)) continue;
+      if (bundled.name != name || !ParseTextLevel(std::string(bundled.text), level, problem)) continue;
       Random random(static_cast<std::uint32_t>(emscripten_get_now()));
       if (!DropBestReplays(watched->dataDir, name) || !RemoveFile(Path(name, ".HS")))
         return "The browser kept the file.";

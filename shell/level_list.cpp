@@ -29,7 +29,7 @@ const std::map<std::uint32_t, const BundledLevel*>& ShippedFingerprints() {
       for (const BundledLevel* bundled : pack.levels) {
         Level level;
         std::string error;
-        if (ParseTextLevel(bundled->text, level, error)) found.emplace(LevelFingerprint(level), bundled);
+        if (ParseTextLevel(std::string(bundled->text), level, error)) found.emplace(LevelFingerprint(level), bundled);
       }
     return found;
   }();

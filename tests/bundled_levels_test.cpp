@@ -92,7 +92,7 @@ TEST_P(BundledLevelTest, SolutionPlaysBackToThePar) {
   const Replay solution = ReadSolution(name);
   Level bundled;
   std::string error;
-  ASSERT_TRUE(ParseTextLevel(Bundled(name).text, bundled, error)) << error;
+  ASSERT_TRUE(ParseTextLevel(std::string(Bundled(name).text), bundled, error)) << error;
   EXPECT_EQ(solution.fileName, name);
   EXPECT_TRUE(solution.level == bundled) << "the solution is not of the bundled level";
   EXPECT_EQ(solution.blockClock, 0);
@@ -251,7 +251,7 @@ TEST(Solutions, NoTwoLevelsAlike) {
     for (const BundledLevel* bundled : packs[pack].levels) {
       Seen next{bundled->name, KindsPlaced(ReadSolution(bundled->name)), pack, {}};
       std::string error;
-      ASSERT_TRUE(ParseTextLevel(bundled->text, next.level, error)) << next.name << ": " << error;
+      ASSERT_TRUE(ParseTextLevel(std::string(bundled->text), next.level, error)) << next.name << ": " << error;
       ASSERT_FALSE(next.kinds.empty()) << next.name << ": its solution places nothing";
       for (const Seen& other : seen) {
         if (other.kinds != next.kinds || pack == 0) continue;

@@ -93,7 +93,7 @@ TEST(DataDir, UserFolderIsMadeAndFilledWithoutOverwriting) {
     Level expected, loaded;
     std::string error;
     std::int16_t flags = 0;
-    ASSERT_TRUE(ParseTextLevel(bundled.text, expected, error));
+    ASSERT_TRUE(ParseTextLevel(std::string(bundled.text), expected, error));
     EXPECT_EQ(LoadWorld(loaded, flags, WorldPath(dir, bundled.name)), kLoaded) << bundled.name;
     EXPECT_EQ(loaded, expected) << bundled.name;
   }
@@ -106,7 +106,7 @@ TEST(DataDir, UserFolderIsMadeAndFilledWithoutOverwriting) {
 Level ParsedLevel(const BundledLevel& bundled) {
   Level level;
   std::string error;
-  EXPECT_TRUE(ParseTextLevel(bundled.text, level, error)) << bundled.name << ": " << error;
+  EXPECT_TRUE(ParseTextLevel(std::string(bundled.text), level, error)) << bundled.name << ": " << error;
   return level;
 }
 

@@ -119,7 +119,7 @@ std::uint32_t ShippedFingerprint(const std::string& name) {
     if (bundled.name == name) {
       Level level;
       std::string error;
-      EXPECT_TRUE(ParseTextLevel(bundled.text, level, error));
+      EXPECT_TRUE(ParseTextLevel(std::string(bundled.text), level, error));
       return LevelFingerprint(level);
     }
   return 0;
@@ -136,8 +136,8 @@ TEST(LevelList, RowsComeFromTheFolderAndTheProgress) {
   std::string dir = test::MakeTempDir("data");
   Level first, changed;
   std::string error;
-  ASSERT_TRUE(ParseTextLevel(BundledLevels()[0].text, first, error));
-  ASSERT_TRUE(ParseTextLevel(BundledLevels()[1].text, changed, error));
+  ASSERT_TRUE(ParseTextLevel(std::string(BundledLevels()[0].text), first, error));
+  ASSERT_TRUE(ParseTextLevel(std::string(BundledLevels()[1].text), changed, error));
   changed.title = "Mine Now";
   changed.commandStock[1] += 1;
   Install(dir, "LEVEL1", first);

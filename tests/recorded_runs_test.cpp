@@ -107,7 +107,7 @@ TEST_P(RecordedRun, Replays) {
     for (const BundledLevel& bundled : BundledLevels()) {
       Level level;
       std::string error;
-      ASSERT_TRUE(ParseTextLevel(bundled.text, level, error)) << bundled.name;
+      ASSERT_TRUE(ParseTextLevel(std::string(bundled.text), level, error)) << bundled.name;
       std::vector<std::uint8_t> bytes = EncodeWorld(level, 1);
       test::WriteText(data + "/" + bundled.name + ".MVT", std::string(bytes.begin(), bytes.end()));
     }

@@ -23,7 +23,7 @@ Level Bundled(const std::string& name) {
   std::string error;
   for (const BundledLevel& b : BundledLevels())
     if (b.name == name) {
-      EXPECT_TRUE(ParseTextLevel(b.text, level, error)) << error;
+      EXPECT_TRUE(ParseTextLevel(std::string(b.text), level, error)) << error;
     }
   return level;
 }

@@ -137,7 +137,7 @@ TEST(BundledLevels, EachIsAPlayableWorld) {
     EXPECT_EQ(bundled.name, "LEVEL" + std::to_string(i + 1));  // the menu offers LEVEL1 first
     Level level;
     std::string error;
-    ASSERT_TRUE(ParseTextLevel(bundled.text, level, error)) << error;
+    ASSERT_TRUE(ParseTextLevel(std::string(bundled.text), level, error)) << error;
     EXPECT_EQ(FormatTextLevel(level), bundled.text);  // kept in the tidy form
     EXPECT_FALSE(level.title.empty());
     EXPECT_TRUE(level.BallStartSet());

@@ -50,7 +50,7 @@ Level AllRunsOneCell() {
 Level FirstBundled() {
   Level level;
   std::string error;
-  EXPECT_TRUE(ParseTextLevel(BundledLevels().at(0).text, level, error)) << error;
+  EXPECT_TRUE(ParseTextLevel(std::string(BundledLevels().at(0).text), level, error)) << error;
   return level;
 }
 

@@ -12,8 +12,8 @@
 namespace morv {
 
 struct BundledLevel {
-  std::string name;  // the file name without ".txt", e.g. "LEVEL1"
-  std::string text;  // a text level
+  std::string name;       // the file name without ".txt", e.g. "LEVEL1"
+  std::string_view text;  // a text level, where the program keeps the texts
   // The levels of today's set only (levels/pars.txt, levels/goals.txt,
   // levels/solutions/): the par, the one-line goal and the replay of a run
   // that reaches the par, made on this level from block clock 0, as it is

@@ -27,7 +27,8 @@ bool HoldsEarlierBundledLevel(const std::string& path, const std::string& name, 
   for (const BundledLevel& earlier : EarlierLevels()) {
     Level shipped;
     std::string problem;
-    if (earlier.name == name && ParseTextLevel(earlier.text, shipped, problem) && shipped == onDisk) return true;
+    if (earlier.name == name && ParseTextLevel(std::string(earlier.text), shipped, problem) && shipped == onDisk)
+      return true;
   }
   return false;
 }
@@ -64,7 +65,8 @@ std::optional<std::string> PrepareDataDir(const std::string& option, const std::
     Level level;
     std::string problem;
     std::int16_t flags = 0;
-    if (!ParseTextLevel(bundled.text, level, problem)) continue;  // the tests keep every bundled level valid
+    if (!ParseTextLevel(std::string(bundled.text), level, problem))
+      continue;  // the tests keep every bundled level valid
     // overwrite = false: a file already there (perhaps the user's own edit)
     // stays as it is, unless it is a level of an earlier set that nobody
     // changed, which the new level of that name replaces.
