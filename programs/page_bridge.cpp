@@ -204,8 +204,10 @@ void ServePage() {
     hasReported = true;
     morv_level_changed(now.fileName.c_str(), now.title.c_str(), now.unsaved, now.linked, now.loaded, game.EditorMode());
   }
-  // One change per poll: each may wait for the browser's storage.
-  if (morv_request_waiting()) ServeRequest();
+  // One change per poll: each may wait for the browser's storage. None
+  // before the data folder is ready (a file dropped on the page while it
+  // loads waits for it).
+  if (DataFolderIsReady() && morv_request_waiting()) ServeRequest();
   MakeTodaysLevel();
 }
 

@@ -39,6 +39,7 @@ EM_JS(void, morv_data_folder_ready, (), {
 });
 // clang-format on
 
+bool folderReady = false;
 bool holding = false;
 std::string held;  // the paths noted while holding, one per line
 
@@ -65,9 +66,12 @@ void AwaitStoredFiles() { morv_await_stored_files(0); }
 void ShowPictureAndAwaitStoredFiles() { morv_await_stored_files(1); }
 
 void DataFolderReady() {
+  folderReady = true;
   ReleaseStores();
   morv_data_folder_ready();
 }
+
+bool DataFolderIsReady() { return folderReady; }
 
 void ReleaseStoresAndWait() {
   holding = false;

@@ -43,5 +43,7 @@ void ShowPictureAndAwaitStoredFiles();
 // and tells the page, whose list can show the levels now
 // (Module.storage.folderReady resolves).
 void DataFolderReady();
+// Whether DataFolderReady has run.
+bool DataFolderIsReady();
 
 }  // namespace morv
