@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "base/files.h"
 #include "generator/generator.h"
@@ -51,6 +54,13 @@ bool TodaysLevel::Slice() {
     return true;
   }
   if (generation_->Result()) result_ = std::make_unique<GeneratedLevel>(*generation_->Result());
+  // The search's memory goes back to the system once the level is made,
+  // rather than staying with the menu for as long as it runs: the C
+  // library keeps what was freed otherwise.
+  generation_.reset();
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
   done_.store(true, std::memory_order_release);
   return false;
 }
