@@ -130,8 +130,13 @@ bool SdlPresenter::ChangedArea(const SDL_Surface* surface, int& x1, int& x2, int
                         (picture_.y + firstRow_[y]) * surface->pitch + picture_.x * bytes;
     for (int x = 0; x < kScreenWidth; ++x) {
       if (firstColumn_[x] == firstColumn_[x + 1]) continue;
+      // The low bytes, on a little-endian machine; four a constant, so the
+      // copy of the usual format is one load rather than a call.
       Uint32 colour = 0;
-      std::memcpy(&colour, shown + firstColumn_[x] * bytes, bytes);  // the low bytes, on a little-endian machine
+      if (bytes == 4)
+        std::memcpy(&colour, shown + firstColumn_[x] * 4, 4);
+      else
+        std::memcpy(&colour, shown + firstColumn_[x] * bytes, bytes);
       if (colour == (colours_[row[x] & 15] & mask)) continue;
       left = std::min(left, x);
       right = std::max(right, x);
