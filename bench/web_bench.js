@@ -11,7 +11,8 @@
 //   back), the medians and the worst of FIRST_PICTURE_RUNS (default 7) of
 //   each (target: within 100 ms of the empty page, the worst within 150);
 // - the CPU time of the whole browser while the page waits at the main menu,
-//   in the load dialog's text field and in the World Builder, against an
+//   in the load dialog's text field and in the World Builder (in rounds
+//   that take turns with the floors, IDLE_ROUNDS of them), against an
 //   empty page, against a page that shows nothing but the text field's
 //   blinking cursor (what a page that does nothing else pays for it in this
 //   browser) and against a page that shows one still picture on a canvas
@@ -21,9 +22,10 @@
 //   itself, timed from the run's first status bar to "You have done it!"
 //   less the 110 ms the ball rests against the exit, against 30 steps of
 //   374 ms.
-// Usage: node bench/web_bench.js [SITE] [first-picture] (default
-// build-web/site, from scripts/web-build.sh; run scripts/setup-debian.sh
-// first); with first-picture, only the first picture is measured. The
+// Usage: [IDLE_ROUNDS=N] node bench/web_bench.js [SITE] [first-picture |
+// idle] (default build-web/site, from scripts/web-build.sh; run
+// scripts/setup-debian.sh first); with first-picture, only the first
+// picture is measured, with idle only the idle CPU and the pace. The
 // level tool is build/morvantile-level unless LEVEL_TOOL names another, the
 // game (for the headless menu picture) build/morvantile unless GAME does.
 "use strict";
@@ -180,30 +182,36 @@ function browserTime() {
   return total;
 }
 
-// The browser's share of one core while the page waits, after 3 s to
-// settle: the median of 15 samples of 1 s each (the browser now and then
+// The browser's share of one core while the page waits, after 20 s to
+// settle (for 15 s or so after a page has loaded, the browser's own work on
+// it goes on: its compiling, the closing of the connections it no longer
+// needs, the collection of the start's garbage; the more the page loaded,
+// the more there is, so a page that loads one canvas is done sooner than
+// the game): the median of 15 samples of 1 s each (the browser now and then
 // does seconds-long work of its own, which a median of short samples leaves
-// out), and the time the page's own main thread was busy. Returns the
-// median.
+// out), and the time the page's own main thread was busy over them, read
+// from the page before the first sample and after the last: a read costs
+// the browser about a millisecond of its own, several times what a page at
+// rest costs it, so none falls within a sample. Returns the median.
 async function idleCpu(browser, page, label) {
-  await new Promise((r) => setTimeout(r, 3000));
+  await new Promise((r) => setTimeout(r, 20000));
   const session = await browser.context.newCDPSession(page);
   await session.send("Performance.enable");
   const busy = async () =>
     (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  const shares = [], busyShares = [];
+  const shares = [];
+  const busyBefore = await busy(), started = Date.now();
   for (let i = 0; i < 15; i++) {
-    const before = browserTime(), busyBefore = await busy();
+    const before = browserTime();
     const start = Date.now();
     await new Promise((r) => setTimeout(r, 1000));
     const used = (browserTime() - before) / 1e9;
-    const seconds = (Date.now() - start) / 1000;
-    shares.push(100 * used / seconds);
-    busyShares.push(1000 * (await busy() - busyBefore) / seconds);
+    shares.push(100 * used / ((Date.now() - start) / 1000));
   }
+  const busyShare = 1000 * (await busy() - busyBefore) / ((Date.now() - started) / 1000);
   const share = median(shares);
-  console.log(`web_bench: ${share.toFixed(2)}% of a core ${label}, the median of 15 samples of 1 s ` +
-              `(the page's main thread ${median(busyShares).toFixed(2)} ms a second)`);
+  console.log(`web_bench: ${share.toFixed(3)}% of a core ${label}, the median of 15 samples of 1 s ` +
+              `(the page's main thread ${busyShare.toFixed(2)} ms a second)`);
   await session.detach();
   return share;
 }
@@ -248,43 +256,60 @@ async function pace(browser, server, work) {
 }
 
 // The idle CPU at the menu, in a text field and in the World Builder beside
-// an empty page and a page that only blinks, then the pace.
+// an empty page, a page that only blinks and a page with one still picture,
+// in IDLE_ROUNDS rounds (default 3) that take turns, so that a change of the
+// machine's load falls on all of them; then the pace.
 async function idleAndPace(server, work) {
   const browser = await openBrowser(path.join(work, "profile"));
   try {
-    let page = await browser.open(server.url + "/empty.html");
-    const empty = await idleCpu(browser, page, "with an empty page");
-    await page.close();
-    page = await browser.open(server.url + "/blink.html");
-    const blink = await idleCpu(browser, page, "with a page showing only a text field's blinking cursor");
-    await page.close();
-    page = await browser.open(server.url + "/paint-one.html");
-    const still = await idleCpu(browser, page, "with a page showing one still picture");
-    await page.close();
-    page = await browser.open(server.url + "/index.html?log");
-    await page.waitForText("Select Choice and Press Enter");
-    const menu = await idleCpu(browser, page, "at the main menu");
-    await page.press("l", "Enter filename to load:");
-    const field = await idleCpu(browser, page, "in the load dialog's text field");
-    await page.close();
-    page = await browser.open(server.url + "/index.html?editor&log");
-    await page.waitForText("Select Choice and Press Enter");
-    await page.press("c", "World Builder");
-    const builder = await idleCpu(browser, page, "in the World Builder");
-    await page.close();
+    const rounds = Math.max(1, +(process.env.IDLE_ROUNDS || 3));
+    const loadBefore = os.loadavg().map((l) => l.toFixed(1)).join(" ");
+    const shares = { empty: [], blink: [], still: [], menu: [], field: [], builder: [] };
+    const floor = async (kind, url, label) => {
+      const page = await browser.open(server.url + url);
+      shares[kind].push(await idleCpu(browser, page, label));
+      await page.close();
+    };
+    for (let round = 1; round <= rounds; round++) {
+      console.log(`web_bench: idle, round ${round} of ${rounds}`);
+      await floor("empty", "/empty.html", "with an empty page");
+      await floor("blink", "/blink.html", "with a page showing only a text field's blinking cursor");
+      await floor("still", "/paint-one.html", "with a page showing one still picture");
+      let page = await browser.open(server.url + "/index.html?log");
+      await page.waitForText("Select Choice and Press Enter");
+      shares.menu.push(await idleCpu(browser, page, "at the main menu"));
+      await page.press("l", "Enter filename to load:");
+      shares.field.push(await idleCpu(browser, page, "in the load dialog's text field"));
+      await page.close();
+      page = await browser.open(server.url + "/index.html?editor&log");
+      await page.waitForText("Select Choice and Press Enter");
+      await page.press("c", "World Builder");
+      shares.builder.push(await idleCpu(browser, page, "in the World Builder"));
+      await page.close();
+    }
+    const { empty, blink, still, menu, field, builder } =
+      Object.fromEntries(Object.entries(shares).map(([kind, values]) => [kind, median(values)]));
+    console.log(`web_bench: idle, the medians of ${rounds} rounds (load average before ${loadBefore}, after ` +
+                `${os.loadavg().map((l) => l.toFixed(1)).join(" ")})`);
 
     const step = await pace(browser, server, work);
     // The same figures as bench/window_speed.sh gives for the window.
-    const points = (share, base = menu) => `${share >= base ? "+" : ""}${(share - base).toFixed(2)}`;
-    console.log(`web_bench: side by side: idle at the main menu ${menu.toFixed(2)}% (empty page ` +
-                `${empty.toFixed(2)}%), in a text field ${field.toFixed(2)}% (${points(field)} points; the bare ` +
+    const points = (share, base = menu) => `${share >= base ? "+" : ""}${(share - base).toFixed(3)}`;
+    console.log(`web_bench: side by side: idle at the main menu ${menu.toFixed(3)}% (empty page ` +
+                `${empty.toFixed(3)}%), in a text field ${field.toFixed(3)}% (${points(field)} points; the bare ` +
                 `blink ${points(blink, empty)} points over the empty page), in the ` +
-                `World Builder ${builder.toFixed(2)}% (${points(builder)} points); pace ${step.toFixed(1)} ms ` +
+                `World Builder ${builder.toFixed(3)}% (${points(builder)} points); pace ${step.toFixed(1)} ms ` +
                 `per step (374)`);
     const times = (a, b) => (b > 0 ? (a / b).toFixed(2) : "-");
     console.log(`web_bench: against the floors: the text field ${times(field, blink)} times the page that only ` +
                 `blinks, the main menu ${times(menu, still)} and the World Builder ${times(builder, still)} times ` +
-                `the page with one still picture (${still.toFixed(2)}%) (targets: 1.1)`);
+                `the page with one still picture (${still.toFixed(3)}%) (targets: 1.1)`);
+    // Each round's game against the same round's floor, which a load that
+    // changed between the rounds moves less than the medians of each.
+    const paired = (game, floor) => median(game.map((share, i) => share / floor[i])).toFixed(2);
+    console.log(`web_bench: against the floors round by round (the median of the rounds' ratios): the text field ` +
+                `${paired(shares.field, shares.blink)}, the main menu ${paired(shares.menu, shares.still)}, the World ` +
+                `Builder ${paired(shares.builder, shares.still)}`);
   } finally {
     await browser.close();
   }
@@ -333,13 +358,14 @@ async function firstPictures(server, work) {
 
 (async () => {
   const only = process.argv[3];
-  if (only && only !== "first-picture") throw new Error(`unknown part "${only}" (first-picture is the one)`);
+  if (only && only !== "first-picture" && only !== "idle")
+    throw new Error(`unknown part "${only}" (first-picture and idle are the ones)`);
   if (!only) sizes();
   const server = await serve(site, { "/paint-one.html": paintOnePage });
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "morvantile-bench-"));
   try {
-    if (!only) await idleAndPace(server, work);
-    await firstPictures(server, work);
+    if (only !== "first-picture") await idleAndPace(server, work);
+    if (only !== "idle") await firstPictures(server, work);
   } finally {
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
