@@ -23,7 +23,7 @@ Display::Display() : pixels_(kScreenWidth * kScreenHeight, 0) { ResetPalette(); 
 void Display::Clear() {
   bool changed = std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t pixel) { return pixel != 0; });
   if (changed) std::fill(pixels_.begin(), pixels_.end(), 0);
-  Changed(changed, 0, kScreenHeight - 1);
+  Changed(changed, 0, kScreenWidth - 1, 0, kScreenHeight - 1);
   textColumn_ = textRow_ = 0;
 }
 
@@ -49,6 +49,7 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t sty
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   int bit = 15;
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
   const int top = std::min(y1, y2), bottom = std::max(y1, y2);
   bool changed = false;
   for (;;) {
@@ -65,7 +66,7 @@ void Display::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t sty
       y1 += sy;
     }
   }
-  Changed(changed, top, bottom);
+  Changed(changed, left, right, top, bottom);
 }
 
 void Display::Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
@@ -87,7 +88,7 @@ void Display::FillBox(int x1, int y1, int x2, int y2, int colour) {
     std::uint8_t* row = pixels_.data() + y * kScreenWidth;
     if (std::all_of(row + x1, row + x2 + 1, [value](std::uint8_t p) { return p == value; })) continue;
     std::fill(row + x1, row + x2 + 1, value);
-    Changed(true, y, y);
+    Changed(true, x1, x2, y, y);
   }
 }
 
@@ -114,7 +115,7 @@ void Display::Arc(double cx, double cy, double radius, int colour, double start,
   // them with lines keeps the outline 8-connected and closed.
   int steps = std::max(8, static_cast<int>(std::ceil((end - start) * std::max(rx, ry) * 2)));
   auto [px, py] = point(start);
-  Changed(Plot(px, py, colour), py, py);
+  Changed(Plot(px, py, colour), px, px, py, py);
   for (int i = 1; i <= steps; ++i) {
     auto [nx, ny] = point(start + (end - start) * i / steps);
     if (nx != px || ny != py) Line(px, py, nx, ny, colour);
@@ -177,25 +178,38 @@ void Display::FloodFill(int x, int y, int paint, int border) {
   for (int row = top; row <= bottom; ++row)
     std::fill(fillSeen_.begin() + ((row * kScreenWidth + left) >> 6),
               fillSeen_.begin() + ((row * kScreenWidth + right) >> 6) + 1, 0);
-  Changed(changed, top, bottom);
+  Changed(changed, left, right, top, bottom);
 }
 
-void Display::Changed(bool changed, int top, int bottom) {
+void Display::Changed(bool changed, int left, int right, int top, int bottom) {
   if (!changed) return;
   ++generation_;
+  left = std::max(left, 0);
+  right = std::min(right, kScreenWidth - 1);
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenHeight - 1);
+  for (int x = left; x <= right; ++x) columnGeneration_[x] = generation_;
   for (int y = top; y <= bottom; ++y) rowGeneration_[y] = generation_;
 }
 
-bool Display::RowsChangedSince(std::uint64_t generation, int& top, int& bottom) const {
-  if (generation_ == generation) return false;
-  top = 0;
-  while (top < kScreenHeight && rowGeneration_[top] <= generation) ++top;
-  if (top == kScreenHeight) return false;
-  bottom = kScreenHeight - 1;
-  while (rowGeneration_[bottom] <= generation) --bottom;
+namespace {
+
+// The first and last entries newer than generation; false when there is none.
+template <std::size_t N>
+bool NewerBand(const std::array<std::uint64_t, N>& generations, std::uint64_t generation, int& first, int& last) {
+  first = 0;
+  while (first < static_cast<int>(N) && generations[first] <= generation) ++first;
+  if (first == static_cast<int>(N)) return false;
+  last = static_cast<int>(N) - 1;
+  while (generations[last] <= generation) --last;
   return true;
+}
+
+}  // namespace
+
+bool Display::ChangedSince(std::uint64_t generation, int& left, int& right, int& top, int& bottom) const {
+  return generation_ != generation && NewerBand(rowGeneration_, generation, top, bottom) &&
+         NewerBand(columnGeneration_, generation, left, right);
 }
 
 int Display::Pixel(int x, int y) const {
@@ -203,7 +217,7 @@ int Display::Pixel(int x, int y) const {
   return pixels_[y * kScreenWidth + x];
 }
 
-void Display::SetPixel(int x, int y, int colour) { Changed(Plot(x, y, colour), y, y); }
+void Display::SetPixel(int x, int y, int colour) { Changed(Plot(x, y, colour), x, x, y, y); }
 
 Image Display::Capture(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
@@ -236,7 +250,7 @@ void Display::Place(const Image& image, int x, int y, RasterOp op) {
       }
     }
   }
-  Changed(changed, y, y + image.height - 1);
+  Changed(changed, x, x + image.width - 1, y, y + image.height - 1);
 }
 
 void Display::WriteText(const std::string& text) {
@@ -247,7 +261,7 @@ void Display::WriteText(const std::string& text) {
       const std::uint8_t* rows = kFont8x16[c - kFontFirstCode];
       for (int j = 0; j < 16; ++j)
         for (int i = 0; i < 8; ++i)
-          if (rows[j] & (0x80 >> i)) Changed(Plot(x0 + i, y0 + j, 15), y0 + j, y0 + j);
+          if (rows[j] & (0x80 >> i)) Changed(Plot(x0 + i, y0 + j, 15), x0 + i, x0 + i, y0 + j, y0 + j);
     }
     if (++textColumn_ == 80) {
       textColumn_ = 0;

@@ -90,11 +90,11 @@ class Display {
   // pixel in the colour it already has is no change), so a backend can tell
   // whether there is anything new to show.
   std::uint64_t Generation() const { return generation_; }
-  // The band of rows, top to bottom, that holds every pixel changed after
-  // the given generation (it may hold unchanged rows too); false when no
-  // pixel changed since. A backend then compares only those rows with what
-  // it shows.
-  bool RowsChangedSince(std::uint64_t generation, int& top, int& bottom) const;
+  // The box, columns left to right and rows top to bottom, that holds every
+  // pixel changed after the given generation (it may hold unchanged pixels
+  // too); false when no pixel changed since. A backend then compares only
+  // that box with what it shows.
+  bool ChangedSince(std::uint64_t generation, int& left, int& right, int& top, int& bottom) const;
 
  private:
   // Both return whether the pixel changed. Callers gather that in a local
@@ -109,9 +109,9 @@ class Display {
     pixel = value;
     return true;
   }
-  // One change, if there was one, to pixels within rows top to bottom
-  // (clipped to the screen).
-  void Changed(bool changed, int top, int bottom);
+  // One change, if there was one, to pixels within columns left to right
+  // and rows top to bottom (clipped to the screen).
+  void Changed(bool changed, int left, int right, int top, int bottom);
 
   std::vector<std::uint8_t> pixels_;
   std::array<Rgb, 16> palette_{};
@@ -119,7 +119,9 @@ class Display {
   int textColumn_ = 0;
   int textRow_ = 0;
   std::uint64_t generation_ = 0;
-  // For each row, the generation of the last change within it.
+  // For each column and each row, the generation of the last change within
+  // it.
+  std::array<std::uint64_t, kScreenWidth> columnGeneration_{};
   std::array<std::uint64_t, kScreenHeight> rowGeneration_{};
   // FloodFill's working space: a bit for each pixel it has seen, all zero
   // between fills.

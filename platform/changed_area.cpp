@@ -33,8 +33,8 @@ bool ChangedArea(const std::uint8_t* now, const std::uint8_t* shown, int top, in
 }
 
 bool ShownFrame::Take(PixelArea& area, bool all) {
-  int top = 0, bottom = kScreenHeight - 1;
-  bool changed = all || display_.RowsChangedSince(generation_, top, bottom);
+  int left, right, top = 0, bottom = kScreenHeight - 1;
+  bool changed = all || display_.ChangedSince(generation_, left, right, top, bottom);
   generation_ = display_.Generation();
   if (!changed) return false;
   const std::uint8_t* now = display_.Pixels();

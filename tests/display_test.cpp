@@ -251,12 +251,12 @@ TEST(Display, OnlyRealChangesCountAsNewPictures) {
   EXPECT_NE(d.Generation(), before);
 }
 
-// A backend compares only the rows the display reports as changed, so a
-// row left out would leave the window showing an old picture. Every kind of
-// drawing, clipped at the edges or not, with one or several operations
-// since the generation asked about: every row that differs lies in the band,
-// and nothing is reported when no pixel changed.
-TEST(Display, TheRowsChangedHoldEveryChangedPixel) {
+// A backend compares only the box the display reports as changed, so a
+// pixel left out would leave the window showing an old picture. Every kind
+// of drawing, clipped at the edges or not, with one or several operations
+// since the generation asked about: every pixel that differs lies in the
+// box, and nothing is reported when no pixel changed.
+TEST(Display, TheBoxChangedHoldsEveryChangedPixel) {
   std::uint32_t seed = 7;
   auto next = [&](int n) {
     seed = seed * 1103515245u + 12345u;
@@ -291,13 +291,13 @@ TEST(Display, TheRowsChangedHoldEveryChangedPixel) {
         default: d.SetPalette(next(16), next(64), 0, 0); break;
       }
     }
-    int top = -1, bottom = -1;
-    bool reported = d.RowsChangedSince(generation, top, bottom);
-    for (int row = 0; row < kScreenHeight; ++row) {
-      bool differs = !std::equal(d.Pixels() + row * kScreenWidth, d.Pixels() + (row + 1) * kScreenWidth,
-                                 before.Pixels() + row * kScreenWidth);
-      if (differs) {
-        ASSERT_TRUE(reported && row >= top && row <= bottom) << "step " << step << " row " << row;
+    int left = -1, right = -1, top = -1, bottom = -1;
+    bool reported = d.ChangedSince(generation, left, right, top, bottom);
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+      const int row = i / kScreenWidth, column = i % kScreenWidth;
+      if (d.Pixels()[i] != before.Pixels()[i]) {
+        ASSERT_TRUE(reported && row >= top && row <= bottom && column >= left && column <= right)
+            << "step " << step << " pixel " << column << ", " << row;
       }
     }
     if (d.Generation() == generation) {

@@ -101,24 +101,23 @@ void SdlPresenter::DrawSharpRow(std::uint8_t* row, int bytes, Tap tap, int x1, i
 }
 
 // The part of the picture to draw again, in picture columns x1..x2 and rows
-// y1..y2 (the ends excluded): the rows the display changed since the last
-// present, and in them the columns whose game pixel is not the colour the
-// window shows for it (the first window pixel of that game pixel, which the
-// last present wrote). A blinking cursor then costs a few hundred pixels,
-// not the whole window. A sharp picture blends neighbours, so its window
-// pixels say nothing exact: its changed rows are drawn across. False when
-// nothing differs.
+// y1..y2 (the ends excluded): within the box the display changed since the
+// last present, the game pixels that are not the colour the window shows
+// for them (the first window pixel of each, which the last present wrote).
+// A blinking cursor then costs a few dozen pixels, not the whole window. A
+// sharp picture blends neighbours, so its window pixels say nothing exact:
+// the whole box is drawn. False when nothing differs.
 bool SdlPresenter::ChangedArea(const SDL_Surface* surface, int& x1, int& x2, int& y1, int& y2) const {
-  int top, bottom;
-  if (!display_.RowsChangedSince(shown_, top, bottom)) return false;
-  // A sharp picture's row blends its source with the next one, so the one
-  // before the changed rows shows part of them too.
+  int changedLeft, changedRight, top, bottom;
+  if (!display_.ChangedSince(shown_, changedLeft, changedRight, top, bottom)) return false;
+  // A sharp picture's pixel blends its source with the next one, so the
+  // column and row before the changed ones show part of them too.
   if (sharp_) {
-    x1 = 0;
-    x2 = firstColumn_[kScreenWidth];
+    x1 = firstColumn_[std::max(0, changedLeft - 1)];
+    x2 = firstColumn_[changedRight + 1];
     y1 = firstRow_[std::max(0, top - 1)];
     y2 = firstRow_[bottom + 1];
-    return y1 < y2;
+    return x1 < x2 && y1 < y2;
   }
   const int bytes = surface->format->BytesPerPixel;
   const Uint32 mask = bytes >= 4 ? ~Uint32{0} : (Uint32{1} << (8 * bytes)) - 1;
@@ -128,7 +127,7 @@ bool SdlPresenter::ChangedArea(const SDL_Surface* surface, int& x1, int& x2, int
     const std::uint8_t* row = display_.Pixels() + y * kScreenWidth;
     const auto* shown = static_cast<const std::uint8_t*>(surface->pixels) +
                         (picture_.y + firstRow_[y]) * surface->pitch + picture_.x * bytes;
-    for (int x = 0; x < kScreenWidth; ++x) {
+    for (int x = changedLeft; x <= changedRight; ++x) {
       if (firstColumn_[x] == firstColumn_[x + 1]) continue;
       // The low bytes, on a little-endian machine; four a constant, so the
       // copy of the usual format is one load rather than a call.
