@@ -23,16 +23,7 @@ mkdir -p "$data"
 "$tool" encode "$tests/../levels/LEVEL1.txt" "$data/LEVEL1.MVT" --seed 1
 printf 'V201 and then nothing that a world file would hold' >"$data/BROKEN.MVT"
 
-# Runs the game on the script text with the data folder; the text log goes to
-# $work/log, stderr to $work/err, the exit status to $status.
-play() {
-  local keys=$1; shift
-  printf '%s\n' "$keys" >"$work/keys"
-  rm -f "$work/log"
-  "$game" --data-dir "$data" --seed 1 --script "$work/keys" --text-log "$work/log" "$@" >/dev/null 2>"$work/err"
-  status=$?
-}
-logged() { grep -qF -- "$1" "$work/log"; }
+source "$(dirname "$0")/../play_script.bash"
 
 # --level: the level is loaded and PLAY GAME has the focus, so Enter starts a run.
 play 'Enter wait 1' --level LEVEL1

@@ -19,14 +19,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 data="$work/data"
 mkdir -p "$data"
-play() {
-  local keys=$1; shift
-  printf '%s\n' "$keys" >"$work/keys"
-  rm -f "$work/log"
-  "$game" --data-dir "$data" --seed 1 --script "$work/keys" --text-log "$work/log" "$@" >/dev/null 2>"$work/err"
-  status=$?
-}
-logged() { grep -qF -- "$1" "$work/log"; }
+source "$(dirname "$0")/../play_script.bash"
 # The list's rows as drawn: "NAME TITLE PAR" without the mark and the best.
 row() { awk -F'\t' -v n="$1" '$1 == 16 && $4 ~ "^.. " n " " { print substr($4, 4) }' "$work/log" | tail -1 | sed 's/ *$//'; }
 
