@@ -84,12 +84,17 @@ void Display::FillBox(int x1, int y1, int x2, int y2, int colour) {
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
   auto value = static_cast<std::uint8_t>(colour & 15);
+  // One change for the band of rows that changed, not one a row: each
+  // change marks its columns too.
+  int top = -1, bottom = -1;
   for (int y = y1; y <= y2; ++y) {
     std::uint8_t* row = pixels_.data() + y * kScreenWidth;
     if (std::all_of(row + x1, row + x2 + 1, [value](std::uint8_t p) { return p == value; })) continue;
     std::fill(row + x1, row + x2 + 1, value);
-    Changed(true, x1, x2, y, y);
+    if (top < 0) top = y;
+    bottom = y;
   }
+  Changed(top >= 0, x1, x2, top, bottom);
 }
 
 void Display::Circle(double cx, double cy, double radius, int colour, double aspect) {

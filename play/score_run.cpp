@@ -206,8 +206,8 @@ void ScoreRun(Game& game, std::int16_t result, const Replay* replay) {
   // level's table at the same time can merge them with its own.
   const FileChangeGroup group;
   // A shared level's table lives in links/, which the start does not clear
-  // of what a killed save left there.
-  RemoveStaleTempFiles(where.folder);
+  // of what a killed save left there (it clears the data folder itself).
+  if (where.folder != game.dataDir) RemoveStaleTempFiles(where.folder);
   if (table.empty()) {
     if (RemoveFile(path)) KeepBestReplays(where.folder, where.name, fingerprint, table, before, 0, nullptr);
     return;
